@@ -1,0 +1,24 @@
+#include "app/constants.h"
+#include "app/splash.h"
+#include "ui/encoder_window.h"
+
+#include <QApplication>
+#include <QSplashScreen>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(ORG_NAME);
+    QApplication::setApplicationName(APP_NAME);
+
+    std::unique_ptr<QSplashScreen> splash = create_splash();
+    if (splash)
+        hold_splash(*splash);
+
+    EncoderWindow window;
+    if (splash)
+        splash->finish(&window);
+    window.show();
+
+    return app.exec();
+}

@@ -1,0 +1,238 @@
+#include "engine/encoding_thread.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#elif defined(Q_OS_LINUX)
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
+constexpr int error_tail_characters = 500;
+
+QString not_found_message()
+{
+    return QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
+}
+
+// Keeps only the end of the child's error output, so memory stays bounded however
+// much it writes. The window is many times larger than the 500 characters reported,
+// so a character cut in half at its front never reaches the message.
+class ErrorTail
+{
+public:
+    void append(const QByteArray &chunk)
+    {
+        if (chunk.size() >= window) {
+            bytes = chunk.right(window);
+            return;
+        }
+        bytes += chunk;
+        if (bytes.size() > 2 * window)
+            bytes.remove(0, bytes.size() - window);
+    }
+
+    // The last 500 characters of the decoded text with every line end as LF.
+    QString text() const
+    {
+        QStringDecoder decode(QStringDecoder::System);
+        QString s = decode(bytes);
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+
+        qsizetype pos = s.size();
+        for (int count = 0; pos > 0 && count < error_tail_characters; ++count) {
+            --pos;
+            if (pos > 0 && s.at(pos).isLowSurrogate() && s.at(pos - 1).isHighSurrogate())
+                --pos;
+        }
+        return s.mid(pos);
+    }
+
+private:
+    static constexpr qsizetype window = 16 * 1024;
+    QByteArray bytes;
+};
+
+void set_platform_start_up(QProcess &process)
+{
+#if defined(Q_OS_WIN)
+    // No console window flashes up for the child.
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_HIDE;
+        args->flags |= CREATE_NO_WINDOW;
+    });
+#elif defined(Q_OS_LINUX)
+    // If the application dies, the kernel ends the child with it. The check after
+    // prctl covers a parent that died before the request was in place.
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+    });
+#else
+    Q_UNUSED(process);
+#endif
+}
+
+} // namespace
+
+EncodingThread::EncodingThread(QList<EncodingJob> job_list, QObject *parent)
+    : QThread(parent), jobs(std::move(job_list)), time_limit_ms(default_time_limit.count())
+{
+}
+
+EncodingThread::~EncodingThread()
+{
+    cancel();
+    wait();
+}
+
+void EncodingThread::set_time_limit(std::chrono::milliseconds limit)
+{
+    time_limit_ms = limit.count();
+}
+
+std::chrono::milliseconds EncodingThread::time_limit() const
+{
+    return std::chrono::milliseconds(time_limit_ms.load());
+}
+
+void EncodingThread::cancel()
+{
+    is_cancelled = true;
+    QMutexLocker lock(&process_mutex);
+    if (QProcess *process = current_process) {
+        // The child is only ever touched from its own thread: post the kill there.
+        // The record is cleared before the child is destroyed, so it is alive here,
+        // and a kill still queued when it is destroyed is dropped with it.
+        QMetaObject::invokeMethod(process, [process] { process->kill(); }, Qt::QueuedConnection);
+        current_process = nullptr;
+    }
+}
+
+void EncodingThread::forget_process()
+{
+    QMutexLocker lock(&process_mutex);
+    current_process = nullptr;
+}
+
+void EncodingThread::run()
+{
+    const int total = int(jobs.size());
+    for (int index = 0; index < total; ++index) {
+        if (is_cancelled)
+            break;
+        const EncodingJob &job = jobs.at(index);
+        emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
+        const auto result = encode_file(job);
+        const int completed = ++completed_jobs;
+        emit job_complete(job.output_file, result.first, result.second, completed);
+    }
+    emit all_complete();
+}
+
+QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
+{
+    try {
+        return run_child(build_command(job));
+    } catch (const std::exception &e) {
+        forget_process();
+        return {false, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        forget_process();
+        return {false, QStringLiteral("Unknown error")};
+    }
+}
+
+QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
+{
+    const QString program = QStandardPaths::findExecutable(args.first());
+    if (program.isEmpty())
+        return {false, not_found_message()};
+
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setArguments(args.mid(1));
+    // FFmpeg must never touch the terminal the application may have been started
+    // from: in a background job that stops it with SIGTTOU.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    set_platform_start_up(*process);
+
+    // Clears the record before the child is destroyed (declared after it).
+    struct Forget {
+        EncodingThread *self;
+        ~Forget() { self->forget_process(); }
+    } forget{this};
+
+    ErrorTail tail;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool timed_out = false;
+
+    QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
+                     [&] { tail.append(process->readAllStandardError()); });
+    QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(process.get(), &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timed_out = true;
+        loop.quit();
+    });
+
+    {
+        QMutexLocker lock(&process_mutex);
+        current_process = process.get();
+    }
+
+    process->start(QIODevice::ReadOnly);
+    if (!process->waitForStarted(-1)) {
+        if (process->error() == QProcess::FailedToStart && QStandardPaths::findExecutable(args.first()).isEmpty())
+            return {false, not_found_message()};
+        return {false, process->errorString()};
+    }
+
+    // A cancel that came before the record was set found nothing to kill.
+    if (is_cancelled)
+        process->kill();
+
+    deadline.start(time_limit());
+    if (process->state() != QProcess::NotRunning)
+        loop.exec();
+    deadline.stop();
+
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(-1);
+    }
+    tail.append(process->readAllStandardError());
+
+    if (is_cancelled)
+        return {false, QStringLiteral("Cancelled by user")};
+    if (timed_out)
+        return {false, QStringLiteral("Encoding timed out (over 1 hour)")};
+    if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
+        return {true, QStringLiteral("Success")};
+
+    const QString text = tail.text();
+    return {false, QStringLiteral("FFmpeg error: ") + (text.isEmpty() ? QStringLiteral("Unknown error") : text)};
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/encoding_job.h"
+
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+
+class QProcess;
+
+// Runs a batch of jobs on its own thread, one FFmpeg child at a time.
+// Talks to the window only through its signals; cancel() may be called from any thread.
+class EncodingThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit EncodingThread(QList<EncodingJob> jobs, QObject *parent = nullptr);
+    ~EncodingThread() override;
+
+    // Asks the batch to stop: kills the running child and starts no further job.
+    // Returns at once.
+    void cancel();
+
+    // Runs one job in the calling thread and returns (success, message). Never throws.
+    QPair<bool, QString> encode_file(const EncodingJob &job);
+
+    // Longest time one job may take before its child is killed.
+    void set_time_limit(std::chrono::milliseconds limit);
+    std::chrono::milliseconds time_limit() const;
+
+    const QList<EncodingJob> &job_list() const { return jobs; }
+    bool cancelled() const { return is_cancelled.load(); }
+
+signals:
+    void job_started(int current, int total, const QString &filename);
+    void job_complete(const QString &output_file, bool success, const QString &message, int completed);
+    void all_complete();
+
+protected:
+    void run() override;
+
+private:
+    QPair<bool, QString> run_child(const QStringList &args);
+    void forget_process();
+
+    const QList<EncodingJob> jobs;
+    std::atomic<bool> is_cancelled{false};
+    std::atomic<int> completed_jobs{0};
+    std::atomic<qint64> time_limit_ms;
+
+    // The child of the running job, or null. Written by the thread that runs the
+    // job; read by cancel(), which only ever posts a kill to the child's own thread.
+    QMutex process_mutex;
+    QProcess *current_process = nullptr;
+};

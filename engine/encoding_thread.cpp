@@ -1,7 +1,9 @@
 #include "engine/encoding_thread.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -90,7 +92,21 @@ void set_platform_start_up(QProcess &process)
 #endif
 }
 
+// One spelling per file: the canonical path of an existing file, else the clean
+// absolute path.
+QString file_key(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 } // namespace
+
+QString EncodingThread::overwrites_input_message()
+{
+    return QStringLiteral("Skipped: the output file is also an input file of this batch, so it was left untouched");
+}
 
 EncodingThread::EncodingThread(QList<EncodingJob> job_list, QObject *parent)
     : QThread(parent), jobs(std::move(job_list)), time_limit_ms(default_time_limit.count())
@@ -135,12 +151,21 @@ void EncodingThread::forget_process()
 void EncodingThread::run()
 {
     const int total = int(jobs.size());
+
+    // FFmpeg overwrites without asking, so an output that is another job's input
+    // would destroy that input.
+    QSet<QString> inputs;
+    for (const EncodingJob &job : jobs)
+        inputs.insert(file_key(job.input_file));
+
     for (int index = 0; index < total; ++index) {
         if (is_cancelled)
             break;
         const EncodingJob &job = jobs.at(index);
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
-        const auto result = encode_file(job);
+        const auto result = inputs.contains(file_key(job.output_file))
+                                ? QPair<bool, QString>(false, overwrites_input_message())
+                                : encode_file(job);
         const int completed = ++completed_jobs;
         emit job_complete(job.output_file, result.first, result.second, completed);
     }

@@ -32,6 +32,9 @@ public:
     void set_time_limit(std::chrono::milliseconds limit);
     std::chrono::milliseconds time_limit() const;
 
+    // The result message of a job whose output would overwrite an input of its batch.
+    static QString overwrites_input_message();
+
     const QList<EncodingJob> &job_list() const { return jobs; }
     bool cancelled() const { return is_cancelled.load(); }
 

@@ -2,7 +2,453 @@
 
 #include "app/constants.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// A fixed, non-editable choice list with its objectName.
+QComboBox *choice_list(const QString &name, const QStringList &items, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    combo->addItems(items);
+    return combo;
+}
+
+QSpinBox *number_box(const QString &name, int minimum, int maximum, int value, QWidget *parent)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    return spin;
+}
+
+// A row of widgets; a null entry stands for the stretch at that place.
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QHBoxLayout;
+    for (QWidget *widget : widgets) {
+        if (widget)
+            layout->addWidget(widget);
+        else
+            layout->addStretch();
+    }
+    return layout;
+}
+
+void select_item(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
 EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
 {
+    init_ui();
+}
+
+// A batch still running here (the application quits without closing the window)
+// is ended by the worker's own destructor, which cancels and waits for it.
+EncoderWindow::~EncoderWindow() = default;
+
+void EncoderWindow::init_ui()
+{
     setWindowTitle(APP_NAME);
+    setMinimumSize(950, 750);
+    resize(1100, 850);
+
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *main_layout = new QVBoxLayout(central);
+
+    // Header.
+    auto *header = new QLabel(APP_NAME, central);
+    header->setFont(QFont(QStringLiteral("Courier"), 18, QFont::Bold));
+    main_layout->addLayout(row({header, nullptr}));
+
+    // Input files.
+    auto *input_group = new QGroupBox(tr("Input Files"), central);
+    auto *input_layout = new QVBoxLayout(input_group);
+    file_list = new QListWidget(input_group);
+    file_list->setObjectName(QStringLiteral("file_list"));
+    file_list->setMinimumHeight(120);
+    file_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    input_layout->addWidget(file_list);
+    auto *add_btn = new QPushButton(tr("Add Files"), input_group);
+    auto *remove_btn = new QPushButton(tr("Remove Selected"), input_group);
+    auto *clear_btn = new QPushButton(tr("Clear All"), input_group);
+    connect(add_btn, &QPushButton::clicked, this, &EncoderWindow::add_files);
+    connect(remove_btn, &QPushButton::clicked, this, &EncoderWindow::remove_files);
+    connect(clear_btn, &QPushButton::clicked, this, &EncoderWindow::clear_files);
+    input_layout->addLayout(row({add_btn, remove_btn, clear_btn, nullptr}));
+    main_layout->addWidget(input_group);
+
+    // Settings panel in a scroll area.
+    auto *scroll = new QScrollArea(central);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(330);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *settings = new QWidget(scroll);
+    auto *settings_layout = new QVBoxLayout(settings);
+
+    format_combo = choice_list(QStringLiteral("format_combo"),
+                               {QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("flac"),
+                                QStringLiteral("aiff"), QStringLiteral("aac"), QStringLiteral("m4a"),
+                                QStringLiteral("ogg"), QStringLiteral("mp4"), QStringLiteral("mkv"),
+                                QStringLiteral("avi"), QStringLiteral("mov"), QStringLiteral("webm"),
+                                QStringLiteral("flv"), QStringLiteral("wmv"), QStringLiteral("mpeg"),
+                                QStringLiteral("mpg"), QStringLiteral("m4v"), QStringLiteral("3gp")},
+                               settings);
+    settings_layout->addLayout(row({new QLabel(tr("Output Format:"), settings), format_combo, nullptr}));
+
+    audio_only_check = new QCheckBox(tr("Audio Only (Extract/Convert)"), settings);
+    audio_only_check->setObjectName(QStringLiteral("audio_only_check"));
+    audio_only_check->setChecked(true);
+    settings_layout->addWidget(audio_only_check);
+
+    auto *audio_group = new QGroupBox(tr("Audio Settings"), settings);
+    auto *audio_layout = new QVBoxLayout(audio_group);
+    audio_codec_combo = choice_list(QStringLiteral("audio_codec_combo"),
+                                    {QStringLiteral("aac"), QStringLiteral("mp3"), QStringLiteral("mp2"),
+                                     QStringLiteral("libvorbis"), QStringLiteral("libopus"),
+                                     QStringLiteral("flac"), QStringLiteral("pcm_s16le"),
+                                     QStringLiteral("pcm_s24le"), QStringLiteral("pcm_s32le"),
+                                     QStringLiteral("pcm_f32le")},
+                                    audio_group);
+    bit_depth_combo = choice_list(QStringLiteral("bit_depth_combo"),
+                                  {QStringLiteral("8"), QStringLiteral("16"), QStringLiteral("24"),
+                                   QStringLiteral("32"), QStringLiteral("32f")},
+                                  audio_group);
+    select_item(bit_depth_combo, QStringLiteral("16"));
+    sample_rate_combo = choice_list(QStringLiteral("sample_rate_combo"),
+                                    {QStringLiteral("22050"), QStringLiteral("44100"), QStringLiteral("48000"),
+                                     QStringLiteral("96000"), QStringLiteral("192000")},
+                                    audio_group);
+    select_item(sample_rate_combo, QStringLiteral("44100"));
+    audio_bitrate_spin = number_box(QStringLiteral("audio_bitrate_spin"), 64, 320, 192, audio_group);
+    audio_bitrate_spin->setSuffix(tr(" kbps"));
+    audio_layout->addLayout(row({new QLabel(tr("Audio Codec:"), audio_group), audio_codec_combo, nullptr}));
+    audio_layout->addLayout(row({new QLabel(tr("Bit Depth:"), audio_group), bit_depth_combo,
+                                 new QLabel(tr("Sample Rate:"), audio_group), sample_rate_combo, nullptr}));
+    audio_layout->addLayout(row({new QLabel(tr("Audio Bitrate:"), audio_group), audio_bitrate_spin, nullptr}));
+    settings_layout->addWidget(audio_group);
+
+    video_group = new QGroupBox(tr("Video Settings"), settings);
+    video_group->setObjectName(QStringLiteral("video_group"));
+    auto *video_layout = new QVBoxLayout(video_group);
+    video_codec_combo = choice_list(QStringLiteral("video_codec_combo"),
+                                    {QStringLiteral("libx264"), QStringLiteral("libx265"),
+                                     QStringLiteral("libvpx-vp9"), QStringLiteral("mpeg4"),
+                                     QStringLiteral("mpeg2video"), QStringLiteral("libxvid"),
+                                     QStringLiteral("libx264rgb"), QStringLiteral("copy")},
+                                    video_group);
+    video_bitrate_spin = number_box(QStringLiteral("video_bitrate_spin"), 500, 50000, 2000, video_group);
+    video_bitrate_spin->setSuffix(tr(" kbps"));
+    width_spin = number_box(QStringLiteral("width_spin"), 0, 7680, 0, video_group);
+    width_spin->setSpecialValueText(tr("Original"));
+    height_spin = number_box(QStringLiteral("height_spin"), 0, 4320, 0, video_group);
+    height_spin->setSpecialValueText(tr("Original"));
+    auto *preset_720 = new QPushButton(tr("720p"), video_group);
+    auto *preset_1080 = new QPushButton(tr("1080p"), video_group);
+    auto *preset_4k = new QPushButton(tr("4K"), video_group);
+    connect(preset_720, &QPushButton::clicked, this, [this] { set_dimensions(1280, 720); });
+    connect(preset_1080, &QPushButton::clicked, this, [this] { set_dimensions(1920, 1080); });
+    connect(preset_4k, &QPushButton::clicked, this, [this] { set_dimensions(3840, 2160); });
+    // The first entry keeps the source's frame rate; it never goes into a job as text.
+    fps_combo = choice_list(QStringLiteral("fps_combo"),
+                            {tr("Original"), QStringLiteral("23.976"), QStringLiteral("24"), QStringLiteral("25"),
+                             QStringLiteral("29.97"), QStringLiteral("30"), QStringLiteral("50"),
+                             QStringLiteral("60")},
+                            video_group);
+    video_layout->addLayout(row({new QLabel(tr("Video Codec:"), video_group), video_codec_combo, nullptr}));
+    video_layout->addLayout(row({new QLabel(tr("Video Bitrate:"), video_group), video_bitrate_spin, nullptr}));
+    video_layout->addLayout(row({new QLabel(tr("Width:"), video_group), width_spin,
+                                 new QLabel(tr("Height:"), video_group), height_spin, preset_720, preset_1080,
+                                 preset_4k, nullptr}));
+    video_layout->addLayout(row({new QLabel(tr("Frame Rate:"), video_group), fps_combo, nullptr}));
+    settings_layout->addWidget(video_group);
+
+    scroll->setWidget(settings);
+    main_layout->addWidget(scroll);
+
+    // Output directory.
+    output_dir_label = new QLabel(tr("(Same as input)"), central);
+    output_dir_label->setObjectName(QStringLiteral("output_dir_label"));
+    auto *browse_btn = new QPushButton(tr("Browse..."), central);
+    connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
+    auto *output_row = new QHBoxLayout;
+    output_row->addWidget(new QLabel(tr("Output Directory:"), central));
+    output_row->addWidget(output_dir_label, 1);
+    output_row->addWidget(browse_btn);
+    main_layout->addLayout(output_row);
+
+    // Start and cancel.
+    encode_btn = new QPushButton(tr("Start Encoding"), central);
+    encode_btn->setObjectName(QStringLiteral("encode_btn"));
+    encode_btn->setMinimumHeight(40);
+    cancel_btn = new QPushButton(tr("Cancel"), central);
+    cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
+    cancel_btn->setMinimumHeight(40);
+    cancel_btn->setEnabled(false);
+    connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
+    connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
+    main_layout->addLayout(row({encode_btn, cancel_btn}));
+
+    // Progress.
+    auto *progress_group = new QGroupBox(tr("Progress"), central);
+    auto *progress_layout = new QVBoxLayout(progress_group);
+    progress_bar = new QProgressBar(progress_group);
+    progress_bar->setObjectName(QStringLiteral("progress_bar"));
+    status_label = new QLabel(tr("Ready"), progress_group);
+    status_label->setObjectName(QStringLiteral("status_label"));
+    // A large batch writes thousands of lines: a plain-text box keeps appending cheap.
+    log_text = new QPlainTextEdit(progress_group);
+    log_text->setObjectName(QStringLiteral("log_text"));
+    log_text->setReadOnly(true);
+    log_text->setMaximumHeight(100);
+    log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    progress_layout->addWidget(progress_bar);
+    progress_layout->addWidget(status_label);
+    progress_layout->addWidget(log_text);
+    main_layout->addWidget(progress_group);
+
+    // Wired once the lists are filled, so filling them calls nothing.
+    connect(format_combo, &QComboBox::currentTextChanged, this, &EncoderWindow::update_codec_options);
+    connect(audio_only_check, &QCheckBox::stateChanged, this, &EncoderWindow::update_codec_options);
+    connect(audio_codec_combo, &QComboBox::currentTextChanged, this, &EncoderWindow::update_bit_depth_options);
+
+    output_dir.reset();
+    update_codec_options();
+    update_bit_depth_options();
+}
+
+void EncoderWindow::update_codec_options()
+{
+    video_group->setVisible(!audio_only_check->isChecked());
+
+    const QString format = format_combo->currentText();
+    auto is = [&format](std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            if (format == QLatin1String(name))
+                return true;
+        }
+        return false;
+    };
+
+    if (is({"wav", "aiff"})) {
+        select_item(audio_codec_combo, QStringLiteral("pcm_s16le"));
+    } else if (is({"flac"})) {
+        select_item(audio_codec_combo, QStringLiteral("flac"));
+    } else if (is({"mp3"})) {
+        select_item(audio_codec_combo, QStringLiteral("mp3"));
+        // A change of state runs this rule again from the top, which hides the video
+        // settings; on that pass the box is already checked and nothing more happens.
+        audio_only_check->setChecked(true);
+    } else if (is({"aac", "m4a"})) {
+        select_item(audio_codec_combo, QStringLiteral("aac"));
+    } else if (is({"ogg"})) {
+        select_item(audio_codec_combo, QStringLiteral("libvorbis"));
+    } else if (is({"webm"})) {
+        select_item(audio_codec_combo, QStringLiteral("libvorbis"));
+        select_item(video_codec_combo, QStringLiteral("libvpx-vp9"));
+    } else if (is({"mpeg", "mpg"})) {
+        select_item(audio_codec_combo, QStringLiteral("mp2"));
+        select_item(video_codec_combo, QStringLiteral("mpeg2video"));
+    } else if (is({"mov", "mp4", "m4v"})) {
+        select_item(audio_codec_combo, QStringLiteral("aac"));
+        select_item(video_codec_combo, QStringLiteral("libx264"));
+    }
+    // "mkv", "avi", "flv", "wmv" and "3gp" keep the codecs as they are.
+}
+
+void EncoderWindow::update_bit_depth_options()
+{
+    const QString codec = audio_codec_combo->currentText();
+    bit_depth_combo->setEnabled(codec.startsWith(QLatin1String("pcm_")) || codec == QLatin1String("flac"));
+}
+
+void EncoderWindow::set_dimensions(int width, int height)
+{
+    width_spin->setValue(width);
+    height_spin->setValue(height);
+}
+
+void EncoderWindow::add_files()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Select Media Files"), QString(),
+        tr("Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp *.mp3 *.wav *.flac "
+           "*.aac *.m4a *.ogg *.aiff *.aif);;All Files (*.*)"));
+    file_list->addItems(files);
+}
+
+void EncoderWindow::remove_files()
+{
+    qDeleteAll(file_list->selectedItems());
+}
+
+void EncoderWindow::clear_files()
+{
+    file_list->clear();
+}
+
+void EncoderWindow::select_output_dir()
+{
+    const QString dir = QFileDialog::getExistingDirectory(this, tr("Select Output Directory"));
+    if (dir.isEmpty())
+        return;
+    output_dir = dir;
+    output_dir_label->setText(dir);
+}
+
+QList<EncodingJob> EncoderWindow::jobs_from_settings() const
+{
+    QList<EncodingJob> list;
+    const bool audio_only = audio_only_check->isChecked();
+    const QString format = format_combo->currentText();
+    for (int i = 0; i < file_list->count(); ++i) {
+        EncodingJob job;
+        job.input_file = file_list->item(i)->text();
+        job.output_file = output_path_for(job.input_file, output_dir, format);
+        job.format = format;
+        job.audio_codec = audio_codec_combo->currentText();
+        job.sample_rate = sample_rate_combo->currentText();
+        job.bit_depth = bit_depth_combo->currentText();
+        job.audio_bitrate = QString::number(audio_bitrate_spin->value()) + QLatin1Char('k');
+        job.audio_only = audio_only;
+        if (!audio_only) {
+            job.video_codec = video_codec_combo->currentText();
+            job.video_bitrate = QString::number(video_bitrate_spin->value()) + QLatin1Char('k');
+        }
+        if (width_spin->value() > 0)
+            job.video_width = width_spin->value();
+        if (height_spin->value() > 0)
+            job.video_height = height_spin->value();
+        if (fps_combo->currentIndex() > 0)
+            job.video_fps = fps_combo->currentText();
+        list.append(job);
+    }
+    return list;
+}
+
+void EncoderWindow::append_log(const QString &text)
+{
+    log_text->appendPlainText(text);
+}
+
+void EncoderWindow::start_encoding()
+{
+    if (file_list->count() == 0) {
+        QMessageBox::warning(this, tr("No Files"), tr("Please add files to encode."));
+        return;
+    }
+    // The button stays disabled until the last batch has ended; a call made while a
+    // batch runs must not replace (and so wait for) the running worker.
+    if (running)
+        return;
+
+    jobs = jobs_from_settings();
+    const int total = int(jobs.size());
+
+    progress_bar->setMaximum(total);
+    progress_bar->setValue(0);
+    log_text->clear();
+    encode_btn->setEnabled(false);
+    cancel_btn->setEnabled(true);
+    append_log(tr("Starting batch encode of %1 file(s)...").arg(total));
+    append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
+
+    encoding_thread = std::make_unique<EncodingThread>(jobs);
+    EncodingThread *worker = encoding_thread.get();
+    connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
+    connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
+    running = true;
+    worker->start();
+}
+
+void EncoderWindow::cancel_encoding()
+{
+    if (!encoding_thread || !encoding_thread->isRunning())
+        return;
+    append_log(tr("Cancelling encoding..."));
+    encoding_thread->cancel();
+    cancel_btn->setEnabled(false);
+}
+
+void EncoderWindow::on_job_started(int current, int total, const QString &filename)
+{
+    // Maximum and minimum both 0: the bar shows the busy indicator.
+    progress_bar->setMaximum(0);
+    progress_bar->setMinimum(0);
+    status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
+    append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    QCoreApplication::processEvents();
+}
+
+void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
+                                    int completed)
+{
+    const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
+    append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
+    progress_bar->setMaximum(int(jobs.size()));
+    progress_bar->setValue(completed);
+    QCoreApplication::processEvents();
+}
+
+void EncoderWindow::on_all_complete()
+{
+    progress_bar->setMaximum(int(jobs.size()));
+    progress_bar->setValue(int(jobs.size()));
+}
+
+void EncoderWindow::on_encoding_finished()
+{
+    running = false;
+    encode_btn->setEnabled(true);
+    cancel_btn->setEnabled(false);
+    status_label->setText(tr("Encoding complete!"));
+    if (close_when_finished) {
+        // The user closed the window during the batch: finish that close now.
+        close();
+        return;
+    }
+    QMessageBox::information(this, tr("Complete"), tr("All encoding jobs finished!"));
+}
+
+void EncoderWindow::closeEvent(QCloseEvent *event)
+{
+    if (!running) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Never wait for the worker here: cancel it and close once its end arrives.
+    close_when_finished = true;
+    if (!encoding_thread->cancelled())
+        cancel_encoding();
+    event->ignore();
 }

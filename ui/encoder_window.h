@@ -1,11 +1,95 @@
 #pragma once
 
-#include <QMainWindow>
+#include "engine/encoding_job.h"
+#include "engine/encoding_thread.h"
 
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+// The application's only window: the file list, every encoding setting, the output
+// directory and the control of a batch with its progress bar, status line and log.
+// Controls and commands are public so that the window can be driven as a whole.
 class EncoderWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit EncoderWindow(QWidget *parent = nullptr);
+    ~EncoderWindow() override;
+
+    // One job per entry of the file list, top to bottom, all with the current settings.
+    QList<EncodingJob> jobs_from_settings() const;
+
+    // True from the start of a batch until its worker's end has been handled.
+    bool batch_running() const { return running; }
+
+    QListWidget *file_list = nullptr;
+    QComboBox *format_combo = nullptr;
+    QCheckBox *audio_only_check = nullptr;
+    QComboBox *audio_codec_combo = nullptr;
+    QComboBox *bit_depth_combo = nullptr;
+    QComboBox *sample_rate_combo = nullptr;
+    QSpinBox *audio_bitrate_spin = nullptr;
+    QGroupBox *video_group = nullptr;
+    QComboBox *video_codec_combo = nullptr;
+    QSpinBox *video_bitrate_spin = nullptr;
+    QSpinBox *width_spin = nullptr;
+    QSpinBox *height_spin = nullptr;
+    QComboBox *fps_combo = nullptr;
+    QLabel *output_dir_label = nullptr;
+    QPushButton *encode_btn = nullptr;
+    QPushButton *cancel_btn = nullptr;
+    QProgressBar *progress_bar = nullptr;
+    QLabel *status_label = nullptr;
+    QPlainTextEdit *log_text = nullptr;
+
+    // The worker of the last batch started, and that batch's jobs.
+    std::unique_ptr<EncodingThread> encoding_thread;
+    QList<EncodingJob> jobs;
+    // The chosen output directory; none means next to each input file.
+    std::optional<QString> output_dir;
+
+public slots:
+    void update_codec_options();
+    void update_bit_depth_options();
+    void set_dimensions(int width, int height);
+
+    void add_files();
+    void remove_files();
+    void clear_files();
+    void select_output_dir();
+
+    void start_encoding();
+    void cancel_encoding();
+
+    void on_job_started(int current, int total, const QString &filename);
+    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
+    void on_all_complete();
+    void on_encoding_finished();
+
+protected:
+    // While a batch runs, closing cancels it and the window closes itself once the
+    // worker has ended, so no thread or child outlives the window.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void init_ui();
+    void append_log(const QString &text);
+
+    bool running = false;
+    bool close_when_finished = false;
 };

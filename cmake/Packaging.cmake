@@ -1,0 +1,91 @@
+# Install layout, desktop integration and the Debian package.
+#
+#   cmake --install <build> --prefix <dir>   lays the application out under <dir>
+#   cpack -G DEB  (in the build directory)    builds tarnwhistle_<version>_<arch>.deb
+#
+# Only the program goes to bin/; the static libraries stay in the build tree.
+# Everything else is data under share/.
+
+include(GNUInstallDirs)
+
+set(TARNWHISTLE_APP_ID org.brackenmoor.Tarnwhistle)
+set(TARNWHISTLE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tarnwhistle)
+set(_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
+
+# The splash screen looks for splash.png beside the program and then in
+# <program dir>/../share/tarnwhistle, so the data folder must sit there relative to bin/.
+file(RELATIVE_PATH _splash_from_bin
+  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TARNWHISTLE_DATA_DIR})
+if(NOT _splash_from_bin STREQUAL "../share/tarnwhistle")
+  message(WARNING
+    "CMAKE_INSTALL_BINDIR (${CMAKE_INSTALL_BINDIR}) and CMAKE_INSTALL_DATADIR "
+    "(${CMAKE_INSTALL_DATADIR}) put splash.png at ${_splash_from_bin} from the program; "
+    "the installed application looks for it at ../share/tarnwhistle and will draw its "
+    "built-in splash picture instead.")
+endif()
+
+# A GUI program on Windows: no console window of its own opens beside the main window.
+set_target_properties(tarnwhistle PROPERTIES WIN32_EXECUTABLE ON)
+
+install(TARGETS tarnwhistle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/resources/splash.png
+  DESTINATION ${TARNWHISTLE_DATA_DIR})
+
+install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES ${_packaging_dir}/icons/${TARNWHISTLE_APP_ID}.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The PNG sizes are rendered from the SVG by packaging/render-icons.sh and committed.
+foreach(_size 16 22 24 32 48 64 128 256 512)
+  install(FILES ${_packaging_dir}/icons/${_size}x${_size}/${TARNWHISTLE_APP_ID}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
+endforeach()
+
+# The installed tree holds exactly the program and its data, and the program finds its
+# splash picture from bin/.
+add_test(NAME packaging_install_layout
+  COMMAND ${CMAKE_COMMAND}
+    -D BUILD_DIR=${PROJECT_BINARY_DIR}
+    -D PREFIX=${PROJECT_BINARY_DIR}/packaging-install-check
+    -D CONFIG=$<CONFIG>
+    -D APP_ID=${TARNWHISTLE_APP_ID}
+    -D BINDIR=${CMAKE_INSTALL_BINDIR}
+    -D DATADIR=${CMAKE_INSTALL_DATADIR}
+    -D EXE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}
+    -P ${_packaging_dir}/check-install.cmake)
+set_tests_properties(packaging_install_layout PROPERTIES TIMEOUT 120)
+
+# Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarnwhistle)
+set(CPACK_PACKAGE_VENDOR Brackenmoor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Brackenmoor <tarnwhistle@brackenmoor.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch audio and video converter using FFmpeg")
+# Debian wants the long description in lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Tarnwhistle converts batches of audio and video files into another"
+  "container format with chosen audio and video settings. It runs the ffmpeg"
+  "command-line tool once per file on a background thread, one file after"
+  "another, and shows progress, a log of every file and the outcome in its"
+  "window. A batch can be cancelled, and each file is given at most one hour.")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://brackenmoor.org/tarnwhistle/)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The Qt and C++ runtime libraries come from dpkg-shlibdeps (package dpkg-dev). Qt
+# finds its window-system plugins in qt6-qpa-plugins, which libqt6gui6 only recommends,
+# and every conversion runs the ffmpeg program.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+
+include(CPack)

@@ -1,0 +1,160 @@
+// Engine benchmarks: what EncodingThread adds around FFmpeg.
+//
+//   bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS
+//       makes WORKDIR/batch/in_*.wav (COUNT sine files of SECONDS) and WORKDIR/long.flac
+//       (LONG_SECONDS), and writes the same jobs' argument lists, one job a line with
+//       tab-separated arguments, to WORKDIR/batch.args and WORKDIR/long.args for
+//       bench_launcher
+//   bench_engine batch WORKDIR COUNT     runs the batch through EncodingThread; wall_ms
+//   bench_engine flood BYTES             one job whose child writes BYTES to its error
+//                                        output; wall_ms and rss_growth_kib
+//   bench_engine cancel WORKDIR DELAY_MS REPS
+//       REPS times: runs the long job, cancels it DELAY_MS after job_started arrives and
+//       prints latency_ms from cancel() to job_complete arriving on this thread
+
+#include "bench/bench_util.h"
+#include "bench/proc_status.h"
+
+#include "engine/encoding_thread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace bench;
+
+namespace {
+
+QString batch_dir(const QString &workdir) { return workdir + QStringLiteral("/batch"); }
+QString long_input(const QString &workdir) { return workdir + QStringLiteral("/long.flac"); }
+
+QList<EncodingJob> batch_jobs(const QString &workdir, int count)
+{
+    const QString dir = batch_dir(workdir);
+    return audio_jobs(numbered_paths(dir, count, QStringLiteral("wav")), dir + QStringLiteral("/out"));
+}
+
+EncodingJob long_job(const QString &workdir)
+{
+    return audio_job(long_input(workdir), workdir + QStringLiteral("/long_out"));
+}
+
+void write_args(const QString &path, const QList<EncodingJob> &jobs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write ") + path);
+    for (const EncodingJob &job : jobs)
+        file.write(build_command(job).join(QLatin1Char('\t')).toLocal8Bit() + '\n');
+}
+
+int prepare(const QString &workdir, int count, double seconds, double long_seconds)
+{
+    const QList<EncodingJob> jobs = batch_jobs(workdir, count);
+    QStringList inputs;
+    for (const EncodingJob &job : jobs)
+        inputs.append(job.input_file);
+    make_sine_inputs(inputs, seconds);
+    QDir().mkpath(batch_dir(workdir) + QStringLiteral("/out"));
+    write_args(workdir + QStringLiteral("/batch.args"), jobs);
+
+    // FLAC (chosen by the extension) keeps a long input small.
+    make_sine_inputs({long_input(workdir)}, long_seconds);
+    QDir().mkpath(workdir + QStringLiteral("/long_out"));
+    write_args(workdir + QStringLiteral("/long.args"), {long_job(workdir)});
+    return 0;
+}
+
+int batch(const QString &workdir, int count)
+{
+    EncodingThread thread(batch_jobs(workdir, count));
+    int failed = 0;
+    QObject::connect(&thread, &EncodingThread::job_complete, qApp,
+                     [&](const QString &output, bool success, const QString &message) {
+                         if (!success) {
+                             ++failed;
+                             std::fprintf(stderr, "%s: %s\n", qPrintable(output), qPrintable(message));
+                         }
+                     });
+    print("wall_ms", run_to_finished(thread));
+    print("failed", failed);
+    return failed == 0 ? 0 : 1;
+}
+
+int flood(qint64 bytes)
+{
+    QTemporaryDir dir;
+    use_standin_ffmpeg(dir);
+    qputenv("TARNWHISTLE_BENCH_STDERR_BYTES", QByteArray::number(bytes));
+    qputenv("TARNWHISTLE_BENCH_EXIT_CODE", "1");
+
+    EncodingThread thread({audio_job(dir.filePath(QStringLiteral("in.wav")), dir.path())});
+    QString message;
+    QObject::connect(&thread, &EncodingThread::job_complete, qApp,
+                     [&](const QString &, bool, const QString &text) { message = text; });
+
+    reset_peak_rss();
+    const long before = peak_rss_kib();
+    const double wall = run_to_finished(thread);
+    const long growth = peak_rss_kib() - before;
+
+    // The child's text ends in "end of flood" and a line feed; the tail must hold it,
+    // with the child's lone CRs turned into LFs.
+    const QString prefix = QStringLiteral("FFmpeg error: ");
+    const QString tail = message.mid(prefix.size());
+    if (!message.startsWith(prefix) || tail.size() != 500 || !tail.endsWith(QStringLiteral("end of flood\n"))
+        || tail.contains(QLatin1Char('\r')))
+        fail(QStringLiteral("unexpected message after the flood: ") + message.left(200));
+    print("wall_ms", wall);
+    print("rss_growth_kib", growth);
+    return 0;
+}
+
+int cancel(const QString &workdir, int delay_ms, int reps)
+{
+    for (int rep = 0; rep < reps; ++rep) {
+        EncodingThread thread({long_job(workdir)});
+        double cancelled_at = 0;
+        double latency = -1;
+        QString message;
+        QObject::connect(&thread, &EncodingThread::job_started, qApp, [&] {
+            QTimer::singleShot(delay_ms, Qt::PreciseTimer, qApp, [&] {
+                cancelled_at = now_ms();
+                thread.cancel();
+            });
+        });
+        QObject::connect(&thread, &EncodingThread::job_complete, qApp,
+                         [&](const QString &, bool, const QString &text) {
+                             latency = now_ms() - cancelled_at;
+                             message = text;
+                         });
+        run_to_finished(thread);
+        if (cancelled_at == 0 || message != QLatin1String("Cancelled by user"))
+            fail(QStringLiteral("the long job was not cancelled (input too short?): ") + message.left(200));
+        print("latency_ms", latency);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    if (mode == QLatin1String("prepare") && args.size() == 5)
+        return prepare(args[1], args[2].toInt(), args[3].toDouble(), args[4].toDouble());
+    if (mode == QLatin1String("batch") && args.size() == 3)
+        return batch(args[1], args[2].toInt());
+    if (mode == QLatin1String("flood") && args.size() == 2)
+        return flood(args[1].toLongLong());
+    if (mode == QLatin1String("cancel") && args.size() == 4)
+        return cancel(args[1], args[2].toInt(), args[3].toInt());
+    std::fprintf(stderr, "usage: bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS | batch WORKDIR COUNT"
+                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS\n");
+    return 2;
+}

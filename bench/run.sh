@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release tree and runs them, printing one table:
+# measurement, figure, baseline, ratio, target, met?. Each figure is the median of
+# several repetitions. Timings never make this script fail; a benchmark that crashes
+# or gets wrong results does.
+#
+#   bench/run.sh            full run (a few minutes)
+#   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
+#
+# Options: --reps N (repetitions, default 5), --build DIR (default build-bench in the
+# checkout), --jobs N (build parallelism, default 4).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$repo/build-bench
+smoke=0
+reps=5
+jobs=4
+while [ $# -gt 0 ]; do
+  case $1 in
+    --smoke) smoke=1 ;;
+    --reps) reps=$2; shift ;;
+    --build) build=$2; shift ;;
+    --jobs) jobs=$2; shift ;;
+    *) echo "usage: $0 [--smoke] [--reps N] [--build DIR] [--jobs N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ "$smoke" = 1 ]; then
+  reps=1
+  batch_files=5 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
+else
+  batch_files=50 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
+fi
+
+echo "building the benchmarks in $build (Release)..." >&2
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build.cmake.log" 2>&1 \
+  || { cat "$build.cmake.log" >&2; exit 1; }
+cmake --build "$build" --target benchmarks -j"$jobs" >"$build.build.log" 2>&1 \
+  || { tail -n 40 "$build.build.log" >&2; exit 1; }
+rm -f "$build.cmake.log" "$build.build.log"
+bin=$build/bench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# run OUT COMMAND...: appends the command's "key value" lines to OUT; a failing
+# command ends the run.
+run() {
+  local out=$1; shift
+  if ! "$@" >>"$out" 2>"$work/stderr"; then
+    echo "benchmark failed: $*" >&2
+    cat "$work/stderr" >&2
+    exit 1
+  fi
+}
+
+# values KEY FILE: every value of KEY in FILE, one a line.
+values() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+
+median() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# calc EXPR: the value of an awk expression, rounded sensibly.
+calc() { awk "BEGIN { x = $1; printf (x >= 100 || x <= -100) ? \"%.0f\" : (x >= 10 || x <= -10) ? \"%.1f\" : \"%.3g\", x }"; }
+
+rows=()
+# row MEASUREMENT FIGURE BASELINE RATIO TARGET MET
+row() { rows+=("$1|$2|$3|$4|$5|$6"); }
+met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
+
+progress() { echo "  $*" >&2; }
+
+# --- 1. batch overhead ----------------------------------------------------------
+progress "1: batch of $batch_files conversions, EncodingThread against the plain launcher"
+run "$work/prepare" "$bin/bench_engine" prepare "$work/in" "$batch_files" 0.2 600
+for i in $(seq "$reps"); do
+  # Alternate the order so that a drifting load favours neither side.
+  if [ $((i % 2)) = 1 ]; then
+    run "$work/1l.$i" "$bin/bench_launcher" batch "$work/in/batch.args"
+    run "$work/1e.$i" "$bin/bench_engine" batch "$work/in" "$batch_files"
+  else
+    run "$work/1e.$i" "$bin/bench_engine" batch "$work/in" "$batch_files"
+    run "$work/1l.$i" "$bin/bench_launcher" batch "$work/in/batch.args"
+  fi
+  paste <(values wall_ms "$work/1e.$i") <(values wall_ms "$work/1l.$i") | awk '{ print $1 / $2 }' >>"$work/1r"
+done
+e=$(cat "$work"/1e.* | awk '$1 == "wall_ms" { print $2 }' | median)
+l=$(cat "$work"/1l.* | awk '$1 == "wall_ms" { print $2 }' | median)
+r=$(median <"$work/1r")
+row "1 batch of $batch_files tiny conversions, wall ms" "$(calc "$e")" "$(calc "$l") (launcher)" "$(calc "$r")" "<= 1.03" "$(met "$r <= 1.03")"
+
+# --- 2. error-text flood -------------------------------------------------------
+progress "2: child writing $((flood_bytes / 1024 / 1024)) MB to its error output"
+for i in $(seq "$reps"); do
+  run "$work/2e" "$bin/bench_engine" flood "$flood_bytes"
+  TARNWHISTLE_BENCH_STDERR_BYTES=$flood_bytes TARNWHISTLE_BENCH_EXIT_CODE=1 \
+    run "$work/2d" "$bin/bench_launcher" drain "$bin/bench_standin"
+done
+e=$(values wall_ms "$work/2e" | median)
+d=$(values wall_ms "$work/2d" | median)
+r=$(calc "$e / $d")
+row "2a flood of $((flood_bytes / 1024 / 1024)) MB on stderr, wall ms" "$(calc "$e")" "$(calc "$d") (drain)" "$r" "<= 1.5" "$(met "$r <= 1.5")"
+eg=$(values rss_growth_kib "$work/2e" | median)
+dg=$(values rss_growth_kib "$work/2d" | median)
+row "2b flood: peak-RSS growth, MB" "$(calc "$eg / 1024")" "$(calc "$dg / 1024") (drain)" "-" "< 8 MB" "$(met "$eg < 8192")"
+
+# --- 3. cancel latency ---------------------------------------------------------
+progress "3: cancel during a long conversion, $cancel_reps times"
+run "$work/3e" "$bin/bench_engine" cancel "$work/in" 400 "$cancel_reps"
+IFS=$'\t' read -r -a long_args <"$work/in/long.args"
+run "$work/3l" "$bin/bench_launcher" kill 400 "$cancel_reps" "${long_args[@]}"
+e=$(values latency_ms "$work/3e" | median)
+l=$(values latency_ms "$work/3l" | median)
+row "3 cancel() to job_complete, median ms" "$(calc "$e")" "$(calc "$l") (kill+reap)" "$(calc "$e / $l")" "< 50 ms" "$(met "$e < 50")"
+
+# --- table -----------------------------------------------------------------------
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+echo
+printf '%s\n' "measurement|figure|baseline|ratio|target|met?" "${rows[@]}" | awk -F'|' '
+  { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NR; nf = NF }
+  END {
+    for (r = 1; r <= n; ++r) {
+      line = "|"
+      for (i = 1; i <= nf; ++i) line = line sprintf(" %-" w[i] "s |", cell[r, i])
+      print line
+      if (r == 1) { line = "|"; for (i = 1; i <= nf; ++i) { d = ""; for (k = 0; k < w[i] + 2; ++k) d = d "-"; line = line d "|" } print line }
+    }
+  }'
+echo
+echo "$(date -u +%Y-%m-%d), $(nproc) cores, median of $reps repetition(s)$([ "$smoke" = 1 ] && echo ' (smoke: sizes too small for the targets)'), load average before: $load_before, after: $load_after"

@@ -1,11 +1,15 @@
 #include "ui/encoder_window.h"
 
 #include "app/constants.h"
+#include "engine/media_files.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -14,11 +18,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,11 +69,28 @@ void select_item(QComboBox *combo, const QString &text)
         combo->setCurrentIndex(index);
 }
 
+// A drop on the file list only reads the dropped files' names: it takes them as a copy
+// (or a link), never as a move, so a file manager never deletes what was dropped.
+Qt::DropAction drop_action_for(Qt::DropActions possible)
+{
+    if (possible & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (possible & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
 } // namespace
 
 EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
 {
     init_ui();
+    // One search of the executable path at start-up, so a user learns before setting up
+    // a batch that every job would fail; the batch itself still runs as usual.
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        append_log(tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
+                      "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
+                      "then restart Tarnwhistle."));
 }
 
 // A batch still running here (the application quits without closing the window)
@@ -95,6 +119,14 @@ void EncoderWindow::init_ui()
     file_list->setObjectName(QStringLiteral("file_list"));
     file_list->setMinimumHeight(120);
     file_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Files and folders dropped from a file manager are appended (see eventFilter);
+    // the list itself starts no drags, so its entries are never reordered by one.
+    file_list->viewport()->setAcceptDrops(true);
+    file_list->viewport()->installEventFilter(this);
+    // The Delete key removes the selected entry while the list has the focus.
+    auto *delete_key = new QShortcut(QKeySequence::Delete, file_list);
+    delete_key->setContext(Qt::WidgetShortcut);
+    connect(delete_key, &QShortcut::activated, this, &EncoderWindow::remove_files);
     input_layout->addWidget(file_list);
     auto *add_btn = new QPushButton(tr("Add Files"), input_group);
     auto *remove_btn = new QPushButton(tr("Remove Selected"), input_group);
@@ -234,9 +266,31 @@ void EncoderWindow::init_ui()
     progress_layout->addWidget(log_text);
     main_layout->addWidget(progress_group);
 
+    // What the settings that are not self-explanatory do to a job.
+    audio_only_check->setToolTip(
+        tr("Leave the video out and write the audio alone. MP3 output is always audio only. "
+           "Switching this on or off puts the output format's default codecs back."));
+    bit_depth_combo->setToolTip(
+        tr("Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, "
+           "16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC "
+           "included, ignore it."));
+    video_codec_combo->setToolTip(
+        tr("The video encoder. \"copy\" keeps the video stream exactly as it is, without "
+           "re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, "
+           "height or frame rate set is re-encoded with libx264 instead, because a copied stream "
+           "cannot be resized or re-timed."));
+    const QString size_tip = tr("\"Original\" keeps the source's size. Set both width and height to "
+                                "resize; one of them alone does not resize.");
+    width_spin->setToolTip(size_tip);
+    height_spin->setToolTip(size_tip);
+    fps_combo->setToolTip(tr("\"Original\" keeps the source's frame rate."));
+
     // Wired once the lists are filled, so filling them calls nothing.
     connect(format_combo, &QComboBox::currentTextChanged, this, &EncoderWindow::update_codec_options);
-    connect(audio_only_check, &QCheckBox::stateChanged, this, &EncoderWindow::update_codec_options);
+    // toggled, not stateChanged: a click emits stateChanged while the button holds back
+    // its own refresh, so the rule's re-check during that click would never be announced
+    // and its second pass would not run.
+    connect(audio_only_check, &QCheckBox::toggled, this, &EncoderWindow::update_codec_options);
     connect(audio_codec_combo, &QComboBox::currentTextChanged, this, &EncoderWindow::update_bit_depth_options);
 
     output_dir.reset();
@@ -297,11 +351,15 @@ void EncoderWindow::set_dimensions(int width, int height)
 
 void EncoderWindow::add_files()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, tr("Select Media Files"), QString(),
-        tr("Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp *.mp3 *.wav *.flac "
-           "*.aac *.m4a *.ogg *.aiff *.aif);;All Files (*.*)"));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Select Media Files"), QString(), media_filter());
     file_list->addItems(files);
+}
+
+QString EncoderWindow::media_filter()
+{
+    // The patterns come from the same list that picks the media files of a dropped folder.
+    return tr("Media Files (%1);;All Files (*.*)").arg(media_name_patterns());
 }
 
 void EncoderWindow::remove_files()
@@ -451,4 +509,32 @@ void EncoderWindow::closeEvent(QCloseEvent *event)
     if (!encoding_thread->cancelled())
         cancel_encoding();
     event->ignore();
+}
+
+bool EncoderWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!file_list || watched != file_list->viewport())
+        return QMainWindow::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        // QDragEnterEvent derives from QDragMoveEvent, which derives from QDropEvent.
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
+        const Qt::DropAction action = drop_action_for(drop->possibleActions());
+        if (action == Qt::IgnoreAction || !has_local_files(urls)) {
+            drop->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::Drop)
+            file_list->addItems(paths_from_drop(urls));
+        drop->setDropAction(action);
+        drop->accept();
+        return true;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
 }

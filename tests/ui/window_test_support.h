@@ -1,0 +1,141 @@
+#pragma once
+
+// Helpers for driving the real EncoderWindow from tests: closing its modal boxes,
+// applying settings as a user would, reading its log and running a whole batch.
+
+#include "ui/encoder_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// What a message box showed before it was closed.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *parent = nullptr;
+};
+
+// Watches for modal widgets and deals with each as soon as it is the active one.
+// Message boxes are recorded and closed; any other modal dialog goes to `on_dialog`
+// (by default it is rejected), so no test ever hangs in a nested event loop.
+class ModalWatcher : public QObject
+{
+public:
+    ModalWatcher()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { check(); });
+        timer.start();
+    }
+
+    int count(const QString &title) const
+    {
+        int n = 0;
+        for (const ShownBox &box : boxes)
+            n += box.title == title ? 1 : 0;
+        return n;
+    }
+
+    QList<ShownBox> boxes;
+    std::function<void(QDialog *)> on_dialog = [](QDialog *dialog) { dialog->reject(); };
+
+private:
+    void check()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || handled.contains(modal))
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            handled.append(box);
+            boxes.append({box->windowTitle(), box->text(), box->icon(), box->parentWidget()});
+            box->done(QMessageBox::Ok);
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            handled.append(dialog);
+            on_dialog(dialog);
+        }
+    }
+
+    QTimer timer;
+    QList<QPointer<QWidget>> handled;
+};
+
+// Applies settings the way a user would, one "name=value" step at a time:
+// format, audio_only (on/off), acodec, vcodec, depth, rate, abitrate, vbitrate,
+// width, height, fps.
+inline void apply_settings(EncoderWindow &window, const QStringList &steps)
+{
+    auto choose = [](QComboBox *combo, const QString &text) {
+        const int index = combo->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        combo->setCurrentIndex(index);
+    };
+    for (const QString &step : steps) {
+        const QString name = step.section(QLatin1Char('='), 0, 0);
+        const QString value = step.section(QLatin1Char('='), 1);
+        if (name == QLatin1String("format"))
+            choose(window.format_combo, value);
+        else if (name == QLatin1String("audio_only"))
+            window.audio_only_check->setChecked(value == QLatin1String("on"));
+        else if (name == QLatin1String("acodec"))
+            choose(window.audio_codec_combo, value);
+        else if (name == QLatin1String("vcodec"))
+            choose(window.video_codec_combo, value);
+        else if (name == QLatin1String("depth"))
+            choose(window.bit_depth_combo, value);
+        else if (name == QLatin1String("rate"))
+            choose(window.sample_rate_combo, value);
+        else if (name == QLatin1String("fps"))
+            choose(window.fps_combo, value);
+        else if (name == QLatin1String("abitrate"))
+            window.audio_bitrate_spin->setValue(value.toInt());
+        else if (name == QLatin1String("vbitrate"))
+            window.video_bitrate_spin->setValue(value.toInt());
+        else if (name == QLatin1String("width"))
+            window.width_spin->setValue(value.toInt());
+        else if (name == QLatin1String("height"))
+            window.height_spin->setValue(value.toInt());
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown setting ") + step));
+    }
+}
+
+// The one push button below `parent` that shows `text`.
+inline QPushButton *button_with_text(QWidget *parent, const QString &text)
+{
+    QPushButton *found = nullptr;
+    for (QPushButton *button : parent->findChildren<QPushButton *>()) {
+        if (button->text() == text) {
+            if (found)
+                return nullptr;
+            found = button;
+        }
+    }
+    return found;
+}
+
+inline QStringList log_lines(const EncoderWindow &window)
+{
+    const QString text = window.log_text->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// Presses "Start Encoding" and waits until the batch has been announced as complete.
+inline bool run_batch(EncoderWindow &window, ModalWatcher &watcher, int timeout_ms = 60000)
+{
+    const int before = watcher.count(QStringLiteral("Complete"));
+    window.encode_btn->click();
+    return QTest::qWaitFor([&] { return watcher.count(QStringLiteral("Complete")) > before; }, timeout_ms);
+}

@@ -77,14 +77,15 @@ void append_video_options(const EncodingJob &job, QStringList &args)
              << QStringLiteral("-row-mt") << QStringLiteral("1");
 }
 
-// The value of the first "-c:v" that has a following element, if any.
-std::optional<QString> first_video_encoder(const QStringList &args)
+// Whether some "-c:v" in the list is followed by this encoder. Every "-c:v" is
+// looked at, since an earlier one may be a path (an input file named "-c:v").
+bool has_video_encoder(const QStringList &args, const QString &encoder)
 {
     for (int i = 0; i + 1 < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("-c:v"))
-            return args.at(i + 1);
+        if (args.at(i) == QLatin1String("-c:v") && args.at(i + 1) == encoder)
+            return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
@@ -113,7 +114,7 @@ QStringList build_command(const EncodingJob &job)
     if (job.format == QLatin1String("mov")) {
         if (reencodes_video)
             args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
-        if (!job.audio_only && first_video_encoder(args) == QStringLiteral("libx264"))
+        if (!job.audio_only && has_video_encoder(args, QStringLiteral("libx264")))
             args << QStringLiteral("-preset") << QStringLiteral("faster");
     }
 

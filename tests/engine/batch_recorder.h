@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/encoding_thread.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <QStringList>
+
+// Records a worker's notifications in the thread that creates the recorder, by
+// queued delivery, as the window receives them: one line per notification, in the
+// order they arrive.
+//   "started 2/5 b.wav"
+//   "complete b_out.mp3 false 2 Cancelled by user"
+//   "all_complete"
+//   "finished"
+class BatchRecorder
+{
+public:
+    explicit BatchRecorder(EncodingThread &thread)
+    {
+        QObject::connect(&thread, &EncodingThread::job_started, &context,
+                         [this](int current, int total, const QString &filename) {
+                             events << QStringLiteral("started %1/%2 %3").arg(current).arg(total).arg(filename);
+                         });
+        QObject::connect(&thread, &EncodingThread::job_complete, &context,
+                         [this](const QString &output, bool success, const QString &message, int completed) {
+                             events << QStringLiteral("complete %1 %2 %3 %4")
+                                           .arg(QFileInfo(output).fileName(),
+                                                success ? QStringLiteral("true") : QStringLiteral("false"))
+                                           .arg(completed)
+                                           .arg(message);
+                         });
+        QObject::connect(&thread, &EncodingThread::all_complete, &context,
+                         [this] { events << QStringLiteral("all_complete"); });
+        QObject::connect(&thread, &QThread::finished, &context, [this] {
+            events << QStringLiteral("finished");
+            done = true;
+        });
+    }
+
+    QObject context;
+    QStringList events;
+    bool done = false;
+};

@@ -1,0 +1,567 @@
+// The batch worker against a stand-in "ffmpeg" script placed first on PATH: results
+// and messages, the order of notifications, cancel, the time limit, and that no
+// child outlives its job.
+#include "engine/encoding_thread.h"
+#include "batch_recorder.h"
+#include "job_builder.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using Result = QPair<bool, QString>;
+
+namespace {
+
+// Does what the files beside its input say: <input>.stderr is copied to standard
+// error, <input>.code is the exit status, <input>.sleep makes it sleep, <input>.signal
+// makes it kill itself with that signal, <input>.flood / <input>.stdout hold a
+// number of bytes to write to standard error / output first, <input>.readstdin
+// makes it read its standard input to the end. It always leaves its process id in
+// <input>.pid and its arguments, NUL-separated, in <input>.args.
+const char standin_script[] = R"sh(#!/bin/sh
+in=$2
+echo $$ > "$in.pid.tmp" && mv "$in.pid.tmp" "$in.pid"
+printf '%s\0' "$@" > "$in.args"
+if [ -e "$in.readstdin" ]; then
+  readlink /proc/$$/fd/0 > "$in.stdin"
+  cat > /dev/null
+fi
+[ -e "$in.stdout" ] && head -c "$(cat "$in.stdout")" /dev/zero
+[ -e "$in.flood" ] && head -c "$(cat "$in.flood")" /dev/zero | tr '\0' x >&2
+[ -e "$in.stderr" ] && cat "$in.stderr" >&2
+[ -e "$in.sleep" ] && exec sleep 30
+if [ -e "$in.signal" ]; then
+  ulimit -c 0
+  kill -"$(cat "$in.signal")" $$
+fi
+[ -e "$in.code" ] && exit "$(cat "$in.code")"
+exit 0
+)sh";
+
+const QString not_found = QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A process that has ended and been reaped no longer exists.
+bool process_gone(pid_t pid)
+{
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+// n characters of readable text with a line end every 60, different all along.
+QString numbered_text(int n)
+{
+    QString text;
+    for (int i = 0; text.size() < n; ++i)
+        text += QStringLiteral("%1 ").arg(i, 4, 10, QLatin1Char('0')) + (i % 12 == 11 ? "\n" : "");
+    return text.left(n);
+}
+
+QString repeated(const QString &piece, int times)
+{
+    return piece.repeated(times);
+}
+
+// The last n Unicode characters (code points) of a text.
+QString last_code_points(const QString &text, int n)
+{
+    const QList<uint> ucs4 = text.toUcs4();
+    const QList<uint> tail = ucs4.mid(qMax<qsizetype>(0, ucs4.size() - n));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(tail.constData()), tail.size());
+}
+
+long max_rss_kib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Starts the worker and waits until its "finished" has reached the recorder.
+bool run_to_end(EncodingThread &thread, BatchRecorder &recorder)
+{
+    thread.start();
+    return QTest::qWaitFor([&] { return recorder.done; }, 20000) && thread.wait(5000);
+}
+
+} // namespace
+
+class TestEncodingThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void result_of_one_job_data();
+    void result_of_one_job();
+    void child_gets_the_command_line_as_arguments();
+    void child_stdin_is_the_null_device();
+    void flood_of_output_keeps_memory_bounded();
+    void batch_reports_every_job_in_order();
+    void cancel_during_job_two_of_five_data();
+    void cancel_during_job_two_of_five();
+    void cancel_before_start();
+    void empty_job_list();
+    void time_limit_kills_the_child_and_the_next_job_runs();
+    void destroying_a_running_worker_ends_its_child();
+    void ffmpeg_not_on_path_data();
+    void ffmpeg_not_on_path();
+    void child_that_cannot_start();
+    void output_that_is_an_input_is_not_run_data();
+    void output_that_is_an_input_is_not_run();
+
+private:
+    QString in(const QString &name) const { return dir->filePath(name); }
+    // A job for the stand-in whose behaviour files sit beside in(name).
+    EncodingJob job(const QString &name) const
+    {
+        return Job(QStringLiteral("mp3"), in(name), output_path_for(in(name), std::nullopt, QStringLiteral("mp3")))
+            .audio(QStringLiteral("mp3"))
+            .audio_only();
+    }
+    void behave(const QString &name, const char *what, const QByteArray &content = QByteArray())
+    {
+        QVERIFY(write_file(in(name) + QLatin1Char('.') + QLatin1String(what), content));
+    }
+    pid_t pid_of(const QString &name) const { return pid_t(read_file(in(name) + ".pid").trimmed().toInt()); }
+    bool ran(const QString &name) const { return QFile::exists(in(name) + ".pid"); }
+    void install_standin(const QByteArray &script, QFile::Permissions permissions);
+
+    QByteArray saved_path;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestEncodingThread::initTestCase()
+{
+    saved_path = qgetenv("PATH");
+}
+
+void TestEncodingThread::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    install_standin(standin_script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestEncodingThread::install_standin(const QByteArray &script, QFile::Permissions permissions)
+{
+    QDir().mkpath(in("bin"));
+    const QString program = in("bin/ffmpeg");
+    QFile::remove(program);
+    QVERIFY(write_file(program, script));
+    QVERIFY(QFile::setPermissions(program, permissions));
+    qputenv("PATH", QFile::encodeName(in("bin")) + ':' + saved_path);
+}
+
+void TestEncodingThread::cleanup()
+{
+    qputenv("PATH", saved_path);
+    dir.reset();
+}
+
+void TestEncodingThread::result_of_one_job_data()
+{
+    QTest::addColumn<QByteArray>("error_text");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("message");
+
+    const QString e = QStringLiteral("FFmpeg error: ");
+    const QString text499 = numbered_text(499);
+    const QString text2000 = numbered_text(2000);
+
+    QTest::newRow("exit 0") << QByteArray() << QByteArray("code") << QByteArray("0") << true << "Success";
+    QTest::newRow("exit 0 with error text") << QByteArray("warning: odd input\n") << QByteArray("code")
+                                            << QByteArray("0") << true << "Success";
+    QTest::newRow("exit 1") << QByteArray("in.wav: Invalid data found when processing input\n")
+                            << QByteArray("code") << QByteArray("1") << false
+                            << e + "in.wav: Invalid data found when processing input\n";
+    QTest::newRow("exit 255") << QByteArray("Exiting normally, received signal 2.\n") << QByteArray("code")
+                              << QByteArray("255") << false << e + "Exiting normally, received signal 2.\n";
+    QTest::newRow("exit 1, no error text") << QByteArray() << QByteArray("code") << QByteArray("1") << false
+                                           << e + "Unknown error";
+    QTest::newRow("499 characters are reported whole")
+        << text499.toUtf8() << QByteArray("code") << QByteArray("1") << false << e + text499;
+    QTest::newRow("500 characters are reported whole")
+        << text2000.right(500).toUtf8() << QByteArray("code") << QByteArray("1") << false << e + text2000.right(500);
+    QTest::newRow("2000 characters are cut to the last 500")
+        << text2000.toUtf8() << QByteArray("code") << QByteArray("1") << false << e + text2000.right(500);
+    QTest::newRow("CR LF line ends become LF")
+        << QByteArray("first line\r\nsecond line\r\n") << QByteArray("code") << QByteArray("1") << false
+        << e + "first line\nsecond line\n";
+    QTest::newRow("lone CR line ends become LF")
+        << QByteArray("frame=  1\rframe=  2\rdone\n") << QByteArray("code") << QByteArray("1") << false
+        << e + "frame=  1\nframe=  2\ndone\n";
+    QTest::newRow("CR CR LF is two line ends") << QByteArray("a\r\r\nb") << QByteArray("code") << QByteArray("1")
+                                               << false << e + "a\n\nb";
+    QTest::newRow("CR LF counts as one character")
+        << QByteArray("ab\r\n").repeated(600) << QByteArray("code") << QByteArray("1") << false
+        << e + repeated("ab\n", 600).right(500);
+    QTest::newRow("two-byte characters counted as characters")
+        << QString(2000, QChar(0xE9)).toUtf8() << QByteArray("code") << QByteArray("1") << false
+        << e + QString(500, QChar(0xE9));
+    QTest::newRow("three-byte characters counted as characters")
+        << QString(1000, QChar(0x6F22)).toUtf8() << QByteArray("code") << QByteArray("1") << false
+        << e + QString(500, QChar(0x6F22));
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("emoji counted as one character each")
+        << repeated(emoji, 1000).toUtf8() << QByteArray("code") << QByteArray("1") << false
+        << e + repeated(emoji, 500);
+    QTest::newRow("tail never begins with half an emoji")
+        << (repeated(emoji, 300) + QString(201, 'b')).toUtf8() << QByteArray("code") << QByteArray("1") << false
+        << e + repeated(emoji, 299) + QString(201, 'b');
+    const QString mixed = repeated(QStringLiteral("a\u00e9\u6f22\U0001F3AC\r\nz\r"), 150);
+    QString mixed_lf = mixed;
+    mixed_lf.replace("\r\n", "\n").replace('\r', '\n');
+    QTest::newRow("mixed widths and line ends")
+        << mixed.toUtf8() << QByteArray("code") << QByteArray("1") << false << e + last_code_points(mixed_lf, 500);
+    QTest::newRow("a byte that is not UTF-8 keeps the rest of the text")
+        << QByteArray("bad \xff byte\n") << QByteArray("code") << QByteArray("1") << false
+        << e + QStringLiteral("bad \ufffd byte\n");
+    QTest::newRow("crash is a failure") << QByteArray("about to crash\n") << QByteArray("signal")
+                                        << QByteArray("SEGV") << false << e + "about to crash\n";
+    QTest::newRow("killed without error text is a failure")
+        << QByteArray() << QByteArray("signal") << QByteArray("KILL") << false << e + "Unknown error";
+}
+
+void TestEncodingThread::result_of_one_job()
+{
+    QFETCH(QByteArray, error_text);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, success);
+    QFETCH(QString, message);
+
+    if (!error_text.isEmpty())
+        behave("clip.wav", "stderr", error_text);
+    behave("clip.wav", file.constData(), content);
+
+    EncodingThread worker({});
+    QCOMPARE(worker.encode_file(job("clip.wav")), Result(success, message));
+    QVERIFY(process_gone(pid_of("clip.wav")));
+}
+
+void TestEncodingThread::child_gets_the_command_line_as_arguments()
+{
+    QVERIFY(QDir().mkpath(in("my clips")));
+    const EncodingJob clip = Job(QStringLiteral("mov"), in("my clips/it's \"a\" $(clip) & ü 🎬.mkv"),
+                                 in("my clips/out file_encoded.mov"))
+                                 .video(QStringLiteral("copy"))
+                                 .size(640, 360)
+                                 .fps(QStringLiteral("29.97"));
+    EncodingThread worker({});
+    QCOMPARE(worker.encode_file(clip), Result(true, "Success"));
+
+    QByteArray raw = read_file(clip.input_file + ".args");
+    QVERIFY(raw.endsWith('\0'));
+    raw.chop(1);
+    QStringList received;
+    for (const QByteArray &arg : raw.split('\0'))
+        received << QString::fromUtf8(arg);
+    QCOMPARE(received, build_command(clip).mid(1));
+}
+
+void TestEncodingThread::child_stdin_is_the_null_device()
+{
+    // This process's own standard input becomes a pipe that never ends: a child
+    // that inherited it would block reading it until the time limit.
+    int fds[2];
+    QCOMPARE(pipe2(fds, O_CLOEXEC), 0);
+    const int saved_stdin = dup(0);
+    QVERIFY(saved_stdin >= 0);
+    QCOMPARE(dup2(fds[0], 0), 0);
+    ::close(fds[0]);
+    const auto restore = qScopeGuard([&] {
+        dup2(saved_stdin, 0);
+        ::close(saved_stdin);
+        ::close(fds[1]);
+    });
+
+    behave("reader.wav", "readstdin");
+    EncodingThread worker({});
+    worker.set_time_limit(10s);
+    QCOMPARE(worker.encode_file(job("reader.wav")), Result(true, "Success"));
+    QCOMPARE(read_file(in("reader.wav.stdin")).trimmed(), QByteArray("/dev/null"));
+}
+
+void TestEncodingThread::flood_of_output_keeps_memory_bounded()
+{
+    // 200 MB of error text and 50 MB of standard output: the message is still the
+    // exact last 500 characters, and neither stream is held in memory.
+    const QString end = QStringLiteral("Last words \u00e9\u6f22\U0001F3AC\r\n").repeated(15);
+    behave("loud.wav", "flood", "200000000");
+    behave("loud.wav", "stdout", "50000000");
+    behave("loud.wav", "stderr", end.toUtf8());
+    behave("loud.wav", "code", "1");
+
+    const long before = max_rss_kib();
+    EncodingThread worker({});
+    const Result result = worker.encode_file(job("loud.wav"));
+    const long grown_kib = max_rss_kib() - before;
+
+    QString end_lf = end;
+    end_lf.replace("\r\n", "\n");
+    const QString expected = QString(500 - int(end_lf.toUcs4().size()), 'x') + end_lf;
+    QCOMPARE(result, Result(false, "FFmpeg error: " + expected));
+    QVERIFY2(grown_kib < 32 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown_kib)));
+}
+
+void TestEncodingThread::batch_reports_every_job_in_order()
+{
+    behave("a.wav", "code", "0");
+    behave("b.wav", "stderr", "b.wav: Invalid data\r\n");
+    behave("b.wav", "code", "3");
+    behave("c.wav", "signal", "KILL");
+    behave("d.wav", "stderr", "just a warning\n");
+    behave("e.wav", "code", "1");
+    const QStringList names{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"};
+    QList<EncodingJob> jobs;
+    for (const QString &name : names)
+        jobs << job(name);
+
+    EncodingThread worker(jobs);
+    BatchRecorder recorder(worker);
+    QSignalSpy started(&worker, &EncodingThread::job_started);
+    QSignalSpy completed(&worker, &EncodingThread::job_complete);
+    QSignalSpy all(&worker, &EncodingThread::all_complete);
+    QSignalSpy finished(&worker, &QThread::finished);
+    QVERIFY(run_to_end(worker, recorder));
+
+    QCOMPARE(recorder.events, QStringList({
+                                  "started 1/5 a.wav",
+                                  "complete a_encoded.mp3 true 1 Success",
+                                  "started 2/5 b.wav",
+                                  "complete b_encoded.mp3 false 2 FFmpeg error: b.wav: Invalid data\n",
+                                  "started 3/5 c.wav",
+                                  "complete c_encoded.mp3 false 3 FFmpeg error: Unknown error",
+                                  "started 4/5 d.wav",
+                                  "complete d_encoded.mp3 true 4 Success",
+                                  "started 5/5 e.wav",
+                                  "complete e_encoded.mp3 false 5 FFmpeg error: Unknown error",
+                                  "all_complete",
+                                  "finished",
+                              }));
+    QCOMPARE(started.count(), 5);
+    QCOMPARE(completed.count(), 5);
+    QCOMPARE(all.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(started.at(i), QVariantList({i + 1, 5, names.at(i)}));
+        QCOMPARE(completed.at(i).at(0).toString(), jobs.at(i).output_file);
+        QCOMPARE(completed.at(i).at(3).toInt(), i + 1);
+        QVERIFY(process_gone(pid_of(names.at(i))));
+    }
+}
+
+void TestEncodingThread::cancel_during_job_two_of_five_data()
+{
+    QTest::addColumn<bool>("from_job_started");
+    QTest::newRow("from the UI thread while the child runs") << false;
+    // Before the child of job 2 exists, so the cancel finds no child to kill: that
+    // child is still ended at once instead of sleeping out its time.
+    QTest::newRow("from job_started, before the child is recorded") << true;
+}
+
+void TestEncodingThread::cancel_during_job_two_of_five()
+{
+    QFETCH(bool, from_job_started);
+    behave("b.wav", "sleep");
+    QList<EncodingJob> jobs;
+    for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+        jobs << job(name);
+
+    EncodingThread worker(jobs);
+    if (from_job_started) {
+        connect(
+            &worker, &EncodingThread::job_started, &worker,
+            [&worker](int current) {
+                if (current == 2)
+                    worker.cancel();
+            },
+            Qt::DirectConnection);
+    }
+    BatchRecorder recorder(worker);
+    QSignalSpy completed(&worker, &EncodingThread::job_complete);
+    worker.start();
+    if (!from_job_started) {
+        QTRY_VERIFY_WITH_TIMEOUT(ran("b.wav"), 10000);
+        worker.cancel();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 10000);
+    QVERIFY(worker.wait(5000));
+    worker.cancel(); // once more, after the end: nothing happens
+
+    QCOMPARE(recorder.events, QStringList({
+                                  "started 1/5 a.wav",
+                                  "complete a_encoded.mp3 true 1 Success",
+                                  "started 2/5 b.wav",
+                                  "complete b_encoded.mp3 false 2 Cancelled by user",
+                                  "all_complete",
+                                  "finished",
+                              }));
+    QCOMPARE(completed.count(), 2);
+    QCOMPARE(completed.at(1), QVariantList({jobs.at(1).output_file, false, "Cancelled by user", 2}));
+    if (!from_job_started)
+        QVERIFY(ran("b.wav"));
+    if (ran("b.wav"))
+        QVERIFY(process_gone(pid_of("b.wav")));
+    QVERIFY(!ran("c.wav") && !ran("d.wav") && !ran("e.wav"));
+}
+
+void TestEncodingThread::cancel_before_start()
+{
+    EncodingThread worker({job("a.wav"), job("b.wav")});
+    BatchRecorder recorder(worker);
+    worker.cancel();
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.events, QStringList({"all_complete", "finished"}));
+    QVERIFY(!ran("a.wav"));
+}
+
+void TestEncodingThread::empty_job_list()
+{
+    EncodingThread worker({});
+    BatchRecorder recorder(worker);
+    QSignalSpy all(&worker, &EncodingThread::all_complete);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.events, QStringList({"all_complete", "finished"}));
+    QCOMPARE(all.count(), 1);
+}
+
+void TestEncodingThread::time_limit_kills_the_child_and_the_next_job_runs()
+{
+    QCOMPARE(EncodingThread({}).time_limit(), std::chrono::milliseconds(1h));
+
+    behave("a.wav", "sleep");
+    behave("a.wav", "stderr", "some progress\n");
+    EncodingThread worker({job("a.wav"), job("b.wav")});
+    worker.set_time_limit(300ms);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    QCOMPARE(recorder.events, QStringList({
+                                  "started 1/2 a.wav",
+                                  "complete a_encoded.mp3 false 1 Encoding timed out (over 1 hour)",
+                                  "started 2/2 b.wav",
+                                  "complete b_encoded.mp3 true 2 Success",
+                                  "all_complete",
+                                  "finished",
+                              }));
+    QVERIFY(process_gone(pid_of("a.wav")));
+}
+
+void TestEncodingThread::destroying_a_running_worker_ends_its_child()
+{
+    behave("a.wav", "sleep");
+    auto worker = std::make_unique<EncodingThread>(QList<EncodingJob>{job("a.wav"), job("b.wav")});
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(ran("a.wav"), 10000);
+    worker.reset();
+    QVERIFY(process_gone(pid_of("a.wav")));
+    QVERIFY(!ran("b.wav"));
+}
+
+void TestEncodingThread::ffmpeg_not_on_path_data()
+{
+    QTest::addColumn<bool>("present_but_not_executable");
+    QTest::newRow("no ffmpeg anywhere on PATH") << false;
+    QTest::newRow("ffmpeg on PATH is not executable") << true;
+}
+
+void TestEncodingThread::ffmpeg_not_on_path()
+{
+    QFETCH(bool, present_but_not_executable);
+    if (present_but_not_executable) {
+        install_standin(standin_script, QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PATH", QFile::encodeName(in("bin")));
+    } else {
+        QVERIFY(QDir().mkpath(in("empty")));
+        qputenv("PATH", QFile::encodeName(in("empty")));
+    }
+
+    EncodingThread worker({job("a.wav"), job("b.wav"), job("c.wav")});
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.events, QStringList({
+                                  "started 1/3 a.wav",
+                                  "complete a_encoded.mp3 false 1 " + not_found,
+                                  "started 2/3 b.wav",
+                                  "complete b_encoded.mp3 false 2 " + not_found,
+                                  "started 3/3 c.wav",
+                                  "complete c_encoded.mp3 false 3 " + not_found,
+                                  "all_complete",
+                                  "finished",
+                              }));
+}
+
+void TestEncodingThread::child_that_cannot_start()
+{
+    // Found on PATH, but the system cannot run it: the platform's own description.
+    install_standin("#!/nonexistent/interpreter\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EncodingThread worker({});
+    const Result result = worker.encode_file(job("a.wav"));
+    QCOMPARE(result.first, false);
+    QVERIFY2(!result.second.isEmpty() && result.second != not_found
+                 && !result.second.startsWith("FFmpeg error"),
+             qPrintable(result.second));
+}
+
+void TestEncodingThread::output_that_is_an_input_is_not_run_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("same spelling") << QStringLiteral("x_encoded.mp3");
+    QTest::newRow("through a parent reference") << QStringLiteral("sub/../x_encoded.mp3");
+    QTest::newRow("through a missing directory") << QStringLiteral("gone/../x_encoded.mp3");
+    QTest::newRow("through a symbolic link") << QStringLiteral("link.mp3");
+    QTest::newRow("its own input") << QStringLiteral("x.wav");
+}
+
+void TestEncodingThread::output_that_is_an_input_is_not_run()
+{
+    QFETCH(QString, output);
+    QVERIFY(QDir().mkpath(in("sub")));
+    QVERIFY(write_file(in("x.wav"), "wave"));
+    QVERIFY(write_file(in("x_encoded.mp3"), "precious"));
+    QVERIFY(QFile::link(in("x_encoded.mp3"), in("link.mp3")));
+
+    EncodingJob first = job("x.wav");
+    first.output_file = in(output);
+    EncodingThread worker({first, job("x_encoded.mp3")});
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    QCOMPARE(recorder.events,
+             QStringList({
+                 "started 1/2 x.wav",
+                 "complete " + QFileInfo(output).fileName() + " false 1 " + EncodingThread::overwrites_input_message(),
+                 "started 2/2 x_encoded.mp3",
+                 "complete x_encoded_encoded.mp3 true 2 Success",
+                 "all_complete",
+                 "finished",
+             }));
+    QVERIFY(!ran("x.wav"));
+    QCOMPARE(read_file(in("x_encoded.mp3")), QByteArray("precious"));
+}
+
+QTEST_GUILESS_MAIN(TestEncodingThread)
+#include "test_encoding_thread.moc"

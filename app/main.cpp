@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
 
     EncoderWindow window;
     if (splash)
-        splash->finish(&window);
+        finish_splash(*splash, window);
     window.show();
 
     return app.exec();

@@ -1,0 +1,37 @@
+// The application's sequence with a batch running when its window is closed:
+// arguments are the files to encode (with the stand-in ffmpeg first on PATH). The
+// window is closed as soon as the stand-in's slow run has started; the exit code is
+// the event loop's.
+
+#include "stand_in_ffmpeg.h"
+
+#include "ui/encoder_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList files = app.arguments().mid(1);
+    if (files.isEmpty())
+        return 2;
+
+    EncoderWindow window;
+    window.file_list->addItems(files);
+    window.show();
+    window.start_encoding();
+
+    const QString dir = QFileInfo(files.first()).absolutePath();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        if (stand_in::slow_pid(dir) > 0) {
+            poll.stop();
+            window.close();
+        }
+    });
+    poll.start(10);
+    return app.exec();
+}

@@ -1,0 +1,367 @@
+// Whole batches through the window against a stand-in ffmpeg on PATH: the log, the
+// progress bar, the buttons and the boxes; cancelling; the argument list FFmpeg gets;
+// an output that would overwrite an input; closing the window during a batch.
+
+#include "stand_in_ffmpeg.h"
+#include "window_test_support.h"
+
+#include "ui/encoder_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString success_mark = QStringLiteral("\u2713");
+const QString failure_mark = QStringLiteral("\u2717");
+const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestWindowBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void two_files_second_fails();
+    void busy_bar_and_cancel_during_a_file();
+    void no_files_changes_nothing();
+    void arguments_received_data();
+    void arguments_received();
+    void batch_list_is_kept_while_settings_change();
+    void output_that_is_an_input_is_left_alone();
+    void closing_during_a_batch_waits_for_the_worker();
+    void closing_during_a_batch_ends_the_process_cleanly();
+
+private:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    bool wait_for_status(const QString &status, int timeout_ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return window->status_label->text() == status; }, timeout_ms);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<EncoderWindow> window;
+    std::unique_ptr<ModalWatcher> watcher;
+};
+
+void TestWindowBatch::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(stand_in::install(dir.path()));
+}
+
+void TestWindowBatch::init()
+{
+    stand_in::forget_runs(dir.path());
+    watcher = std::make_unique<ModalWatcher>();
+    window = std::make_unique<EncoderWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestWindowBatch::cleanup()
+{
+    window.reset();
+    watcher.reset();
+}
+
+void TestWindowBatch::two_files_second_fails()
+{
+    window->file_list->addItems({path("a.wav"), path("b.wav")});
+    window->encode_btn->click();
+
+    // Batch started.
+    QVERIFY(!window->encode_btn->isEnabled());
+    QVERIFY(window->cancel_btn->isEnabled());
+    QCOMPARE(window->progress_bar->maximum(), 2);
+    QCOMPARE(window->progress_bar->value(), 0);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Ready"));
+    QCOMPARE(log_lines(*window), (QStringList{"Starting batch encode of 2 file(s)...", opening_line_2}));
+    QCOMPARE(window->jobs.size(), 2);
+
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QCOMPARE(log_lines(*window),
+             (QStringList{"Starting batch encode of 2 file(s)...", opening_line_2,
+                          "--- Starting file 1/2: a.wav ---", success_mark + " a_encoded.mp3: Success",
+                          "Completed 1/2 files", "--- Starting file 2/2: b.wav ---",
+                          failure_mark + " b_encoded.mp3: FFmpeg error: " + stand_in::error_text,
+                          "Completed 2/2 files"}));
+
+    // Batch finished.
+    QCOMPARE(window->progress_bar->maximum(), 2);
+    QCOMPARE(window->progress_bar->value(), 2);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    QVERIFY(window->encode_btn->isEnabled());
+    QVERIFY(!window->cancel_btn->isEnabled());
+    QCOMPARE(watcher->boxes.size(), 1);
+    const ShownBox box = watcher->boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Complete"));
+    QCOMPARE(box.text, QStringLiteral("All encoding jobs finished!"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.parent, window.get());
+    QCOMPARE(contents(path("a_encoded.mp3")), QByteArray("encoded\n"));
+
+    // The same batch runs again from the unchanged list and settings, overwriting.
+    QFile::remove(path("a_encoded.mp3"));
+    QVERIFY(run_batch(*window, *watcher));
+    QCOMPARE(log_lines(*window).size(), 8);
+    QCOMPARE(contents(path("a_encoded.mp3")), QByteArray("encoded\n"));
+    QCOMPARE(stand_in::runs(dir.path()).size(), 4);
+}
+
+void TestWindowBatch::busy_bar_and_cancel_during_a_file()
+{
+    window->file_list->addItems({path("a.wav"), path("slow.wav"), path("c.wav")});
+    window->encode_btn->click();
+
+    QVERIFY(wait_for_status("Encoding file 2/3: slow.wav"));
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+    const pid_t child = stand_in::slow_pid(dir.path());
+
+    // A file is encoding: the bar is busy.
+    QCOMPARE(window->progress_bar->minimum(), 0);
+    QCOMPARE(window->progress_bar->maximum(), 0);
+    QVERIFY(!window->encode_btn->isEnabled());
+    QVERIFY(window->cancel_btn->isEnabled());
+
+    QTest::mouseClick(window->cancel_btn, Qt::LeftButton);
+    QVERIFY(!window->cancel_btn->isEnabled());
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Cancelling encoding..."));
+
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QCOMPARE(log_lines(*window),
+             (QStringList{"Starting batch encode of 3 file(s)...", opening_line_2,
+                          "--- Starting file 1/3: a.wav ---", success_mark + " a_encoded.mp3: Success",
+                          "Completed 1/3 files", "--- Starting file 2/3: slow.wav ---", "Cancelling encoding...",
+                          failure_mark + " slow_encoded.mp3: Cancelled by user", "Completed 2/3 files"}));
+    QCOMPARE(window->progress_bar->maximum(), 3);
+    QCOMPARE(window->progress_bar->value(), 3);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    QVERIFY(window->encode_btn->isEnabled());
+    QVERIFY(!window->cancel_btn->isEnabled());
+    QCOMPARE(watcher->boxes.size(), 1);
+
+    // The third file never ran and the killed child is gone.
+    QCOMPARE(stand_in::runs(dir.path()).size(), 2);
+    QVERIFY(stand_in::process_gone(child));
+
+    // Cancel after the end does nothing.
+    window->cancel_encoding();
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Completed 2/3 files"));
+}
+
+void TestWindowBatch::no_files_changes_nothing()
+{
+    // On a fresh window: only the warning, no worker.
+    window->start_encoding();
+    QCOMPARE(watcher->boxes.size(), 1);
+    const ShownBox box = watcher->boxes.first();
+    QCOMPARE(box.title, QStringLiteral("No Files"));
+    QCOMPARE(box.text, QStringLiteral("Please add files to encode."));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.parent, window.get());
+    QVERIFY(!window->encoding_thread);
+    QVERIFY(window->jobs.isEmpty());
+    QVERIFY(window->log_text->toPlainText().isEmpty());
+    QCOMPARE(window->status_label->text(), QStringLiteral("Ready"));
+
+    // After a batch: its log, bar, jobs and worker stay as they were.
+    window->file_list->addItem(path("a.wav"));
+    QVERIFY(run_batch(*window, *watcher));
+    window->clear_files();
+    const QString log = window->log_text->toPlainText();
+    const EncodingThread *worker = window->encoding_thread.get();
+    window->encode_btn->click();
+    QCOMPARE(watcher->count("No Files"), 2);
+    QCOMPARE(watcher->boxes.size(), 3);
+    QCOMPARE(window->log_text->toPlainText(), log);
+    QCOMPARE(window->encoding_thread.get(), worker);
+    QCOMPARE(window->jobs.size(), 1);
+    QCOMPARE(window->progress_bar->maximum(), 1);
+    QCOMPARE(window->progress_bar->value(), 1);
+    QVERIFY(window->encode_btn->isEnabled());
+    QVERIFY(!window->cancel_btn->isEnabled());
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    QCOMPARE(stand_in::runs(dir.path()).size(), 1);
+}
+
+void TestWindowBatch::arguments_received_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("to_out_dir");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("start-up") << QStringList{} << "talk.wav" << false << "talk_encoded.mp3"
+                              << QStringList{"-vn", "-c:a", "mp3", "-b:a", "192k", "-ar", "44100"};
+    QTest::newRow("mp4 at 720p, 30 fps, output dir, spaces")
+        << QStringList{"format=mp4", "audio_only=off", "width=1280", "height=720", "fps=30"} << "my clip.mov" << true
+        << "my clip_encoded.mp4"
+        << QStringList{"-c:v", "libx264", "-b:v", "2000k", "-s", "1280x720", "-r", "30",
+                       "-c:a", "aac",  "-b:a", "192k",  "-ar", "44100"};
+    QTest::newRow("wav 24 bit at 48 kHz")
+        << QStringList{"format=wav", "depth=24", "rate=48000"} << "take.flac" << false << "take_encoded.wav"
+        << QStringList{"-vn", "-c:a", "pcm_s24le", "-ar", "48000"};
+    QTest::newRow("webm with own bitrates")
+        << QStringList{"format=webm", "audio_only=off", "abitrate=128", "vbitrate=1500"} << "clip.mkv" << false
+        << "clip_encoded.webm"
+        << QStringList{"-c:v", "libvpx-vp9", "-b:v", "1500k", "-deadline", "realtime", "-cpu-used", "5",
+                       "-row-mt", "1", "-c:a", "libvorbis", "-b:a", "128k", "-ar", "44100"};
+    QTest::newRow("mpg from copy with width only")
+        << QStringList{"format=mpg", "audio_only=off", "vcodec=copy", "width=640"} << "clip.avi" << false
+        << "clip_encoded.mpg"
+        << QStringList{"-c:v", "libx264", "-c:a", "mp2", "-b:a", "192k", "-ar", "44100", "-f", "mpeg"};
+}
+
+void TestWindowBatch::arguments_received()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, input);
+    QFETCH(bool, to_out_dir);
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+
+    const QString out_dir = path("out dir");
+    QVERIFY(QDir().mkpath(out_dir));
+    if (to_out_dir)
+        window->output_dir = out_dir;
+    window->file_list->addItem(path(input));
+    apply_settings(*window, steps);
+    QVERIFY(run_batch(*window, *watcher));
+
+    const QList<QStringList> runs = stand_in::runs(dir.path());
+    QCOMPARE(runs.size(), 1);
+    const QString out_path = QDir(to_out_dir ? out_dir : dir.path()).filePath(output);
+    const QStringList expected = QStringList{"-i", path(input), "-y"} + options + QStringList{out_path};
+    QCOMPARE(runs.first(), expected);
+    QCOMPARE(log_lines(*window).at(3), success_mark + " " + output + ": Success");
+}
+
+void TestWindowBatch::batch_list_is_kept_while_settings_change()
+{
+    window->file_list->addItems({path("slow.wav"), path("a.wav")});
+    window->encode_btn->click();
+    QVERIFY(wait_for_status("Encoding file 1/2: slow.wav"));
+
+    // Edits during the batch touch only the next one.
+    window->clear_files();
+    window->file_list->addItems({path("x.wav"), path("y.wav"), path("z.wav")});
+    apply_settings(*window, {"format=flac"});
+    QCOMPARE(window->jobs.size(), 2);
+
+    window->cancel_encoding();
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Completed 1/2 files"));
+    QCOMPARE(log_lines(*window).at(log_lines(*window).size() - 2),
+             failure_mark + " slow_encoded.mp3: Cancelled by user");
+    QCOMPARE(window->progress_bar->maximum(), 2);
+    QCOMPARE(window->progress_bar->value(), 2);
+}
+
+void TestWindowBatch::output_that_is_an_input_is_left_alone()
+{
+    QFile song(path("song.mp3"));
+    QVERIFY(song.open(QIODevice::WriteOnly));
+    song.write("first input");
+    song.close();
+    QFile earlier(path("song_encoded.mp3"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("second input");
+    earlier.close();
+
+    window->file_list->addItems({path("song.mp3"), path("song_encoded.mp3")});
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(run_batch(*window, *watcher));
+        QCOMPARE(log_lines(*window),
+                 (QStringList{"Starting batch encode of 2 file(s)...", opening_line_2,
+                              "--- Starting file 1/2: song.mp3 ---",
+                              failure_mark + " song_encoded.mp3: " + EncodingThread::overwrites_input_message(),
+                              "Completed 1/2 files", "--- Starting file 2/2: song_encoded.mp3 ---",
+                              success_mark + " song_encoded_encoded.mp3: Success", "Completed 2/2 files"}));
+        QCOMPARE(contents(path("song.mp3")), QByteArray("first input"));
+        QCOMPARE(contents(path("song_encoded.mp3")), QByteArray("second input"));
+        QCOMPARE(contents(path("song_encoded_encoded.mp3")), QByteArray("encoded\n"));
+        // Only the second job ever reaches FFmpeg; a second round overwrites its output again.
+        QCOMPARE(stand_in::runs(dir.path()).size(), round);
+        QCOMPARE(stand_in::runs(dir.path()).last().last(), path("song_encoded_encoded.mp3"));
+    }
+}
+
+void TestWindowBatch::closing_during_a_batch_waits_for_the_worker()
+{
+    window->file_list->addItems({path("slow.wav"), path("a.wav")});
+    window->encode_btn->click();
+    QVERIFY(wait_for_status("Encoding file 1/2: slow.wav"));
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+    const pid_t child = stand_in::slow_pid(dir.path());
+
+    // The close is put off until the worker has ended; nothing waits for it meanwhile.
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+
+    QVERIFY(window->encoding_thread->isFinished());
+    QVERIFY(stand_in::process_gone(child));
+    QCOMPARE(stand_in::runs(dir.path()).size(), 1);
+    QCOMPARE(log_lines(*window).mid(3),
+             (QStringList{"Cancelling encoding...", failure_mark + " slow_encoded.mp3: Cancelled by user",
+                          "Completed 1/2 files"}));
+    // The window went away without the "Complete" box.
+    QTest::qWait(50);
+    QVERIFY(watcher->boxes.isEmpty());
+
+    // Once idle, a close is a plain close.
+    window->show();
+    QVERIFY(window->close());
+}
+
+void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
+{
+    // The application's own sequence in a child process: the window is closed while
+    // FFmpeg runs; the event loop must end with 0 and leave no FFmpeg behind.
+    QProcess app;
+    app.setProgram(QStringLiteral(CLOSE_HELPER));
+    app.setArguments({path("slow.wav")});
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start();
+    QVERIFY(app.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0 || app.state() == QProcess::NotRunning; },
+                            20000));
+    QVERIFY2(stand_in::slow_pid(dir.path()) > 0, "the batch never reached FFmpeg");
+    const pid_t child = stand_in::slow_pid(dir.path());
+
+    if (!app.waitForFinished(30000)) {
+        app.kill();
+        app.waitForFinished();
+        QFAIL("the application did not end after its window was closed");
+    }
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(child); }, 5000));
+}
+
+QTEST_MAIN(TestWindowBatch)
+#include "test_window_batch.moc"

@@ -32,20 +32,27 @@ install(TARGETS tarnwhistle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/splash.png
   DESTINATION ${TARNWHISTLE_DATA_DIR})
 
-install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Desktop integration for freedesktop.org desktops (GNOME, KDE, ...): the menu entry,
+# the icon theme's icons and the AppStream metainfo that software centres read.
+if(UNIX AND NOT APPLE)
+  set(TARNWHISTLE_FREEDESKTOP ON)
+else()
+  set(TARNWHISTLE_FREEDESKTOP OFF)
+endif()
 
-install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.metainfo.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
-install(FILES ${_packaging_dir}/icons/${TARNWHISTLE_APP_ID}.svg
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-
-# The PNG sizes are rendered from the SVG by packaging/render-icons.sh and committed.
-foreach(_size 16 22 24 32 48 64 128 256 512)
-  install(FILES ${_packaging_dir}/icons/${_size}x${_size}/${TARNWHISTLE_APP_ID}.png
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
-endforeach()
+if(TARNWHISTLE_FREEDESKTOP)
+  install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${_packaging_dir}/icons/${TARNWHISTLE_APP_ID}.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # The PNG sizes are rendered from the SVG by packaging/render-icons.sh and committed.
+  foreach(_size 16 22 24 32 48 64 128 256 512)
+    install(FILES ${_packaging_dir}/icons/${_size}x${_size}/${TARNWHISTLE_APP_ID}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
+  endforeach()
+endif()
 
 # The installed tree holds exactly the program and its data, and the program finds its
 # splash picture from bin/.
@@ -58,11 +65,16 @@ add_test(NAME packaging_install_layout
     -D BINDIR=${CMAKE_INSTALL_BINDIR}
     -D DATADIR=${CMAKE_INSTALL_DATADIR}
     -D EXE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}
+    -D FREEDESKTOP=${TARNWHISTLE_FREEDESKTOP}
     -P ${_packaging_dir}/check-install.cmake)
 set_tests_properties(packaging_install_layout PROPERTIES TIMEOUT 120)
 
-# Debian package.
-set(CPACK_GENERATOR DEB)
+# Debian package (elsewhere, cpack makes a plain ZIP of the installed tree).
+if(TARNWHISTLE_FREEDESKTOP)
+  set(CPACK_GENERATOR DEB)
+else()
+  set(CPACK_GENERATOR ZIP)
+endif()
 set(CPACK_PACKAGE_NAME tarnwhistle)
 set(CPACK_PACKAGE_VENDOR Brackenmoor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

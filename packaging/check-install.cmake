@@ -4,7 +4,9 @@
 # the program looks for it: <program dir>/../share/tarnwhistle.
 #
 #   cmake -D BUILD_DIR=... -D PREFIX=... -D CONFIG=... -D APP_ID=...
-#         -D BINDIR=bin -D DATADIR=share [-D EXE_SUFFIX=.exe] -P check-install.cmake
+#         -D BINDIR=bin -D DATADIR=share [-D EXE_SUFFIX=.exe] [-D FREEDESKTOP=ON]
+#         -P check-install.cmake
+# FREEDESKTOP: the desktop entry, icons and metainfo are installed too.
 
 foreach(var BUILD_DIR PREFIX APP_ID BINDIR DATADIR)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -29,13 +31,16 @@ endif()
 set(icon_sizes 16 22 24 32 48 64 128 256 512)
 set(expected
   "${BINDIR}/tarnwhistle${EXE_SUFFIX}"
-  "${DATADIR}/tarnwhistle/splash.png"
-  "${DATADIR}/applications/${APP_ID}.desktop"
-  "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
-  "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
-foreach(size IN LISTS icon_sizes)
-  list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
-endforeach()
+  "${DATADIR}/tarnwhistle/splash.png")
+if(FREEDESKTOP)
+  list(APPEND expected
+    "${DATADIR}/applications/${APP_ID}.desktop"
+    "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
+    "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+  foreach(size IN LISTS icon_sizes)
+    list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
+  endforeach()
+endif()
 list(SORT expected)
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")

@@ -142,6 +142,9 @@ void EncoderWindow::init_ui()
     scroll->setWidgetResizable(true);
     scroll->setMinimumHeight(330);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No Tab stop of its own: Tab goes from "Clear All" straight to the first setting,
+    // and the area scrolls to whichever setting takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *settings = new QWidget(scroll);
     auto *settings_layout = new QVBoxLayout(settings);
 

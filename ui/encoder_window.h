@@ -31,6 +31,9 @@ public:
     explicit EncoderWindow(QWidget *parent = nullptr);
     ~EncoderWindow() override;
 
+    // The open dialog's filter: "Media Files (*.mp4 ... *.aif);;All Files (*.*)".
+    static QString media_filter();
+
     // One job per entry of the file list, top to bottom, all with the current settings.
     QList<EncodingJob> jobs_from_settings() const;
 
@@ -85,6 +88,8 @@ protected:
     // While a batch runs, closing cancels it and the window closes itself once the
     // worker has ended, so no thread or child outlives the window.
     void closeEvent(QCloseEvent *event) override;
+    // Drops of local files and folders on the file list's viewport.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init_ui();

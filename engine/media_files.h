@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The media file extensions, lower case and without the dot, in the order the open
+// dialog's "Media Files" filter lists them. The one list behind both the dialog's
+// filter and the files a dropped folder contributes.
+const QStringList &media_extensions();
+
+// The name patterns of the media filter: "*.mp4 *.mkv ... *.aif".
+QString media_name_patterns();
+
+// Whether the file name's last extension is one of media_extensions(). Case is
+// ignored ("CLIP.MP4" is a media file), as users of any desktop expect.
+bool has_media_extension(const QString &path);
+
+// The media files inside a folder and all of its subfolders, sorted by path (folder by
+// folder, so a folder's files stay together). Hidden files and folders are left out,
+// as the open dialog leaves them out; links to folders are not followed.
+QStringList media_files_in(const QString &dir);
+
+// Whether any of the URLs names a local file or folder.
+bool has_local_files(const QList<QUrl> &urls);
+
+// The paths a drop of these URLs adds to the file list, in the order dropped: a local
+// file as it is, a local folder as media_files_in() of it. URLs that are not local
+// files (web addresses, ...) and local paths that do not exist add nothing.
+QStringList paths_from_drop(const QList<QUrl> &urls);

@@ -1,0 +1,486 @@
+// What the window offers beyond its buttons: dropping files and folders on the file
+// list, the Delete key, the start-up line when ffmpeg cannot be found, tooltips and
+// the keyboard's tab order.
+
+#include "engine/media_files.h"
+#include "ui/encoder_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A widget as the tab-order lists name it: its objectName, else a button's text.
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(none)");
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// A drag over the viewport as a file manager sends it: enter, move, then the drop.
+// Qt delivers the drop only where the enter was accepted.
+struct DragResult {
+    bool entered = false;
+    bool moved = false;
+    bool dropped = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+DragResult drag_and_drop(QWidget *viewport, const QMimeData *mime, Qt::DropActions possible)
+{
+    DragResult result;
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, possible, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    result.entered = enter.isAccepted();
+    QDragMoveEvent move(at, possible, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    result.moved = move.isAccepted();
+    QDropEvent drop(QPointF(at), possible, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    result.dropped = drop.isAccepted();
+    result.action = drop.dropAction();
+    return result;
+}
+
+bool write_file(const QString &path, const QByteArray &content = QByteArray())
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The folder that the drop cases use, relative to the temporary directory:
+// media files of every case of extension at several depths, non-media files beside
+// them, hidden entries, and folder names ("a", "a-b", "a.b") whose plain text order
+// differs from the order folder by folder.
+const QStringList drop_tree = {
+    "media/top.MP3",       "media/notes.txt",  "media/Upper.AIF",    "media/b/z.wav",
+    "media/b/readme",      "media/a/2.flac",   "media/a/1.ogg",      "media/a/deep/x.mkv",
+    "media/a/deep/y.jpeg", "media/a-b/c.mp4",  "media/a.b/d.m4a",    "media/.hidden/h.mp3",
+    "media/.h.wav",        "media/a/clip.Mp4", "media/empty/.keep",  "loose/one.txt",
+    "loose/two.mp3",       "loose/three.aiff",
+};
+
+// The media files of "media", in the order a drop adds them.
+const QStringList media_sorted = {
+    "media/Upper.AIF", "media/a/1.ogg",  "media/a/2.flac", "media/a/clip.Mp4", "media/a/deep/x.mkv",
+    "media/a-b/c.mp4", "media/a.b/d.m4a", "media/b/z.wav", "media/top.MP3",
+};
+
+} // namespace
+
+class TestWindowExtras : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void media_filter_text();
+    void media_extension_data();
+    void media_extension();
+
+    void drop_data();
+    void drop();
+    void folder_order_is_stable_across_drops();
+
+    void delete_key();
+
+    void ffmpeg_start_up_line_data();
+    void ffmpeg_start_up_line();
+
+    void tooltips_data();
+    void tooltips();
+
+    void tab_order_data();
+    void tab_order();
+
+private:
+    void make_window();
+    QString abs(const QString &relative) const { return tree.filePath(relative); }
+
+    QTemporaryDir tree;
+    QByteArray saved_path;
+    std::unique_ptr<EncoderWindow> window;
+};
+
+void TestWindowExtras::initTestCase()
+{
+    QVERIFY(tree.isValid());
+    for (const QString &relative : drop_tree)
+        QVERIFY2(write_file(abs(relative)), qPrintable(relative));
+    saved_path = qgetenv("PATH");
+}
+
+void TestWindowExtras::init()
+{
+    make_window();
+}
+
+void TestWindowExtras::cleanup()
+{
+    window.reset();
+    qputenv("PATH", saved_path);
+}
+
+void TestWindowExtras::make_window()
+{
+    window = std::make_unique<EncoderWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestWindowExtras::media_filter_text()
+{
+    // The dialog's filter is built from the same list that picks a folder's media files.
+    QCOMPARE(EncoderWindow::media_filter(),
+             QStringLiteral("Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp *.mp3 "
+                            "*.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif);;All Files (*.*)"));
+    for (const QString &extension : media_extensions())
+        QVERIFY2(has_media_extension(QStringLiteral("x.") + extension), qPrintable(extension));
+}
+
+void TestWindowExtras::media_extension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("media");
+
+    QTest::newRow("lower") << "/m/clip.mp4" << true;
+    QTest::newRow("upper") << "/m/CLIP.MP4" << true;
+    QTest::newRow("mixed case aif") << "/m/take.Aif" << true;
+    QTest::newRow("aiff") << "/m/take.aiff" << true;
+    QTest::newRow("last extension counts") << "/m/backup.mp3.txt" << false;
+    QTest::newRow("last extension media") << "/m/notes.txt.wav" << true;
+    QTest::newRow("no extension") << "/m/mp3" << false;
+    QTest::newRow("trailing dot") << "/m/song.mp3." << false;
+    QTest::newRow("extension on folder only") << "/m/set.mp4/readme" << false;
+    QTest::newRow("longer extension") << "/m/clip.mp4x" << false;
+    QTest::newRow("shorter extension") << "/m/clip.mp" << false;
+    QTest::newRow("not in the filter") << "/m/clip.webm" << false;
+}
+
+void TestWindowExtras::media_extension()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, media);
+    QCOMPARE(has_media_extension(path), media);
+}
+
+void TestWindowExtras::drop_data()
+{
+    // "dropped": relative paths become local file URLs of the tree; entries with a
+    // scheme are taken as URLs as they are. "text": plain text of the drag, if any.
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("actions");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("added");
+
+    const int copy_or_move = int(Qt::CopyAction | Qt::MoveAction);
+
+    QTest::newRow("files in the order dropped")
+        << QStringList{"loose/two.mp3", "loose/one.txt", "loose/three.aiff"} << QString() << copy_or_move << true
+        << QStringList{"loose/two.mp3", "loose/one.txt", "loose/three.aiff"};
+    QTest::newRow("folder: media files, nested, sorted")
+        << QStringList{"media"} << QString() << copy_or_move << true << media_sorted;
+    QTest::newRow("folder with a trailing slash")
+        << QStringList{"media/a/"} << QString() << copy_or_move << true
+        << QStringList{"media/a/1.ogg", "media/a/2.flac", "media/a/clip.Mp4", "media/a/deep/x.mkv"};
+    QTest::newRow("file, folder, file")
+        << QStringList{"loose/two.mp3", "media/b", "loose/one.txt"} << QString() << copy_or_move << true
+        << QStringList{"loose/two.mp3", "media/b/z.wav", "loose/one.txt"};
+    QTest::newRow("folder without media files")
+        << QStringList{"media/empty"} << QString() << copy_or_move << true << QStringList();
+    QTest::newRow("hidden file dropped itself")
+        << QStringList{"media/.h.wav"} << QString() << copy_or_move << true << QStringList{"media/.h.wav"};
+    QTest::newRow("missing local file")
+        << QStringList{"loose/gone.mp3"} << QString() << copy_or_move << true << QStringList();
+    QTest::newRow("web address and a file")
+        << QStringList{"https://example.org/a.mp3", "loose/two.mp3"} << QString() << copy_or_move << true
+        << QStringList{"loose/two.mp3"};
+    QTest::newRow("plain text")
+        << QStringList() << QStringLiteral("loose/two.mp3") << copy_or_move << false << QStringList();
+    QTest::newRow("web addresses only")
+        << QStringList{"https://example.org/a.mp3", "ftp://example.org/b.wav"} << QString() << copy_or_move
+        << false << QStringList();
+    QTest::newRow("move only offered")
+        << QStringList{"loose/two.mp3"} << QString() << int(Qt::MoveAction) << false << QStringList();
+    QTest::newRow("link only offered")
+        << QStringList{"loose/two.mp3"} << QString() << int(Qt::LinkAction) << true << QStringList{"loose/two.mp3"};
+}
+
+void TestWindowExtras::drop()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(QString, text);
+    QFETCH(int, actions);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, added);
+
+    QList<QUrl> urls;
+    for (const QString &entry : dropped)
+        urls << (entry.contains(QLatin1String("://")) ? QUrl(entry) : QUrl::fromLocalFile(abs(entry)));
+    QMimeData mime;
+    if (!urls.isEmpty())
+        mime.setUrls(urls);
+    if (!text.isEmpty())
+        mime.setText(text);
+
+    const QString existing = abs(QStringLiteral("loose/two.mp3"));
+    window->file_list->addItem(existing);
+    QStringList expected{existing};
+    for (const QString &relative : added)
+        expected << abs(relative);
+
+    QWidget *viewport = window->file_list->viewport();
+    QVERIFY(viewport->acceptDrops());
+    const Qt::DropActions possible(actions);
+    const DragResult result = drag_and_drop(viewport, &mime, possible);
+    QCOMPARE(result.entered, accepted);
+    QCOMPARE(result.moved, accepted);
+    QCOMPARE(result.dropped, accepted);
+    if (accepted) {
+        // Never a move: the file manager must keep the dropped files.
+        QVERIFY(result.action == Qt::CopyAction || result.action == Qt::LinkAction);
+        QVERIFY(possible.testFlag(result.action));
+    }
+
+    QCOMPARE(entries(window->file_list), expected);
+}
+
+void TestWindowExtras::folder_order_is_stable_across_drops()
+{
+    // The same folder dropped twice is added twice, each time in the same order, after
+    // what the list held; nothing already listed moves.
+    window->file_list->addItem(QStringLiteral("/first/entry.wav"));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(abs(QStringLiteral("media")))});
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(drag_and_drop(window->file_list->viewport(), &mime, Qt::CopyAction).dropped);
+    QStringList expected{QStringLiteral("/first/entry.wav")};
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &relative : media_sorted)
+            expected << abs(relative);
+    }
+    QCOMPARE(entries(window->file_list), expected);
+}
+
+void TestWindowExtras::delete_key()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->file_list->addItems({QStringLiteral("/m/a.wav"), QStringLiteral("/m/b.wav"), QStringLiteral("/m/c.wav")});
+    window->file_list->setCurrentRow(1);
+
+    // With the focus elsewhere the key is not the list's.
+    window->format_combo->setFocus();
+    QTRY_VERIFY(window->format_combo->hasFocus());
+    QTest::keyClick(window->format_combo, Qt::Key_Delete);
+    QCOMPARE(window->file_list->count(), 3);
+
+    window->file_list->setFocus();
+    QTRY_VERIFY(window->file_list->hasFocus());
+    QTest::keyClick(window->file_list, Qt::Key_Delete);
+    QCOMPARE(entries(window->file_list), (QStringList{"/m/a.wav", "/m/c.wav"}));
+
+    // With nothing selected the key removes nothing.
+    window->file_list->clearSelection();
+    QTest::keyClick(window->file_list, Qt::Key_Delete);
+    QCOMPARE(window->file_list->count(), 2);
+
+    window->file_list->setCurrentRow(1);
+    QTest::keyClick(window->file_list, Qt::Key_Delete);
+    window->file_list->setCurrentRow(0);
+    QTest::keyClick(window->file_list, Qt::Key_Delete);
+    QCOMPARE(window->file_list->count(), 0);
+    QTest::keyClick(window->file_list, Qt::Key_Delete);
+    QCOMPARE(window->file_list->count(), 0);
+}
+
+void TestWindowExtras::ffmpeg_start_up_line_data()
+{
+    // "ffmpeg": what the only directory on PATH holds under that name.
+    QTest::addColumn<QString>("ffmpeg");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("executable stand-in") << "executable" << false;
+    QTest::newRow("nothing") << "none" << true;
+    QTest::newRow("file that cannot be run") << "not executable" << true;
+    QTest::newRow("a folder named ffmpeg") << "folder" << true;
+    QTest::newRow("the machine's own PATH") << "system" << false;
+}
+
+void TestWindowExtras::ffmpeg_start_up_line()
+{
+    QFETCH(QString, ffmpeg);
+    QFETCH(bool, reported);
+
+    if (ffmpeg == QLatin1String("system")) {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed on this machine");
+    } else {
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString program = bin.filePath(QStringLiteral("ffmpeg"));
+        if (ffmpeg == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(program));
+        } else if (ffmpeg != QLatin1String("none")) {
+            QVERIFY(write_file(program, "#!/bin/sh\nexit 0\n"));
+            QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+            if (ffmpeg == QLatin1String("executable"))
+                permissions |= QFile::ExeOwner;
+            QVERIFY(QFile::setPermissions(program, permissions));
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        make_window();
+    }
+
+    const QString log = window->log_text->toPlainText();
+    if (reported) {
+        QCOMPARE(log,
+                 QStringLiteral("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
+                                "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
+                                "then restart Tarnwhistle."));
+    } else {
+        QCOMPARE(log, QString());
+    }
+    QCOMPARE(window->status_label->text(), QStringLiteral("Ready"));
+    QVERIFY(window->encode_btn->isEnabled());
+}
+
+void TestWindowExtras::tooltips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("mentions");
+
+    QTest::newRow("bit depth") << "bit_depth_combo" << QStringList{"WAV", "AIFF", "32f"};
+    QTest::newRow("audio only") << "audio_only_check" << QStringList{"audio"};
+    QTest::newRow("video codec") << "video_codec_combo" << QStringList{"\"copy\"", "libx264"};
+    QTest::newRow("width") << "width_spin" << QStringList{"\"Original\""};
+    QTest::newRow("height") << "height_spin" << QStringList{"\"Original\""};
+    QTest::newRow("frame rate") << "fps_combo" << QStringList{"\"Original\""};
+}
+
+void TestWindowExtras::tooltips()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, mentions);
+
+    auto *widget = window->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    const QString tip = widget->toolTip();
+    QVERIFY(!tip.trimmed().isEmpty());
+    for (const QString &word : mentions)
+        QVERIFY2(tip.contains(word), qPrintable(name + QStringLiteral(": ") + word));
+}
+
+void TestWindowExtras::tab_order_data()
+{
+    // "all controls" enables and shows every control; "start-up" leaves the hidden
+    // video settings, the disabled bit depth and the disabled "Cancel" out.
+    QTest::addColumn<bool>("all_controls");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("all controls") << true
+                                  << QStringList{"file_list",
+                                                 "Add Files",
+                                                 "Remove Selected",
+                                                 "Clear All",
+                                                 "format_combo",
+                                                 "audio_only_check",
+                                                 "audio_codec_combo",
+                                                 "bit_depth_combo",
+                                                 "sample_rate_combo",
+                                                 "audio_bitrate_spin",
+                                                 "video_codec_combo",
+                                                 "video_bitrate_spin",
+                                                 "width_spin",
+                                                 "height_spin",
+                                                 "720p",
+                                                 "1080p",
+                                                 "4K",
+                                                 "fps_combo",
+                                                 "Browse...",
+                                                 "encode_btn",
+                                                 "cancel_btn",
+                                                 "log_text"};
+    QTest::newRow("start-up") << false
+                              << QStringList{"file_list",         "Add Files",          "Remove Selected",
+                                             "Clear All",         "format_combo",       "audio_only_check",
+                                             "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
+                                             "Browse...",         "encode_btn",         "log_text"};
+}
+
+void TestWindowExtras::tab_order()
+{
+    QFETCH(bool, all_controls);
+    QFETCH(QStringList, order);
+
+    if (all_controls) {
+        window->format_combo->setCurrentText(QStringLiteral("wav"));
+        window->audio_only_check->setChecked(false);
+        window->cancel_btn->setEnabled(true);
+        QVERIFY(window->video_codec_combo->isVisible());
+        QVERIFY(window->bit_depth_combo->isEnabled());
+    }
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->file_list->setFocus();
+    QTRY_VERIFY(window->file_list->hasFocus());
+
+    // Forward through every stop and round to the first again.
+    QStringList forward{describe(QApplication::focusWidget())};
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << describe(QApplication::focusWidget());
+    }
+    QCOMPARE(forward, order + QStringList{order.first()});
+
+    // Backwards the same stops in reverse.
+    QStringList backward{describe(QApplication::focusWidget())};
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << describe(QApplication::focusWidget());
+    }
+    QStringList reversed(order.rbegin(), order.rend());
+    QCOMPARE(backward, QStringList{order.first()} + reversed);
+}
+
+QTEST_MAIN(TestWindowExtras)
+#include "test_window_extras.moc"

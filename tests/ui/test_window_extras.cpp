@@ -56,19 +56,22 @@ struct DragResult {
     bool moved = false;
     bool dropped = false;
     Qt::DropAction action = Qt::IgnoreAction;
+    Qt::DropAction proposed = Qt::IgnoreAction;
 };
 
-DragResult drag_and_drop(QWidget *viewport, const QMimeData *mime, Qt::DropActions possible)
+DragResult drag_and_drop(QWidget *viewport, const QMimeData *mime, Qt::DropActions possible,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     DragResult result;
     const QPoint at = viewport->rect().center();
-    QDragEnterEvent enter(at, possible, mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, possible, mime, Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &enter);
     result.entered = enter.isAccepted();
-    QDragMoveEvent move(at, possible, mime, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, possible, mime, Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &move);
     result.moved = move.isAccepted();
-    QDropEvent drop(QPointF(at), possible, mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), possible, mime, Qt::LeftButton, modifiers);
+    result.proposed = drop.proposedAction();
     QApplication::sendEvent(viewport, &drop);
     result.dropped = drop.isAccepted();
     result.action = drop.dropAction();
@@ -119,6 +122,7 @@ private slots:
     void drop_data();
     void drop();
     void folder_order_is_stable_across_drops();
+    void move_proposed_is_taken_as_copy();
 
     void delete_key();
 
@@ -282,6 +286,20 @@ void TestWindowExtras::drop()
     }
 
     QCOMPARE(entries(window->file_list), expected);
+}
+
+void TestWindowExtras::move_proposed_is_taken_as_copy()
+{
+    // Shift proposes a move; accepting that would tell the file manager to delete the
+    // file once dropped.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(abs(QStringLiteral("loose/two.mp3")))});
+    const DragResult result = drag_and_drop(window->file_list->viewport(), &mime,
+                                            Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier);
+    QCOMPARE(result.proposed, Qt::MoveAction);
+    QVERIFY(result.dropped);
+    QCOMPARE(result.action, Qt::CopyAction);
+    QCOMPARE(entries(window->file_list), QStringList{abs(QStringLiteral("loose/two.mp3"))});
 }
 
 void TestWindowExtras::folder_order_is_stable_across_drops()

@@ -7,7 +7,8 @@
 #   bench/run.sh            full run (a few minutes)
 #   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
 #
-# Options: --reps N (repetitions, default 5), --build DIR (default build-bench in the
+# Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
+# --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
 # checkout), --jobs N (build parallelism, default 4).
 set -euo pipefail
 
@@ -16,13 +17,15 @@ build=$repo/build-bench
 smoke=0
 reps=5
 jobs=4
+only=1,2,3,4,5,6
 while [ $# -gt 0 ]; do
   case $1 in
     --smoke) smoke=1 ;;
     --reps) reps=$2; shift ;;
     --build) build=$2; shift ;;
     --jobs) jobs=$2; shift ;;
-    *) echo "usage: $0 [--smoke] [--reps N] [--build DIR] [--jobs N]" >&2; exit 2 ;;
+    --only) only=$2; shift ;;
+    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--jobs N]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -30,9 +33,12 @@ done
 if [ "$smoke" = 1 ]; then
   reps=1
   batch_files=5 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
+  small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
 else
   batch_files=50 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
+  small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
 fi
+wanted() { [[ ",$only," == *",$1,"* ]]; }
 
 echo "building the benchmarks in $build (Release)..." >&2
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build.cmake.log" 2>&1 \
@@ -77,8 +83,11 @@ met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
 progress() { echo "  $*" >&2; }
 
 # --- 1. batch overhead ----------------------------------------------------------
+if wanted 1 || wanted 3; then
+  run "$work/prepare" "$bin/bench_engine" prepare "$work/in" "$batch_files" 0.2 600
+fi
+if wanted 1; then
 progress "1: batch of $batch_files conversions, EncodingThread against the plain launcher"
-run "$work/prepare" "$bin/bench_engine" prepare "$work/in" "$batch_files" 0.2 600
 for i in $(seq "$reps"); do
   # Alternate the order so that a drifting load favours neither side.
   if [ $((i % 2)) = 1 ]; then
@@ -94,8 +103,10 @@ e=$(cat "$work"/1e.* | awk '$1 == "wall_ms" { print $2 }' | median)
 l=$(cat "$work"/1l.* | awk '$1 == "wall_ms" { print $2 }' | median)
 r=$(median <"$work/1r")
 row "1 batch of $batch_files tiny conversions, wall ms" "$(calc "$e")" "$(calc "$l") (launcher)" "$(calc "$r")" "<= 1.03" "$(met "$r <= 1.03")"
+fi
 
 # --- 2. error-text flood -------------------------------------------------------
+if wanted 2; then
 progress "2: child writing $((flood_bytes / 1024 / 1024)) MB to its error output"
 for i in $(seq "$reps"); do
   run "$work/2e" "$bin/bench_engine" flood "$flood_bytes"
@@ -109,8 +120,10 @@ row "2a flood of $((flood_bytes / 1024 / 1024)) MB on stderr, wall ms" "$(calc "
 eg=$(values rss_growth_kib "$work/2e" | median)
 dg=$(values rss_growth_kib "$work/2d" | median)
 row "2b flood: peak-RSS growth, MB" "$(calc "$eg / 1024")" "$(calc "$dg / 1024") (drain)" "-" "< 8 MB" "$(met "$eg < 8192")"
+fi
 
 # --- 3. cancel latency ---------------------------------------------------------
+if wanted 3; then
 progress "3: cancel during a long conversion, $cancel_reps times"
 run "$work/3e" "$bin/bench_engine" cancel "$work/in" 400 "$cancel_reps"
 IFS=$'\t' read -r -a long_args <"$work/in/long.args"
@@ -118,6 +131,61 @@ run "$work/3l" "$bin/bench_launcher" kill 400 "$cancel_reps" "${long_args[@]}"
 e=$(values latency_ms "$work/3e" | median)
 l=$(values latency_ms "$work/3l" | median)
 row "3 cancel() to job_complete, median ms" "$(calc "$e")" "$(calc "$l") (kill+reap)" "$(calc "$e / $l")" "< 50 ms" "$(met "$e < 50")"
+fi
+
+# --- 4. window cost per file -----------------------------------------------------
+if wanted 4; then
+progress "4: $small_batch and $large_batch files through the window and through EncodingThread alone (stand-in ffmpeg)"
+for n in "$small_batch" "$large_batch"; do
+  n_reps=$reps
+  [ "$n" = "$large_batch" ] && n_reps=$large_reps
+  for i in $(seq "$n_reps"); do
+    run "$work/4w.$n" "$bin/bench_window" cost window "$n"
+    run "$work/4t.$n" "$bin/bench_window" cost thread "$n"
+  done
+  w=$(values per_file_ms "$work/4w.$n" | median)
+  t=$(values per_file_ms "$work/4t.$n" | median)
+  row "4 window, $n files, ms per file (+ added)" "$(calc "$w") (+$(calc "$w - $t"))" "$(calc "$t") (thread)" \
+    "$(calc "$w / $t")" "adds < 1 ms" "$(met "$w - $t < 1")"
+done
+w_small=$(values wall_ms "$work/4w.$small_batch" | median)
+w_large=$(values wall_ms "$work/4w.$large_batch" | median)
+t_small=$(values wall_ms "$work/4t.$small_batch" | median)
+t_large=$(values wall_ms "$work/4t.$large_batch" | median)
+r=$(calc "$w_large / $w_small")
+row "4 window, wall of $large_batch files / $small_batch files" "$r" "$(calc "$t_large / $t_small") (thread)" "-" \
+  "<= $((11 * large_batch / small_batch / 10))" "$(met "$r <= 11 * $large_batch / $small_batch / 10")"
+fi
+
+# --- 5. responsiveness -------------------------------------------------------------
+if wanted 5; then
+progress "5: UI event-loop gaps during $gap_files real conversions, window and EncodingThread alone"
+for i in $(seq "$reps"); do
+  run "$work/5w" "$bin/bench_window" gaps window "$gap_files" "$gap_seconds"
+  run "$work/5t" "$bin/bench_window" gaps thread "$gap_files" "$gap_seconds"
+done
+for k in p99 max; do
+  w=$(values "gap_${k}_ms" "$work/5w" | median)
+  t=$(values "gap_${k}_ms" "$work/5t" | median)
+  limit=16
+  [ $k = max ] && limit=50
+  row "5 UI loop gap during real conversions, $k, ms" "$(calc "$w")" "$(calc "$t") (thread)" "$(calc "$w / $t")" \
+    "< $limit ms" "$(met "$w < $limit")"
+done
+fi
+
+# --- 6. start-up -------------------------------------------------------------------
+if wanted 6; then
+progress "6: start-up after the splash hold (5.4 s each), window and an empty QMainWindow"
+for i in $(seq "$reps"); do
+  run "$work/6w" "$bin/bench_window" startup window
+  run "$work/6b" "$bin/bench_window" startup bare
+done
+w=$(values shown_ms "$work/6w" | median)
+b=$(values shown_ms "$work/6b" | median)
+row "6 start-up: hold end to window painted, ms" "$(calc "$w")" "$(calc "$b") (empty)" "$(calc "$w / $b")" "< 150 ms" \
+  "$(met "$w < 150")"
+fi
 
 # --- table -----------------------------------------------------------------------
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Benchmark smoke: builds the benchmarks and runs each once at tiny sizes. It checks
+# that they build, run and get the right results; it never fails on a timing (the
+# table's "met?" column is informational here, the sizes are too small to mean much).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg
+
+bash bench/run.sh --smoke --build "$PWD/build-bench" --jobs "$(nproc)"

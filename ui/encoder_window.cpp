@@ -224,6 +224,8 @@ void EncoderWindow::init_ui()
                                  preset_4k, nullptr}));
     video_layout->addLayout(row({new QLabel(tr("Frame Rate:"), video_group), fps_combo, nullptr}));
     settings_layout->addWidget(video_group);
+    // The groups keep their own height; spare room stays below them.
+    settings_layout->addStretch();
 
     scroll->setWidget(settings);
     main_layout->addWidget(scroll);

@@ -256,7 +256,7 @@ void TestWindowSettings::layout_rows_data()
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")
         << "settings"
-        << "[[Output Format:, format_combo, ~], audio_only_check, Audio Settings, video_group]";
+        << "[[Output Format:, format_combo, ~], audio_only_check, Audio Settings, video_group, ~]";
     QTest::newRow("audio settings")
         << "Audio Settings"
         << "[[Audio Codec:, audio_codec_combo, ~], "

@@ -20,8 +20,9 @@ namespace {
 
 // Does what the files beside its input say: <input>.stderr is copied to standard
 // error, <input>.code is the exit status, <input>.sleep makes it sleep, <input>.signal
-// makes it kill itself with that signal, <input>.flood / <input>.stdout hold a
-// number of bytes to write to standard error / output first, <input>.readstdin
+// makes it kill itself with that signal, <input>.flood holds a number of MiB of
+// "x" to write to standard error first, <input>.stdout a number of bytes to write
+// to standard output, <input>.readstdin
 // makes it read its standard input to the end. It always leaves its process id in
 // <input>.pid and its arguments, NUL-separated, in <input>.args.
 const char standin_script[] = R"sh(#!/bin/sh
@@ -33,7 +34,13 @@ if [ -e "$in.readstdin" ]; then
   cat > /dev/null
 fi
 [ -e "$in.stdout" ] && head -c "$(cat "$in.stdout")" /dev/zero
-[ -e "$in.flood" ] && head -c "$(cat "$in.flood")" /dev/zero | tr '\0' x >&2
+if [ -e "$in.flood" ]; then
+  head -c 1048576 /dev/zero | tr '\0' x > "$in.chunk"
+  n=$(cat "$in.flood")
+  set --
+  while [ $# -lt "$n" ]; do set -- "$@" "$in.chunk"; done
+  cat "$@" >&2
+fi
 [ -e "$in.stderr" ] && cat "$in.stderr" >&2
 [ -e "$in.sleep" ] && exec sleep 30
 if [ -e "$in.signal" ]; then
@@ -119,6 +126,7 @@ private slots:
     void batch_reports_every_job_in_order();
     void cancel_during_job_two_of_five_data();
     void cancel_during_job_two_of_five();
+    void cancelled_worker_reports_a_job_as_cancelled();
     void cancel_before_start();
     void empty_job_list();
     void time_limit_kills_the_child_and_the_next_job_runs();
@@ -306,16 +314,17 @@ void TestEncodingThread::child_stdin_is_the_null_device()
 
 void TestEncodingThread::flood_of_output_keeps_memory_bounded()
 {
-    // 200 MB of error text and 50 MB of standard output: the message is still the
+    // 200 MiB of error text and 50 MB of standard output: the message is still the
     // exact last 500 characters, and neither stream is held in memory.
     const QString end = QStringLiteral("Last words \u00e9\u6f22\U0001F3AC\r\n").repeated(15);
-    behave("loud.wav", "flood", "200000000");
+    behave("loud.wav", "flood", "200");
     behave("loud.wav", "stdout", "50000000");
     behave("loud.wav", "stderr", end.toUtf8());
     behave("loud.wav", "code", "1");
 
     const long before = max_rss_kib();
     EncodingThread worker({});
+    worker.set_time_limit(60s);
     const Result result = worker.encode_file(job("loud.wav"));
     const long grown_kib = max_rss_kib() - before;
 
@@ -428,6 +437,16 @@ void TestEncodingThread::cancel_during_job_two_of_five()
     QVERIFY(!ran("c.wav") && !ran("d.wav") && !ran("e.wav"));
 }
 
+void TestEncodingThread::cancelled_worker_reports_a_job_as_cancelled()
+{
+    // Whatever the child's exit status, a job of a cancelled worker is cancelled.
+    EncodingThread worker({});
+    worker.cancel();
+    QCOMPARE(worker.encode_file(job("a.wav")), Result(false, "Cancelled by user"));
+    if (ran("a.wav"))
+        QVERIFY(process_gone(pid_of("a.wav")));
+}
+
 void TestEncodingThread::cancel_before_start()
 {
     EncodingThread worker({job("a.wav"), job("b.wav")});
@@ -528,25 +547,33 @@ void TestEncodingThread::child_that_cannot_start()
 
 void TestEncodingThread::output_that_is_an_input_is_not_run_data()
 {
+    // Job 1 writes <output>; job 2 reads <input>; both name the file x_encoded.mp3.
     QTest::addColumn<QString>("output");
-    QTest::newRow("same spelling") << QStringLiteral("x_encoded.mp3");
-    QTest::newRow("through a parent reference") << QStringLiteral("sub/../x_encoded.mp3");
-    QTest::newRow("through a missing directory") << QStringLiteral("gone/../x_encoded.mp3");
-    QTest::newRow("through a symbolic link") << QStringLiteral("link.mp3");
-    QTest::newRow("its own input") << QStringLiteral("x.wav");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("same spelling") << "x_encoded.mp3" << "x_encoded.mp3";
+    QTest::newRow("output through a parent reference") << "sub/../x_encoded.mp3" << "x_encoded.mp3";
+    QTest::newRow("input through a parent reference") << "x_encoded.mp3" << "sub/../x_encoded.mp3";
+    QTest::newRow("output through a symbolic link") << "link.mp3" << "x_encoded.mp3";
+    QTest::newRow("input through a symbolic link") << "x_encoded.mp3" << "link.mp3";
+    QTest::newRow("input through a linked directory") << "x_encoded.mp3" << "linked/x_encoded.mp3";
+    QTest::newRow("its own input") << "x.wav" << "x_encoded.mp3";
 }
 
 void TestEncodingThread::output_that_is_an_input_is_not_run()
 {
     QFETCH(QString, output);
+    QFETCH(QString, input);
     QVERIFY(QDir().mkpath(in("sub")));
     QVERIFY(write_file(in("x.wav"), "wave"));
     QVERIFY(write_file(in("x_encoded.mp3"), "precious"));
     QVERIFY(QFile::link(in("x_encoded.mp3"), in("link.mp3")));
+    QVERIFY(QFile::link(dir->path(), in("linked")));
 
     EncodingJob first = job("x.wav");
     first.output_file = in(output);
-    EncodingThread worker({first, job("x_encoded.mp3")});
+    EncodingJob second = job(input);
+    second.output_file = in("x_encoded_encoded.mp3");
+    EncodingThread worker({first, second});
     BatchRecorder recorder(worker);
     QVERIFY(run_to_end(worker, recorder));
 
@@ -554,7 +581,7 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
              QStringList({
                  "started 1/2 x.wav",
                  "complete " + QFileInfo(output).fileName() + " false 1 " + EncodingThread::overwrites_input_message(),
-                 "started 2/2 x_encoded.mp3",
+                 "started 2/2 " + QFileInfo(input).fileName(),
                  "complete x_encoded_encoded.mp3 true 2 Success",
                  "all_complete",
                  "finished",

@@ -80,11 +80,6 @@ QString numbered_text(int n)
     return text.left(n);
 }
 
-QString repeated(const QString &piece, int times)
-{
-    return piece.repeated(times);
-}
-
 // The last n Unicode characters (code points) of a text.
 QString last_code_points(const QString &text, int n)
 {
@@ -224,7 +219,7 @@ void TestEncodingThread::result_of_one_job_data()
                                                << false << e + "a\n\nb";
     QTest::newRow("CR LF counts as one character")
         << QByteArray("ab\r\n").repeated(600) << QByteArray("code") << QByteArray("1") << false
-        << e + repeated("ab\n", 600).right(500);
+        << e + QString("ab\n").repeated(600).right(500);
     QTest::newRow("two-byte characters counted as characters")
         << QString(2000, QChar(0xE9)).toUtf8() << QByteArray("code") << QByteArray("1") << false
         << e + QString(500, QChar(0xE9));
@@ -233,12 +228,12 @@ void TestEncodingThread::result_of_one_job_data()
         << e + QString(500, QChar(0x6F22));
     const QString emoji = QStringLiteral("\U0001F600");
     QTest::newRow("emoji counted as one character each")
-        << repeated(emoji, 1000).toUtf8() << QByteArray("code") << QByteArray("1") << false
-        << e + repeated(emoji, 500);
+        << emoji.repeated(1000).toUtf8() << QByteArray("code") << QByteArray("1") << false
+        << e + emoji.repeated(500);
     QTest::newRow("tail never begins with half an emoji")
-        << (repeated(emoji, 300) + QString(201, 'b')).toUtf8() << QByteArray("code") << QByteArray("1") << false
-        << e + repeated(emoji, 299) + QString(201, 'b');
-    const QString mixed = repeated(QStringLiteral("a\u00e9\u6f22\U0001F3AC\r\nz\r"), 150);
+        << (emoji.repeated(300) + QString(201, 'b')).toUtf8() << QByteArray("code") << QByteArray("1") << false
+        << e + emoji.repeated(299) + QString(201, 'b');
+    const QString mixed = QStringLiteral("a\u00e9\u6f22\U0001F3AC\r\nz\r").repeated(150);
     QString mixed_lf = mixed;
     mixed_lf.replace("\r\n", "\n").replace('\r', '\n');
     QTest::newRow("mixed widths and line ends")

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The engine, window and fault tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan), then the engine tests and the engine's
+# fault tests with ThreadSanitizer (build-tsan). Only test folders and targets are
+# built, at -O1 with line tables, so the stage stays short on a small machine.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg >/dev/null
+
+jobs=$(nproc)
+supp="$PWD/tests/robustness"
+status=0
+
+configure() {
+  local dir=$1 flags=$2
+  cmake -S . -B "$dir" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_CXX_FLAGS="-O1 -g1 -fno-omit-frame-pointer $flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$flags" >/dev/null
+}
+
+# ctest in one test folder of a build, without the tests matching $2.
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" -E "$2" || status=1
+}
+
+echo "-- AddressSanitizer and UndefinedBehaviorSanitizer"
+start=$SECONDS
+configure build-asan "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+for folder in tests/engine tests/ui tests/robustness; do
+  make -C "build-asan/$folder" -j"$jobs" --no-print-directory -s
+done
+echo "built in $((SECONDS - start)) s"
+# A small quarantine: the memory test of the error-text flood measures what the
+# worker keeps, not what the sanitizer holds back from reuse.
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:quarantine_size_mb=8"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+# The parent-death test crashes its processes with SIGSEGV on purpose, which
+# AddressSanitizer would report as its own; it runs in the normal build.
+run_tests build-asan/tests/engine '^$'
+run_tests build-asan/tests/ui '^$'
+run_tests build-asan/tests/robustness '^robustness_parent_death$'
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+echo "-- ThreadSanitizer"
+start=$SECONDS
+configure build-tsan "-fsanitize=thread"
+make -C build-tsan/tests/engine -j"$jobs" --no-print-directory -s
+cmake --build build-tsan -j"$jobs" --target robustness_fault_files robustness_fault_child robustness_cancel_storm >/dev/null
+echo "built in $((SECONDS - start)) s"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
+run_tests build-tsan/tests/engine '^$'
+# The window's tests need the toolkit's widgets, whose uninstrumented internals
+# TSan cannot follow.
+run_tests build-tsan/tests/robustness '^robustness_(parent_death|window_close)$'
+
+exit $status

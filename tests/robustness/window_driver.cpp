@@ -1,0 +1,67 @@
+// The application's sequence around a batch, for tests that need a process of its
+// own: the real EncoderWindow with the given files, "Start Encoding" pressed at once.
+//   window_driver close <ms> <file>...   closes the window <ms> after the start
+//   window_driver hold <file>...         never closes it (the test ends the process)
+// Message boxes are answered at once, as a user would. At the end it writes the
+// status line, the titles of the boxes it answered and the log to standard output;
+// the exit code is the event loop's.
+
+#include "ui/encoder_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const QString mode = args.value(0);
+    int close_after_ms = -1;
+    if (mode == QLatin1String("close")) {
+        bool ok = false;
+        close_after_ms = args.value(1).toInt(&ok);
+        if (!ok || close_after_ms < 0)
+            return 2;
+        args = args.mid(2);
+    } else if (mode == QLatin1String("hold")) {
+        args = args.mid(1);
+    } else {
+        return 2;
+    }
+    if (args.isEmpty())
+        return 2;
+
+    EncoderWindow window;
+    window.file_list->addItems(args);
+    window.show();
+
+    QStringList answered;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            answered << box->windowTitle();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    boxes.start(5);
+
+    QTimer::singleShot(0, &window, [&] {
+        window.encode_btn->click();
+        if (close_after_ms >= 0)
+            QTimer::singleShot(close_after_ms, &window, [&] { window.close(); });
+    });
+    const int code = app.exec();
+
+    QTextStream out(stdout);
+    out << "status: " << window.status_label->text() << '\n'
+        << "boxes: " << answered.join(QLatin1Char(',')) << '\n'
+        << "log:\n"
+        << window.log_text->toPlainText() << '\n';
+    return code;
+}

@@ -92,6 +92,48 @@ void set_platform_start_up(QProcess &process)
 #endif
 }
 
+#if defined(Q_OS_WIN)
+// The job object that holds every FFmpeg child. Its only handle is this process's
+// and is never closed by hand, so the system closes it when the application ends,
+// however it ends, and the job's limit then kills whatever still runs in it.
+HANDLE children_job()
+{
+    static const HANDLE job = [] {
+        HANDLE handle = CreateJobObjectW(nullptr, nullptr);
+        if (!handle)
+            return HANDLE(nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(handle, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(handle);
+            return HANDLE(nullptr);
+        }
+        return handle;
+    }();
+    return job;
+}
+#endif
+
+// Ties a started child's life to the application's where the system needs to be told
+// after the start (on Linux the child asked for it before it became FFmpeg).
+void tie_to_application(const QProcess &process)
+{
+#if defined(Q_OS_WIN)
+    const HANDLE job = children_job();
+    if (!job)
+        return;
+    const HANDLE child = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(process.processId()));
+    if (!child)
+        return;
+    // Fails only for a child that has ended already or may not join a job: it then
+    // runs as it would without one.
+    AssignProcessToJobObject(job, child);
+    CloseHandle(child);
+#else
+    Q_UNUSED(process);
+#endif
+}
+
 // One spelling per file: the canonical path of an existing file, else the clean
 // absolute path.
 QString file_key(const QString &path)
@@ -235,6 +277,7 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
             return {false, not_found_message()};
         return {false, process->errorString()};
     }
+    tie_to_application(*process);
 
     // A cancel that came before the record was set found nothing to kill.
     if (is_cancelled)

@@ -10,7 +10,6 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg >/dev/null
 
 jobs=$(nproc)
-supp="$PWD/tests/robustness"
 status=0
 
 configure() {
@@ -21,9 +20,11 @@ configure() {
     -DCMAKE_MODULE_LINKER_FLAGS="$flags" >/dev/null
 }
 
-# ctest in one test folder of a build, without the tests matching $2.
+# ctest in one test folder of a build, with further ctest options.
 run_tests() {
-  ctest --test-dir "$1" --output-on-failure -j"$jobs" -E "$2" || status=1
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" || status=1
 }
 
 echo "-- AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -37,24 +38,31 @@ echo "built in $((SECONDS - start)) s"
 # worker keeps, not what the sanitizer holds back from reuse.
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:quarantine_size_mb=8"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 # The parent-death test crashes its processes with SIGSEGV on purpose, which
 # AddressSanitizer would report as its own; it runs in the normal build.
-run_tests build-asan/tests/engine '^$'
-run_tests build-asan/tests/ui '^$'
-run_tests build-asan/tests/robustness '^robustness_parent_death$'
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+run_tests build-asan/tests/engine
+run_tests build-asan/tests/ui
+run_tests build-asan/tests/robustness -E '^robustness_parent_death$'
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "-- ThreadSanitizer"
 start=$SECONDS
 configure build-tsan "-fsanitize=thread"
 make -C build-tsan/tests/engine -j"$jobs" --no-print-directory -s
-cmake --build build-tsan -j"$jobs" --target robustness_fault_files robustness_fault_child robustness_cancel_storm >/dev/null
+tsan_faults="robustness_fault_files robustness_fault_child robustness_cancel_storm"
+# shellcheck disable=SC2086
+cmake --build build-tsan -j"$jobs" --target $tsan_faults >/dev/null
 echo "built in $((SECONDS - start)) s"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
-run_tests build-tsan/tests/engine '^$'
-# The window's tests need the toolkit's widgets, whose uninstrumented internals
-# TSan cannot follow.
-run_tests build-tsan/tests/robustness '^robustness_(parent_death|window_close)$'
+# The toolkit is not built for TSan: its locks and its event queue are invisible to
+# it, so its own frees of queued signal arguments would look like races with the
+# worker. ignore_noninstrumented_modules leaves the toolkit's own accesses out and
+# still checks every access of this project's code. QProcess starts FFmpeg with a
+# vfork-like clone that shares this process's memory, after which TSan believes a
+# threaded process forked and would refuse every new thread: die_after_fork=0.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0"
+run_tests build-tsan/tests/engine
+# The engine's fault tests; the window's need the toolkit's widgets, whose
+# uninstrumented internals TSan cannot follow.
+run_tests build-tsan/tests/robustness -R "^(${tsan_faults// /|})\$"
 
 exit $status

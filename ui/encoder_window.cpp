@@ -233,6 +233,8 @@ void EncoderWindow::init_ui()
     // Output directory.
     output_dir_label = new QLabel(tr("(Same as input)"), central);
     output_dir_label->setObjectName(QStringLiteral("output_dir_label"));
+    // Shows a path: never taken for markup, whatever its characters.
+    output_dir_label->setTextFormat(Qt::PlainText);
     auto *browse_btn = new QPushButton(tr("Browse..."), central);
     connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
     auto *output_row = new QHBoxLayout;
@@ -260,6 +262,8 @@ void EncoderWindow::init_ui()
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
     status_label = new QLabel(tr("Ready"), progress_group);
     status_label->setObjectName(QStringLiteral("status_label"));
+    // Shows file names: never taken for markup, whatever their characters.
+    status_label->setTextFormat(Qt::PlainText);
     // A large batch writes thousands of lines: a plain-text box keeps appending cheap.
     log_text = new QPlainTextEdit(progress_group);
     log_text->setObjectName(QStringLiteral("log_text"));

@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg >/dev/null
+packages=(cmake make g++ qt6-base-dev ffmpeg)
+apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
+  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
 
 jobs=$(nproc)
 status=0
@@ -61,8 +63,7 @@ echo "built in $((SECONDS - start)) s"
 # threaded process forked and would refuse every new thread: die_after_fork=0.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0"
 run_tests build-tsan/tests/engine
-# The engine's fault tests; the window's need the toolkit's widgets, whose
-# uninstrumented internals TSan cannot follow.
+# The engine's fault tests (the window's run under ASan and UBSan above).
 run_tests build-tsan/tests/robustness -R "^(${tsan_faults// /|})\$"
 
 exit $status

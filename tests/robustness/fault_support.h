@@ -97,6 +97,13 @@ inline bool process_ended(pid_t pid)
     return state == 0 || state == 'Z' || state == 'X';
 }
 
+// Gone altogether: ended and reaped. What a child of this very process must be once
+// the worker is done with it.
+inline bool process_gone(pid_t pid)
+{
+    return process_state(pid) == 0;
+}
+
 // The process ids listed one per line in a file.
 inline QList<pid_t> pids_in(const QString &path)
 {

@@ -218,8 +218,8 @@ QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QStrin
 
     // No child outlives its batch.
     for (pid_t pid : fault::pids_in(batch_dir + QStringLiteral("/pids"))) {
-        if (!fault::process_ended(pid))
-            return QStringLiteral("child %1 is still running; ").arg(pid) + context;
+        if (!fault::process_gone(pid))
+            return QStringLiteral("child %1 is still there (running, or never reaped); ").arg(pid) + context;
     }
     QDir(batch_dir).removeRecursively();
     return QString();

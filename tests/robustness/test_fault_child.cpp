@@ -128,7 +128,7 @@ void TestFaultChild::misbehaving_child()
                                            "all_complete", "finished"}));
     const QList<pid_t> child = fault::pids_in(input + ".pid");
     QCOMPARE(child.size(), 1);
-    QVERIFY(fault::process_ended(child.first()));
+    QVERIFY(fault::process_gone(child.first()));
 }
 
 QTEST_GUILESS_MAIN(TestFaultChild)

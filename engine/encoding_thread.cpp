@@ -16,6 +16,7 @@
 #include <qt_windows.h>
 #elif defined(Q_OS_LINUX)
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
@@ -86,6 +87,9 @@ void set_platform_start_up(QProcess &process)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127);
+        // A larger error pipe lets a child that writes much text hand it over in
+        // fewer, larger reads (best effort: the system may refuse the size).
+        fcntl(STDERR_FILENO, F_SETPIPE_SZ, 1 << 20);
     });
 #else
     Q_UNUSED(process);

@@ -466,6 +466,20 @@ void EncoderWindow::cancel_encoding()
     cancel_btn->setEnabled(false);
 }
 
+// The handlers process pending events so that the window repaints and "Cancel" is
+// served while notifications queue up. Queued notifications are delivered from inside
+// that call, so a nested handler leaves the work to the call already running: without
+// this the nesting grew with every queued notification until the stack overflowed
+// (thousands of jobs that end at once, as when FFmpeg is missing).
+void EncoderWindow::process_pending_events()
+{
+    if (processing_events)
+        return;
+    processing_events = true;
+    QCoreApplication::processEvents();
+    processing_events = false;
+}
+
 void EncoderWindow::on_job_started(int current, int total, const QString &filename)
 {
     // Maximum and minimum both 0: the bar shows the busy indicator.
@@ -473,7 +487,7 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     progress_bar->setMinimum(0);
     status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
-    QCoreApplication::processEvents();
+    process_pending_events();
 }
 
 void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
@@ -484,7 +498,7 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
-    QCoreApplication::processEvents();
+    process_pending_events();
 }
 
 void EncoderWindow::on_all_complete()

@@ -94,7 +94,9 @@ protected:
 private:
     void init_ui();
     void append_log(const QString &text);
+    void process_pending_events();
 
     bool running = false;
     bool close_when_finished = false;
+    bool processing_events = false;
 };

@@ -136,13 +136,15 @@ fi
 # --- 4. window cost per file -----------------------------------------------------
 if wanted 4; then
 progress "4: $small_batch and $large_batch files through the window and through EncodingThread alone (stand-in ffmpeg)"
-for n in "$small_batch" "$large_batch"; do
-  n_reps=$reps
-  [ "$n" = "$large_batch" ] && n_reps=$large_reps
-  for i in $(seq "$n_reps"); do
+# The two sizes take turns, so that a drifting load does not pass for growth.
+for i in $(seq "$reps"); do
+  for n in "$small_batch" "$large_batch"; do
+    [ "$n" = "$large_batch" ] && [ "$i" -gt "$large_reps" ] && continue
     run "$work/4w.$n" "$bin/bench_window" cost window "$n"
     run "$work/4t.$n" "$bin/bench_window" cost thread "$n"
   done
+done
+for n in "$small_batch" "$large_batch"; do
   w=$(values per_file_ms "$work/4w.$n" | median)
   t=$(values per_file_ms "$work/4t.$n" | median)
   row "4 window, $n files, ms per file (+ added)" "$(calc "$w") (+$(calc "$w - $t"))" "$(calc "$t") (thread)" \

@@ -50,6 +50,7 @@ private slots:
     void output_that_is_an_input_is_left_alone();
     void closing_during_a_batch_waits_for_the_worker();
     void closing_during_a_batch_ends_the_process_cleanly();
+    void thousands_of_jobs_ending_at_once();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -361,6 +362,37 @@ void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
     QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(child); }, 5000));
+}
+
+// With ffmpeg missing every job ends at once, so notifications pile up faster than the
+// window handles them; the handlers' event processing must not nest once per queued
+// notification (that overflowed the stack).
+void TestWindowBatch::thousands_of_jobs_ending_at_once()
+{
+    const QByteArray saved_path = qgetenv("PATH");
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    qputenv("PATH", QFile::encodeName(empty.path()));
+
+    // Hidden, so that painting does not dominate; the notifications queue up the same.
+    window->hide();
+    const int total = 20000;
+    QStringList files;
+    for (int i = 0; i < total; ++i)
+        files << path(QStringLiteral("clip%1.wav").arg(i));
+    window->file_list->addItems(files);
+    const bool finished = run_batch(*window, *watcher, 120000);
+    qputenv("PATH", saved_path);
+    QVERIFY(finished);
+
+    const QStringList lines = log_lines(*window);
+    QCOMPARE(lines.size(), 2 + 3 * total);
+    QCOMPARE(lines.at(lines.size() - 2),
+             failure_mark + QStringLiteral(" clip%1_encoded.mp3: FFmpeg not found. Please install FFmpeg and add it to PATH.")
+                                .arg(total - 1));
+    QCOMPARE(lines.last(), QStringLiteral("Completed %1/%1 files").arg(total));
+    QCOMPARE(window->progress_bar->value(), total);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
 }
 
 QTEST_MAIN(TestWindowBatch)

@@ -5,6 +5,8 @@
 //       (LONG_SECONDS), and writes the same jobs' argument lists, one job a line with
 //       tab-separated arguments, to WORKDIR/batch.args and WORKDIR/long.args for
 //       bench_launcher
+//   bench_engine args WORKDIR COUNT FILE writes the argument lists of that batch to FILE
+//                                        without making inputs (for a stand-in ffmpeg)
 //   bench_engine batch WORKDIR COUNT     runs the batch through EncodingThread; wall_ms
 //   bench_engine flood BYTES             one job whose child writes BYTES to its error
 //                                        output; wall_ms and rss_growth_kib
@@ -148,13 +150,18 @@ int main(int argc, char **argv)
     const QString mode = args.value(0);
     if (mode == QLatin1String("prepare") && args.size() == 5)
         return prepare(args[1], args[2].toInt(), args[3].toDouble(), args[4].toDouble());
+    if (mode == QLatin1String("args") && args.size() == 4) {
+        write_args(args[3], batch_jobs(args[1], args[2].toInt()));
+        return 0;
+    }
     if (mode == QLatin1String("batch") && args.size() == 3)
         return batch(args[1], args[2].toInt());
     if (mode == QLatin1String("flood") && args.size() == 2)
         return flood(args[1].toLongLong());
     if (mode == QLatin1String("cancel") && args.size() == 4)
         return cancel(args[1], args[2].toInt(), args[3].toInt());
-    std::fprintf(stderr, "usage: bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS | batch WORKDIR COUNT"
+    std::fprintf(stderr, "usage: bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS | args WORKDIR COUNT FILE"
+                         " | batch WORKDIR COUNT"
                          " | flood BYTES | cancel WORKDIR DELAY_MS REPS\n");
     return 2;
 }

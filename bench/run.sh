@@ -9,7 +9,8 @@
 #
 # Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
-# checkout), --jobs N (build parallelism, default 4).
+# checkout), --jobs N (build parallelism, default 4), --raw DIR (keep every
+# repetition's figures there).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,6 +19,7 @@ smoke=0
 reps=5
 jobs=4
 only=1,2,3,4,5,6
+raw=
 while [ $# -gt 0 ]; do
   case $1 in
     --smoke) smoke=1 ;;
@@ -25,17 +27,18 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift ;;
     --jobs) jobs=$2; shift ;;
     --only) only=$2; shift ;;
-    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--jobs N]" >&2; exit 2 ;;
+    --raw) raw=$2; shift ;;
+    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--jobs N] [--raw DIR]" >&2; exit 2 ;;
   esac
   shift
 done
 
 if [ "$smoke" = 1 ]; then
   reps=1
-  batch_files=5 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
+  batch_files=5 instant_files=20 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
 else
-  batch_files=50 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
+  batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -50,6 +53,8 @@ bin=$build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# Temporary directories of the benchmarks go in there too, so none is left behind.
+export TMPDIR=$work
 export QT_QPA_PLATFORM=offscreen
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -103,6 +108,21 @@ e=$(cat "$work"/1e.* | awk '$1 == "wall_ms" { print $2 }' | median)
 l=$(cat "$work"/1l.* | awk '$1 == "wall_ms" { print $2 }' | median)
 r=$(median <"$work/1r")
 row "1 batch of $batch_files tiny conversions, wall ms" "$(calc "$e")" "$(calc "$l") (launcher)" "$(calc "$r")" "<= 1.03" "$(met "$r <= 1.03")"
+
+# The launching overhead alone, free of FFmpeg's own run-to-run spread: the same
+# kind of jobs against a stand-in ffmpeg that exits at once.
+progress "1: $instant_files jobs against a stand-in ffmpeg that exits at once"
+mkdir -p "$work/standin"
+ln -sf "$bin/bench_standin" "$work/standin/ffmpeg"
+run "$work/prepare" "$bin/bench_engine" args "$work/in" "$instant_files" "$work/instant.args"
+for i in $(seq "$reps"); do
+  PATH=$work/standin:$PATH run "$work/1il" "$bin/bench_launcher" batch "$work/instant.args"
+  PATH=$work/standin:$PATH run "$work/1ie" "$bin/bench_engine" batch "$work/in" "$instant_files"
+done
+e=$(values wall_ms "$work/1ie" | median)
+l=$(values wall_ms "$work/1il" | median)
+row "1 ($instant_files instant stand-in jobs), ms per job (+ added)" "$(calc "$e / $instant_files") (+$(calc "($e - $l) / $instant_files"))" \
+  "$(calc "$l / $instant_files") (launcher)" "$(calc "$e / $l")" "-" "-"
 fi
 
 # --- 2. error-text flood -------------------------------------------------------
@@ -190,6 +210,10 @@ row "6 start-up: hold end to window painted, ms" "$(calc "$w")" "$(calc "$b") (e
 fi
 
 # --- table -----------------------------------------------------------------------
+if [ -n "$raw" ]; then
+  mkdir -p "$raw"
+  find "$work" -maxdepth 1 -type f -name '[1-6]*' -exec cp {} "$raw" \;
+fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 printf '%s\n' "measurement|figure|baseline|ratio|target|met?" "${rows[@]}" | awk -F'|' '

@@ -52,11 +52,11 @@ class BatchStarterPlugin : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "batch_starter_plugin.json")
 
 public:
-    QObject *create(const QString &key, const QString &specification) override
+    QObject *create(const QString &key, const QString &argument) override
     {
         if (key.compare(QLatin1String("tarnwhistle_batch_starter"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new BatchStarter(specification);
+        return new BatchStarter(argument);
     }
 };
 

@@ -223,10 +223,9 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
     try {
         return run_child(build_command(job));
     } catch (const std::exception &e) {
-        forget_process();
+        // The child's record has been cleared by the unwinding of run_child.
         return {false, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        forget_process();
         return {false, QStringLiteral("Unknown error")};
     }
 }
@@ -261,10 +260,6 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
                      [&] { tail.append(process->readAllStandardError()); });
     QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(process.get(), &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            loop.quit();
-    });
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timed_out = true;
         loop.quit();

@@ -392,29 +392,31 @@ void EncoderWindow::select_output_dir()
 
 QList<EncodingJob> EncoderWindow::jobs_from_settings() const
 {
+    // Every job carries the same settings; only the two paths differ.
+    EncodingJob settings;
+    settings.format = format_combo->currentText();
+    settings.audio_codec = audio_codec_combo->currentText();
+    settings.sample_rate = sample_rate_combo->currentText();
+    settings.bit_depth = bit_depth_combo->currentText();
+    settings.audio_bitrate = QString::number(audio_bitrate_spin->value()) + QLatin1Char('k');
+    settings.audio_only = audio_only_check->isChecked();
+    if (!settings.audio_only) {
+        settings.video_codec = video_codec_combo->currentText();
+        settings.video_bitrate = QString::number(video_bitrate_spin->value()) + QLatin1Char('k');
+    }
+    if (width_spin->value() > 0)
+        settings.video_width = width_spin->value();
+    if (height_spin->value() > 0)
+        settings.video_height = height_spin->value();
+    if (fps_combo->currentIndex() > 0)
+        settings.video_fps = fps_combo->currentText();
+
     QList<EncodingJob> list;
-    const bool audio_only = audio_only_check->isChecked();
-    const QString format = format_combo->currentText();
+    list.reserve(file_list->count());
     for (int i = 0; i < file_list->count(); ++i) {
-        EncodingJob job;
+        EncodingJob job = settings;
         job.input_file = file_list->item(i)->text();
-        job.output_file = output_path_for(job.input_file, output_dir, format);
-        job.format = format;
-        job.audio_codec = audio_codec_combo->currentText();
-        job.sample_rate = sample_rate_combo->currentText();
-        job.bit_depth = bit_depth_combo->currentText();
-        job.audio_bitrate = QString::number(audio_bitrate_spin->value()) + QLatin1Char('k');
-        job.audio_only = audio_only;
-        if (!audio_only) {
-            job.video_codec = video_codec_combo->currentText();
-            job.video_bitrate = QString::number(video_bitrate_spin->value()) + QLatin1Char('k');
-        }
-        if (width_spin->value() > 0)
-            job.video_width = width_spin->value();
-        if (height_spin->value() > 0)
-            job.video_height = height_spin->value();
-        if (fps_combo->currentIndex() > 0)
-            job.video_fps = fps_combo->currentText();
+        job.output_file = output_path_for(job.input_file, output_dir, settings.format);
         list.append(job);
     }
     return list;

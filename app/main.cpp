@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/constants.h"
 #include "app/splash.h"
 #include "ui/encoder_window.h"

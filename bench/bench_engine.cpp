@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine benchmarks: what EncodingThread adds around FFmpeg.
 //
 //   bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window benchmarks: what EncoderWindow adds on the UI thread, against EncodingThread
 // alone, and how the application comes up after the splash hold. Runs on any Qt
 // platform; bench/run.sh uses the offscreen one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain way to run child processes, without Qt: posix_spawnp, standard input and
 // output on the null device, the error output drained from a pipe into nothing, waitpid.
 // It is the baseline the Qt worker is measured against.

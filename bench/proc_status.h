@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Peak-memory probes from /proc/self, shared by the Qt benchmarks and the plain launcher.

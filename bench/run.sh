@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a Release tree and runs them, printing one table:
 # measurement, figure, baseline, ratio, target, met?. Each figure is the median of
 # several repetitions. Timings never make this script fail; a benchmark that crashes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for ffmpeg in the benchmarks: ignores its arguments, writes
 // TARNWHISTLE_BENCH_STDERR_BYTES bytes of progress-like text to its error output
 // (none by default) and exits with TARNWHISTLE_BENCH_EXIT_CODE (0 by default).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install layout, desktop integration and the Debian package.
 #
 #   cmake --install <build> --prefix <dir>   lays the application out under <dir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/encoding_job.h"
@@ -42,6 +43,9 @@ signals:
     void job_started(int current, int total, const QString &filename);
     void job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void all_complete();
+    // How far the running job is, read from FFmpeg's statistics; duration_ms is -1
+    // while the input's duration is unknown.
+    void job_progress(int current, qint64 position_ms, qint64 duration_ms);
 
 protected:
     void run() override;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree into an empty PREFIX and checks what lands there:
 # exactly the program in BINDIR and its data under DATADIR, nothing else (no static
 # libraries, no headers), icons of the sizes their folders name, and splash.png where

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon's PNG sizes from its SVG. The PNGs are committed, so
 # building and packaging need no SVG renderer; run this after changing the SVG.
 # Needs rsvg-convert (Debian: librsvg2-bin).

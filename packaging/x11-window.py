@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Watches and closes the application's windows on an X display (the packaging check).
 
   x11-window.py wait --title Tarnwhistle [--pid PID] [--timeout 60] [--require-splash]

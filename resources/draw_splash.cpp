@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash picture: a mountain tarn at night, with a sound wave that turns into a
 // film strip across it. The band at y 40..100 (title) and the one at y 500..550 (organisation)
 // stay dark and plain, since the program writes the names there in white.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The engine, window and fault tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan), then the engine tests and the engine's
 # fault tests with ThreadSanitizer (build-tsan). Only test folders and targets are

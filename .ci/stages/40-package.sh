@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packaging: builds the Debian package, installs it, checks the desktop entry and the
 # metainfo as installed, starts the installed program under Xvfb, waits for its main
 # window (after the splash screen), closes it as a window manager would and expects

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmark smoke: builds the benchmarks and runs each once at tiny sizes. It checks
 # that they build, run and get the right results; it never fails on a timing (the
 # table's "met?" column is informational here, the sizes are too small to mean much).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash picture, file or drawn, and building the splash screen.
 
 #include "app/splash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holding the splash screen at start-up, end to end with its real duration.
 
 #include "app/splash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch worker against a stand-in "ffmpeg" script placed first on PATH: results
 // and messages, the order of notifications, cancel, the time limit, and that no
 // child outlives its job.

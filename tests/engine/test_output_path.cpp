@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Naming of output files: "<stem>_encoded.<format>" in the chosen directory or
 // beside the input, in native separators.
 #include "engine/encoding_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker with the real FFmpeg on tiny inputs made by its lavfi sources; the
 // outputs are checked with ffprobe.
 #include "engine/encoding_thread.h"

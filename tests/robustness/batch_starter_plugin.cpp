@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A toolkit plugin for tests of the real executable, which has no options of its
 // own and can only be told to start a batch through its window. Loaded with the
 // toolkit's standard option "-plugin tarnwhistle_batch_starter:<file>" (the plugin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hundreds of short batches, each cancelled at a random moment: before the start,
 // while a child runs, between two jobs (from within the worker's own notifications),
 // just before a child is started, after the last job. Every batch must end with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker against an FFmpeg child that misbehaves: it ignores polite termination,
 // stops itself, closes its error output and lives on, leaves a process behind that
 // holds its pipes, writes endlessly without a line end, or writes bytes that are not

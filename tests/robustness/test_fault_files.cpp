@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker against the real FFmpeg with messy inputs and outputs: files that
 // vanished, cannot be read or are not media; names with any character; output
 // directories that are read-only, gone or full. Each job ends as a success or as a

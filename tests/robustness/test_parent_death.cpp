@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application dies while FFmpeg runs: killed with SIGKILL, or crashed. The real
 // FFmpeg child must die with it instead of living on writing a file nobody wants.
 // Two processes are put to the test: the window driver (the window and engine code

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window closed at random moments of a batch, in a process of its own (the
 // window driver): before the first job, while a child runs, between jobs, after the
 // end. The process must exit normally with code 0, having waited for the batch's end,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with a messy batch and the real FFmpeg: every file ends with its own
 // line in the log, a success or a failure in FFmpeg's words, and names that look
 // like markup are shown as the text they are.

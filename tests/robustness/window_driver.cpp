@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's sequence around a batch, for tests that need a process of its
 // own: the real EncoderWindow with the given files, "Start Encoding" pressed at once.
 //   window_driver close <ms> <file>...   closes the window <ms> after the start

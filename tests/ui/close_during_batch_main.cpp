@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's sequence with a batch running when its window is closed:
 // arguments are the files to encode (with the stand-in ffmpeg first on PATH). The
 // window is closed as soon as the stand-in's slow run has started; the exit code is

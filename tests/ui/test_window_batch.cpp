@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole batches through the window against a stand-in ffmpeg on PATH: the log, the
 // progress bar, the buttons and the boxes; cancelling; the argument list FFmpeg gets;
 // an output that would overwrite an input; closing the window during a batch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window offers beyond its buttons: dropping files and folders on the file
 // list, the Delete key, the start-up line when ffmpeg cannot be found, tooltips and
 // the keyboard's tab order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every output format once through the window with its default settings, against the
 // real ffmpeg, on a tiny generated clip with video and sound. Built twice: audio-only
 // output, and output with video (every format but "mp3", whose rule keeps audio-only).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window without a batch: its controls at start-up, its layout, the format and
 // bit-depth rules, the size presets, the file and directory dialogs and the jobs it
 // builds from its settings.

@@ -26,6 +26,13 @@ namespace {
 
 constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
 constexpr int error_tail_characters = 500;
+// The system's text encoding, except on Windows: there it would be the ANSI code page,
+// and FFmpeg writes its messages (file names in them too) in UTF-8 whatever that is.
+#if defined(Q_OS_WIN)
+constexpr QStringDecoder::Encoding error_text_encoding = QStringDecoder::Utf8;
+#else
+constexpr QStringDecoder::Encoding error_text_encoding = QStringDecoder::System;
+#endif
 
 QString not_found_message()
 {
@@ -52,7 +59,7 @@ public:
     // The last 500 characters of the decoded text with every line end as LF.
     QString text() const
     {
-        QStringDecoder decode(QStringDecoder::System);
+        QStringDecoder decode(error_text_encoding);
         QString s = decode(bytes);
         s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -140,12 +147,17 @@ void tie_to_application(const QProcess &process)
 }
 
 // One spelling per file: the canonical path of an existing file, else the clean
-// absolute path.
+// absolute path. Windows file names are one file whatever their letter case.
 QString file_key(const QString &path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+#if defined(Q_OS_WIN)
+    return key.toCaseFolded();
+#else
+    return key;
+#endif
 }
 
 } // namespace

@@ -69,8 +69,9 @@ options=(
   -DFEATURE_xml=OFF
   # Plugins Tarnwhistle does not load: the Direct2D platform (a second Windows platform
   # plugin, as costly to build as the first) and the image formats besides PNG, which
-  # is built into QtGui.
-  -DFEATURE_direct2d=OFF
+  # is built into QtGui. (direct2d itself stays: without it Qt 6.4 leaves out the
+  # DirectWrite font database that the Windows platform plugin links.)
+  -DFEATURE_direct2d1_1=OFF
   -DFEATURE_jpeg=OFF
   -DFEATURE_gif=OFF
   -DFEATURE_ico=OFF

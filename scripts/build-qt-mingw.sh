@@ -44,7 +44,10 @@ compiler_version=$(package_version g++-mingw-w64-x86-64-posix)
 
 # The options of the cross build. Changing any of them gives a new cache key.
 options=(
+  # Optimised for size (-Os): smaller DLLs for the zip and a shorter build than -O2;
+  # the work that takes time in Tarnwhistle is FFmpeg's, not Qt's.
   -DCMAKE_BUILD_TYPE=Release
+  -DFEATURE_optimize_size=ON
   -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF
   -DQT_BUILD_TESTS=OFF

@@ -101,5 +101,5 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   endif()
   list(LENGTH files count)
   message(STATUS "Installed metadata: licence in place, version ${VERSION}, "
-    "no false address in ${count} installed paths")
+    "no false address in any of the ${count} listed paths")
 endif()

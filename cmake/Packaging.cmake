@@ -11,6 +11,9 @@ include(GNUInstallDirs)
 
 set(TARNWHISTLE_APP_ID org.brackenmoor.Tarnwhistle)
 set(TARNWHISTLE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/tarnwhistle)
+# GNUInstallDirs would name it after the project, share/doc/Tarnwhistle; Debian wants the
+# package's name.
+set(TARNWHISTLE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tarnwhistle)
 set(_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 
 # The splash screen looks for splash.png beside the program and then in
@@ -44,7 +47,10 @@ endif()
 if(TARNWHISTLE_FREEDESKTOP)
   install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${_packaging_dir}/${TARNWHISTLE_APP_ID}.metainfo.xml
+  # The release's version and date come from CMakeLists.txt.
+  configure_file(${_packaging_dir}/${TARNWHISTLE_APP_ID}.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/packaging/${TARNWHISTLE_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/${TARNWHISTLE_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${_packaging_dir}/icons/${TARNWHISTLE_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -53,6 +59,16 @@ if(TARNWHISTLE_FREEDESKTOP)
     install(FILES ${_packaging_dir}/icons/${_size}x${_size}/${TARNWHISTLE_APP_ID}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
   endforeach()
+endif()
+
+# The licence. The Debian package carries it as a machine-readable copyright file that
+# points at the GPL-3 text every Debian system has in /usr/share/common-licenses; elsewhere
+# the full text goes along.
+if(TARNWHISTLE_FREEDESKTOP)
+  install(FILES ${_packaging_dir}/copyright DESTINATION ${TARNWHISTLE_DOC_DIR})
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${TARNWHISTLE_DOC_DIR}
+    RENAME LICENSE.txt)
 endif()
 
 # The installed tree holds exactly the program and its data, and the program finds its
@@ -65,6 +81,7 @@ add_test(NAME packaging_install_layout
     -D APP_ID=${TARNWHISTLE_APP_ID}
     -D BINDIR=${CMAKE_INSTALL_BINDIR}
     -D DATADIR=${CMAKE_INSTALL_DATADIR}
+    -D VERSION=${PROJECT_VERSION}
     -D EXE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}
     -D FREEDESKTOP=${TARNWHISTLE_FREEDESKTOP}
     -P ${_packaging_dir}/check-install.cmake)
@@ -79,7 +96,13 @@ endif()
 set(CPACK_PACKAGE_NAME tarnwhistle)
 set(CPACK_PACKAGE_VENDOR Brackenmoor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Brackenmoor <tarnwhistle@brackenmoor.org>")
+# Debian requires a maintainer. This project has no mail address or web site to give, so
+# the default says only that the package is an unofficial build; whoever builds and ships
+# the package names themselves here, e.g.
+#   -DTARNWHISTLE_PACKAGE_MAINTAINER="Jane Doe <jane@example.net>"
+set(TARNWHISTLE_PACKAGE_MAINTAINER "Tarnwhistle packager (unofficial build)" CACHE STRING
+  "Maintainer field of the Debian package: name and, in angle brackets, mail address")
+set(CPACK_PACKAGE_CONTACT "${TARNWHISTLE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch audio and video converter using FFmpeg")
 # Debian wants the long description in lines of at most 80 characters.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -88,7 +111,6 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "command-line tool once per file on a background thread, one file after"
   "another, and shows progress, a log of every file and the outcome in its"
   "window. A batch can be cancelled, and each file is given at most one hour.")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://brackenmoor.org/tarnwhistle/)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,14 +2,18 @@
 # Installs the build tree into an empty PREFIX and checks what lands there:
 # exactly the program in BINDIR and its data under DATADIR, nothing else (no static
 # libraries, no headers), icons of the sizes their folders name, and splash.png where
-# the program looks for it: <program dir>/../share/tarnwhistle.
+# the program looks for it: <program dir>/../share/tarnwhistle, the licence, and no false
+# address in any installed file (check-metadata.cmake).
 #
-#   cmake -D BUILD_DIR=... -D PREFIX=... -D CONFIG=... -D APP_ID=...
+#   cmake -D BUILD_DIR=... -D PREFIX=... -D CONFIG=... -D APP_ID=... -D VERSION=...
 #         -D BINDIR=bin -D DATADIR=share [-D EXE_SUFFIX=.exe] [-D FREEDESKTOP=ON]
 #         -P check-install.cmake
-# FREEDESKTOP: the desktop entry, icons and metainfo are installed too.
+# FREEDESKTOP: the desktop entry, icons, metainfo and the Debian copyright file are
+# installed; otherwise the licence text goes along as LICENSE.txt.
 
-foreach(var BUILD_DIR PREFIX APP_ID BINDIR DATADIR)
+include("${CMAKE_CURRENT_LIST_DIR}/check-metadata.cmake")
+
+foreach(var BUILD_DIR PREFIX APP_ID VERSION BINDIR DATADIR)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "check-install.cmake: ${var} is not set")
   endif()
@@ -37,10 +41,13 @@ if(FREEDESKTOP)
   list(APPEND expected
     "${DATADIR}/applications/${APP_ID}.desktop"
     "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
-    "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+    "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg"
+    "${DATADIR}/doc/tarnwhistle/copyright")
   foreach(size IN LISTS icon_sizes)
     list(APPEND expected "${DATADIR}/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
   endforeach()
+else()
+  list(APPEND expected "${DATADIR}/doc/tarnwhistle/LICENSE.txt")
 endif()
 list(SORT expected)
 
@@ -94,6 +101,13 @@ if(EXISTS "${desktop}")
   if(NOT icon_lines STREQUAL "Icon=${APP_ID}")
     string(APPEND problems "  desktop entry: expected Icon=${APP_ID}, found '${icon_lines}'\n")
   endif()
+endif()
+
+set(installed_paths ${installed})
+list(TRANSFORM installed_paths PREPEND "${PREFIX}/")
+tarnwhistle_check_no_addresses("${installed_paths}" problems)
+if(FREEDESKTOP)
+  tarnwhistle_check_licence_files("${PREFIX}/${DATADIR}" "${APP_ID}" "${VERSION}" problems)
 endif()
 
 file(REMOVE_RECURSE "${PREFIX}")

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Packaging: builds the Debian package, installs it, checks the desktop entry and the
-# metainfo as installed, starts the installed program under Xvfb, waits for its main
-# window (after the splash screen), closes it as a window manager would and expects
-# exit code 0. The package is removed again at the end, also when a step fails.
+# metainfo as installed, the copyright file, the version, and that neither the package's
+# fields nor its files name a made-up address; starts the installed program under Xvfb,
+# waits for its main window (after the splash screen), closes it as a window manager
+# would and expects exit code 0. The package is removed again at the end, also when a
+# step fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 
 app_id=org.brackenmoor.Tarnwhistle
+version=$(sed -nE 's/^project\(Tarnwhistle VERSION ([0-9][0-9.]*)[ )].*/\1/p' CMakeLists.txt)
 build_dir=$root/build-package
 window_timeout=60   # the splash alone holds 5.4 s
 exit_timeout=20
@@ -40,6 +43,7 @@ fail() {
   echo "package: FAILED: $*" >&2
   exit 1
 }
+[ -n "$version" ] || fail "no project(Tarnwhistle VERSION ...) in CMakeLists.txt"
 
 echo "package: -- build the package"
 rm -rf "$build_dir"
@@ -56,6 +60,12 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for dep in ffmpeg libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] \
+  || fail "package version $(dpkg-deb --field "$deb" Version), CMakeLists.txt has $version"
+[ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "the package names no maintainer"
+# The control files (the package's fields) go through the address check with the
+# installed files below.
+dpkg-deb --control "$deb" "$work/control"
 
 echo "package: -- install it"
 if dpkg-query -W -f='${Status}' tarnwhistle 2>/dev/null | grep -q "install ok installed"; then
@@ -79,6 +89,11 @@ for icon in /usr/share/icons/hicolor/scalable/apps/$app_id.svg \
             /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/$app_id.png; do
   [ -f "$icon" ] || fail "missing icon $icon"
 done
+
+echo "package: -- licence, version and addresses"
+{ dpkg -L tarnwhistle; find "$work/control" -type f; } >"$work/files"
+cmake -D FILE_LIST="$work/files" -D DATA_DIR=/usr/share -D APP_ID="$app_id" \
+  -D VERSION="$version" -P packaging/check-metadata.cmake
 
 echo "package: -- start the installed program under Xvfb"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &

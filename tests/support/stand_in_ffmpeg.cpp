@@ -26,8 +26,9 @@
 //   stderr TEXT       write TEXT to standard error
 //   stderr_file FILE  write the bytes of FILE to standard error
 //   progress MEDIA_SECONDS WALL_MS STEPS
-//                     write STEPS statistics lines, each ended by CR, whose "time="
-//                     climbs evenly to MEDIA_SECONDS, spread over WALL_MS, then an LF
+//                     write STEPS statistics lines as FFmpeg does, each ended by CR
+//                     but the last by LF, whose "time=" climbs evenly to
+//                     MEDIA_SECONDS, spread over WALL_MS
 //   sleep MS          wait that long, then go on
 //   hang [SECONDS]    wait, by default 60 seconds, then go on (a test ends it sooner)
 //   output TEXT       write TEXT to the output file (the last argument)
@@ -190,8 +191,8 @@ std::map<std::string, std::string> read_orders(const fs::path &file, const std::
         const size_t space = line.find(' ');
         const std::string key = line.substr(0, space);
         std::string value = space == std::string::npos ? std::string() : line.substr(space + 1);
-        value = replace_all(replace_all(value, "{input}", input), "{dir}", folder);
-        orders[key] = unescape(value);
+        // Escapes first: a Windows folder's backslashes are not escapes.
+        orders[key] = replace_all(replace_all(unescape(value), "{input}", input), "{dir}", folder);
     }
     return orders;
 }
@@ -360,12 +361,12 @@ int main(int argc, char **argv)
         for (int step = 1; step <= steps; ++step) {
             sleep_ms(wall_ms / steps);
             char line[160];
-            std::snprintf(line, sizeof line, "size=%8dkB time=%s bitrate= 128.0kbits/s speed=%.3gx    \r",
+            std::snprintf(line, sizeof line, "size=%8dkB time=%s bitrate= 128.0kbits/s speed=%.3gx    %c",
                           16 * step, clock_text(media_seconds * step / steps).c_str(),
-                          wall_ms > 0 ? media_seconds * 1000.0 / double(wall_ms) : 100.0);
+                          wall_ms > 0 ? media_seconds * 1000.0 / double(wall_ms) : 100.0,
+                          step == steps ? '\n' : '\r');
             write_to(stderr, line);
         }
-        write_to(stderr, "\n");
     }
     if (has("sleep"))
         sleep_ms(number("sleep"));

@@ -14,17 +14,24 @@
 //   "complete b_out.mp3 false 2 Cancelled by user"
 //   "all_complete"
 //   "finished"
-// With progress, job_progress too, as "progress 2 1500/3000" (position/duration in ms).
+// With progress, job_progress too, as "progress 2 1500/3000" (position/duration in
+// ms), and each report's figures in `progress` as well.
 class BatchRecorder
 {
 public:
     enum Progress { without_progress, with_progress };
+    struct Report {
+        int current;
+        qint64 position_ms;
+        qint64 duration_ms;
+    };
 
-    explicit BatchRecorder(EncodingThread &thread, Progress progress = without_progress)
+    explicit BatchRecorder(EncodingThread &thread, Progress mode = without_progress)
     {
-        if (progress == with_progress) {
+        if (mode == with_progress) {
             QObject::connect(&thread, &EncodingThread::job_progress, &context,
                              [this](int current, qint64 position_ms, qint64 duration_ms) {
+                                 progress.append({current, position_ms, duration_ms});
                                  events << QStringLiteral("progress %1 %2/%3")
                                                .arg(current)
                                                .arg(position_ms)
@@ -53,5 +60,6 @@ public:
 
     QObject context;
     QStringList events;
+    QList<Report> progress;
     bool done = false;
 };

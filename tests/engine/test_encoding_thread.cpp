@@ -690,8 +690,10 @@ void TestEncodingThread::progress_of_a_job()
     BatchRecorder recorder(worker, BatchRecorder::with_progress);
     QVERIFY(run_to_end(worker, recorder));
 
+    // Every report between the job's start and its end.
     const QStringList events = recorder.events;
-    QVERIFY2(events.size() > 4, qPrintable(events.join('\n')));
+    QVERIFY2(!recorder.progress.isEmpty(), qPrintable(events.join('\n')));
+    QCOMPARE(events.size(), recorder.progress.size() + 4);
     QCOMPARE(events.first(), "started 1/1 clip.wav");
     QCOMPARE(events.mid(events.size() - 3),
              QStringList({"complete clip_encoded.mp3 true 1 Success", "all_complete", "finished"}));
@@ -699,19 +701,16 @@ void TestEncodingThread::progress_of_a_job()
     // Before the first statistics line, a known duration may be reported at 0.
     const QList<qint64> allowed = QList<qint64>{0} + reported;
     qsizetype matched = -1;
-    qint64 last = -1;
-    for (const QString &event : events.mid(1, events.size() - 4)) {
-        const QStringList fields = event.split(QRegularExpression("[ /]"));
-        QCOMPARE(fields.size(), 4);
-        QCOMPARE(fields.at(0), "progress");
-        QCOMPARE(fields.at(1), "1");
-        QCOMPARE(fields.at(3).toLongLong(), duration);
-        last = fields.at(2).toLongLong();
-        const qsizetype at = allowed.indexOf(last, matched + 1);
-        QVERIFY2(at > matched, qPrintable(event + " out of order or never reported, in:\n" + events.join('\n')));
+    for (const BatchRecorder::Report &report : recorder.progress) {
+        QCOMPARE(report.current, 1);
+        QCOMPARE(report.duration_ms, duration);
+        const qsizetype at = allowed.indexOf(report.position_ms, matched + 1);
+        QVERIFY2(at > matched, qPrintable(QStringLiteral("%1 out of order or never reported, in:\n%2")
+                                              .arg(report.position_ms)
+                                              .arg(events.join('\n'))));
         matched = at;
     }
-    QCOMPARE(last, reported.last());
+    QCOMPARE(recorder.progress.last().position_ms, reported.last());
 }
 
 void TestEncodingThread::progress_belongs_to_the_running_job()

@@ -164,18 +164,17 @@ void TestRealFfmpeg::progress_of_a_real_conversion()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 120000);
     QVERIFY(worker.wait(5000));
 
+    // Every report between the job's start and its end, with the input's duration.
     const QStringList events = recorder.events;
+    QCOMPARE(events.size(), recorder.progress.size() + 4);
     QCOMPARE(events.first(), "started 1/1 film.mkv");
     QCOMPARE(events.mid(events.size() - 3),
              QStringList({"complete film_encoded.mp4 true 1 Success", "all_complete", "finished"}));
     QList<qint64> positions;
-    for (const QString &event : events.mid(1, events.size() - 4)) {
-        const QStringList fields = event.split(QRegularExpression("[ /]"));
-        QCOMPARE(fields.size(), 4);
-        QCOMPARE(fields.at(0), "progress");
-        QCOMPARE(fields.at(1), "1");
-        QCOMPARE(fields.at(3).toLongLong(), duration);
-        positions << fields.at(2).toLongLong();
+    for (const BatchRecorder::Report &report : recorder.progress) {
+        QCOMPARE(report.current, 1);
+        QCOMPARE(report.duration_ms, duration);
+        positions << report.position_ms;
     }
     QVERIFY2(positions.size() >= 2, qPrintable(events.join('\n')));
     QVERIFY(std::is_sorted(positions.begin(), positions.end()));

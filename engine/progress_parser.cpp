@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -18,22 +19,31 @@ const char *find(const char *from, const char *end, char c)
     return hit ? static_cast<const char *>(hit) : end;
 }
 
-// Reads exactly two digits below 60 at text[at].
-bool two_digits(QByteArrayView text, qsizetype at, int *value)
+// Reads exactly two digits below 60 at p, if the text holds them before end.
+bool two_digits(const char *p, const char *end, int *value)
 {
-    if (at + 2 > text.size() || !is_digit(text[at]) || !is_digit(text[at + 1]))
+    if (end - p < 2 || !is_digit(p[0]) || !is_digit(p[1]))
         return false;
-    *value = (text[at] - '0') * 10 + (text[at + 1] - '0');
+    *value = (p[0] - '0') * 10 + (p[1] - '0');
     return *value < 60;
 }
 
-// The position of the first "time=" in the line that starts a word, or -1.
+// Whether the line starts with the prefix. Every statistics line is tested against
+// each banner prefix, so this is kept cheap: the first byte decides most of them.
+bool starts(QByteArrayView line, std::string_view prefix)
+{
+    return size_t(line.size()) >= prefix.size() && line[0] == prefix[0]
+           && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// Where the value of the line's first "time=" that starts a word begins, or -1.
 qsizetype time_field(QByteArrayView line)
 {
-    static constexpr QByteArrayView key("time=");
-    for (qsizetype at = line.indexOf(key); at >= 0; at = line.indexOf(key, at + 1)) {
-        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t')
-            return at + key.size();
+    static constexpr std::string_view key("time=");
+    const std::string_view text(line.data(), size_t(line.size()));
+    for (size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + 1)) {
+        if (at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t')
+            return qsizetype(at + key.size());
     }
     return -1;
 }
@@ -42,32 +52,33 @@ qsizetype time_field(QByteArrayView line)
 
 qint64 ProgressParser::parse_clock(QByteArrayView text)
 {
+    const char *p = text.data();
+    const char *const end = p + text.size();
     // Hours: at least one digit (FFmpeg pads to two); nine at most keeps the sum far
     // from overflowing.
-    qsizetype at = 0;
+    const char *const hours_start = p;
     qint64 hours = 0;
-    while (at < text.size() && is_digit(text[at])) {
-        if (at == 9)
+    for (; p < end && is_digit(*p); ++p) {
+        if (p - hours_start == 9)
             return -1;
-        hours = hours * 10 + (text[at] - '0');
-        ++at;
+        hours = hours * 10 + (*p - '0');
     }
     int minutes = 0;
     int seconds = 0;
-    if (at == 0 || at >= text.size() || text[at] != ':' || !two_digits(text, at + 1, &minutes)
-        || at + 3 >= text.size() || text[at + 3] != ':' || !two_digits(text, at + 4, &seconds))
+    if (p == hours_start || end - p < 6 || p[0] != ':' || !two_digits(p + 1, end, &minutes) || p[3] != ':'
+        || !two_digits(p + 4, end, &seconds))
         return -1;
-    at += 6;
+    p += 6;
 
     int millis = 0;
-    if (at < text.size() && text[at] == '.') {
-        const qsizetype first = ++at;
-        for (int scale = 100; at < text.size() && is_digit(text[at]); ++at, scale /= 10)
-            millis += (text[at] - '0') * scale;
-        if (at == first)
+    if (p < end && *p == '.') {
+        const char *const first = ++p;
+        for (int scale = 100; p < end && is_digit(*p); ++p, scale /= 10)
+            millis += (*p - '0') * scale;
+        if (p == first)
             return -1;
     }
-    if (at < text.size() && (is_digit(text[at]) || text[at] == ':' || text[at] == '.'))
+    if (p < end && (is_digit(*p) || *p == ':' || *p == '.'))
         return -1;
     return ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis;
 }
@@ -133,21 +144,21 @@ void ProgressParser::take_line(QByteArrayView line)
     // The banner describes each input ("Input #0, wav, from 'in.wav':", its
     // "Duration:" line, its streams), then "Stream mapping:" and the output, whose
     // own lines are not the input's.
-    if (line.startsWith("Input #")) {
-        if (!line.startsWith("Input #0,"))
+    if (starts(line, "Input #")) {
+        if (!starts(line, "Input #0,"))
             past_first_input = true;
         return;
     }
-    if (line.startsWith("Output #") || line.startsWith("Stream mapping:")) {
+    if (starts(line, "Output #") || starts(line, "Stream mapping:")) {
         past_first_input = true;
         return;
     }
-    static constexpr QByteArrayView duration_key("Duration:");
-    if (line.startsWith(duration_key)) {
+    static constexpr std::string_view duration_key("Duration:");
+    if (starts(line, duration_key)) {
         if (duration_seen || past_first_input)
             return;
         duration_seen = true;
-        QByteArrayView value = line.sliced(duration_key.size());
+        QByteArrayView value = line.sliced(qsizetype(duration_key.size()));
         while (value.startsWith(' '))
             value = value.sliced(1);
         const qint64 ms = parse_clock(value);

@@ -169,6 +169,9 @@ void ProgressParser::take_line(QByteArrayView line)
     const qsizetype at = time_field(line);
     if (at < 0)
         return;
+    // Statistics come after the banner: a Duration line from now on is not the
+    // input's, and a position already reported is never clamped back.
+    past_first_input = true;
     const qint64 ms = parse_clock(line.sliced(at));
     if (ms > reported)
         reported = ms;

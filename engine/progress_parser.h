@@ -10,8 +10,8 @@
 // the statistics lines. Lines end in LF, CR LF or a lone CR (FFmpeg ends each interim
 // statistics line with a CR); a line split across chunks is joined again.
 //
-// Only the first input's Duration counts: later inputs and the output section are
-// passed over. "N/A", negative times and anything else that does not parse are
+// Only the first input's Duration counts: later inputs, the output section and
+// anything after the first statistics line are passed over. "N/A", negative times and anything else that does not parse are
 // ignored. Memory stays bounded: a line longer than longest_line is skipped whole,
 // and only the part of a line still waiting for its end is ever held.
 class ProgressParser

@@ -122,6 +122,9 @@ void TestProgressParser::reading_data()
     QTest::newRow("a Duration line of the output section does not count")
         << Chunks{"Input #0, lavfi, from 'x':\nStream mapping:\nOutput #0, mp3, to 'o.mp3':\n  Duration: 00:00:09.00\n"}
         << qint64(0) << qint64(-1) << qint64(-1);
+    QTest::newRow("a Duration line after the statistics does not count")
+        << Chunks{stats("00:00:05.00") + "  Duration: 00:00:03.00, start: 0.000000\n"} << qint64(5000) << qint64(-1)
+        << qint64(5000);
     QTest::newRow("stream DURATION tags are not the Duration")
         << Chunks{"Input #0, matroska,webm, from 'c.mkv':\n      DURATION        : 00:00:04.011000000\n"
                   "  Duration: 00:00:04.02, start: 0.000000, bitrate: 726 kb/s\n"}

@@ -85,7 +85,7 @@ void SleepInhibitor::acquire(const QString &why)
 #if defined(Q_OS_WIN)
     // The state belongs to the calling thread, the UI thread, which outlives every batch.
     if (SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED) != 0)
-        keep(Method::ExecutionState);
+        take(Method::ExecutionState);
     else
         emit unavailable();
 #elif TARNWHISTLE_DBUS
@@ -101,10 +101,14 @@ void SleepInhibitor::release()
     let_go();
 }
 
-void SleepInhibitor::keep(Method method)
+// What was just taken is kept while it is wanted, and let go at once otherwise.
+void SleepInhibitor::take(Method method)
 {
     held = method;
-    emit acquired(method);
+    if (want)
+        emit acquired(method);
+    else
+        let_go();
 }
 
 void SleepInhibitor::let_go()
@@ -230,12 +234,8 @@ void SleepInhibitor::on_reply(Step answered, const QDBusMessage &reply)
             const int fd = ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
             if (fd < 0)
                 break;
-            if (!want) {
-                ::close(fd);
-                return;
-            }
             lock_fd = fd;
-            keep(Method::LoginManager);
+            take(Method::LoginManager);
             return;
         }
         case Step::Portal: {
@@ -246,24 +246,14 @@ void SleepInhibitor::on_reply(Step answered, const QDBusMessage &reply)
             // Portals before handle tokens chose paths of their own.
             if (path != watched_request)
                 watch_portal_request(path);
-            if (!want) {
-                held = Method::Portal;
-                let_go();
-                return;
-            }
-            keep(Method::Portal);
+            take(Method::Portal);
             return;
         }
         case Step::ScreenSaver:
         case Step::ScreenSaverRoot:
             screensaver_cookie = value.toUInt();
             screensaver_path = screensaver_path_for(answered == Step::ScreenSaverRoot);
-            if (!want) {
-                held = Method::ScreenSaver;
-                let_go();
-                return;
-            }
-            keep(Method::ScreenSaver);
+            take(Method::ScreenSaver);
             return;
         case Step::Done:
             return;

@@ -64,7 +64,7 @@ private:
 
     void ask(Step next);
     void on_reply(Step answered, const QDBusMessage &reply);
-    void keep(Method method);
+    void take(Method method);
     void let_go();
     void watch_portal_request(const QString &path);
     void stop_watching_portal_request();

@@ -18,6 +18,12 @@ BatchDesktop::BatchDesktop(const QString &app_name, const QString &app_id, QObje
     });
 }
 
+BatchDesktop::~BatchDesktop()
+{
+    if (in_batch)
+        launcher.hide();
+}
+
 QString BatchDesktop::awake_reason() const
 {
     return total == 1 ? tr("Converting 1 file") : tr("Converting %1 files").arg(total);

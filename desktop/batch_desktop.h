@@ -20,6 +20,9 @@ public:
     // `app_name` is shown to the desktop as the holder and sender ("Tarnwhistle");
     // `app_id` names the desktop entry ("org.brackenmoor.Tarnwhistle").
     BatchDesktop(const QString &app_name, const QString &app_id, QObject *parent = nullptr);
+    // A batch still running (the application quits without closing the window) is
+    // taken off the dock; the computer may sleep again.
+    ~BatchDesktop() override;
 
     SleepInhibitor *sleep_inhibitor() { return &inhibitor; }
     LauncherEntry *launcher_entry() { return &launcher; }

@@ -43,6 +43,7 @@ private slots:
     void end_notice();
     void awake_through_a_pause();
     void one_log_line_when_nothing_keeps_it_awake();
+    void gone_in_the_middle_of_a_batch();
 
 private:
     // Waits until the latest update shows `progress` and `count`, visibly.
@@ -290,6 +291,22 @@ void TestBatchDesktop::one_log_line_when_nothing_keeps_it_awake()
     QCOMPARE(lines.first().first().toString(),
              QStringLiteral("Could not keep the computer awake: it may go to sleep during this batch. To be safe, "
                             "turn off automatic sleep in the power settings until it has finished."));
+}
+
+// The application quits with a batch running: the dock entry is hidden and the lock
+// given back.
+void TestBatchDesktop::gone_in_the_middle_of_a_batch()
+{
+    StandInLoginManager login(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"));
+    QVERIFY(login.ready());
+    desktop->batch_started(2);
+    desktop->job_started(1);
+    QVERIFY(shows(0, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(desktop->sleep_inhibitor()->method() == SleepInhibitor::Method::LoginManager, 60000);
+
+    desktop.reset();
+    QVERIFY(hidden());
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 0, 60000);
 }
 
 DESKTOP_TEST_MAIN(TestBatchDesktop)

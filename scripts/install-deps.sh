@@ -3,7 +3,8 @@
 # Installs the Debian packages that building, running and testing need, when missing.
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth imagemagick)
+# dbus-daemon: the desktop tests run private message buses of their own.
+packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth imagemagick dbus-daemon)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,3 +5,5 @@
 
 inline const QString APP_NAME = QStringLiteral("Tarnwhistle");
 inline const QString ORG_NAME = QStringLiteral("Brackenmoor");
+// The name of the desktop entry (org.brackenmoor.Tarnwhistle.desktop) and the icon.
+inline const QString APP_ID = QStringLiteral("org.brackenmoor.Tarnwhistle");

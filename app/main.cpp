@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(ORG_NAME);
     QApplication::setApplicationName(APP_NAME);
     // Lets Wayland desktops match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.brackenmoor.Tarnwhistle"));
+    QGuiApplication::setDesktopFileName(APP_ID);
 
     std::unique_ptr<QSplashScreen> splash = create_splash();
     if (splash)

@@ -5,7 +5,8 @@
 #   scripts/install-deps.sh windows   also the Windows cross-build, Wine and the zip
 set -euo pipefail
 
-packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth imagemagick)
+# dbus-daemon: the desktop tests run private message buses of their own.
+packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth imagemagick dbus-daemon)
 case "${1:-}" in
   "") ;;
   windows) packages+=(ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix wine64 fonts-dejavu-core) ;;

@@ -2,6 +2,7 @@
 #include "ui/encoder_window.h"
 
 #include "app/constants.h"
+#include "desktop/batch_desktop.h"
 #include "engine/media_files.h"
 
 #include <QCheckBox>
@@ -86,6 +87,8 @@ Qt::DropAction drop_action_for(Qt::DropActions possible)
 EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
 {
     init_ui();
+    desktop = new BatchDesktop(APP_NAME, APP_ID, this);
+    connect(desktop, &BatchDesktop::log_line, this, &EncoderWindow::append_log);
     // One search of the executable path at start-up, so a user learns before setting up
     // a batch that every job would fail; the batch itself still runs as usual.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
@@ -462,6 +465,9 @@ void EncoderWindow::start_encoding()
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
     running = true;
+    // Desktop: keep the computer awake and show the batch in the dock.
+    connect(worker, &EncodingThread::job_progress, desktop, &BatchDesktop::job_progress, Qt::QueuedConnection);
+    desktop->batch_started(total);
     worker->start();
 }
 
@@ -495,6 +501,7 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     progress_bar->setMinimum(0);
     status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    desktop->job_started(current);
     process_pending_events();
 }
 
@@ -506,6 +513,7 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
+    desktop->job_complete(success, completed);
     process_pending_events();
 }
 
@@ -521,6 +529,8 @@ void EncoderWindow::on_encoding_finished()
     encode_btn->setEnabled(true);
     cancel_btn->setEnabled(false);
     status_label->setText(tr("Encoding complete!"));
+    // Desktop: before the box, which may stay up for hours; a notice if nobody watched.
+    desktop->batch_ended(isActiveWindow());
     if (close_when_finished) {
         // The user closed the window during the batch: finish that close now.
         close();
@@ -537,6 +547,7 @@ void EncoderWindow::closeEvent(QCloseEvent *event)
     }
     // Never wait for the worker here: cancel it and close once its end arrives.
     close_when_finished = true;
+    desktop->window_closing();
     if (!encoding_thread->cancelled())
         cancel_encoding();
     event->ignore();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class BatchDesktop;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -66,6 +67,8 @@ public:
     QList<EncodingJob> jobs;
     // The chosen output directory; none means next to each input file.
     std::optional<QString> output_dir;
+    // What the desktop is told while a batch runs (sleep, dock progress, end notice).
+    BatchDesktop *desktop = nullptr;
 
 public slots:
     void update_codec_options();

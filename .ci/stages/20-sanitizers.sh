@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The engine, window and fault tests built with AddressSanitizer and
+# The engine, window, fault and desktop tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan), then the engine tests and the engine's
 # fault tests with ThreadSanitizer (build-tsan). Only test folders and targets are
 # built, at -O1 with line tables, so the stage stays short on a small machine.
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 export DEBIAN_FRONTEND=noninteractive
-packages=(cmake make g++ qt6-base-dev ffmpeg)
+packages=(cmake make g++ qt6-base-dev ffmpeg dbus-daemon)
 apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
   || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
 
@@ -33,7 +33,7 @@ run_tests() {
 echo "-- AddressSanitizer and UndefinedBehaviorSanitizer"
 start=$SECONDS
 configure build-asan "-fsanitize=address,undefined -fno-sanitize-recover=undefined"
-for folder in tests/engine tests/ui tests/robustness; do
+for folder in tests/engine tests/ui tests/robustness tests/desktop; do
   make -C "build-asan/$folder" -j"$jobs" --no-print-directory -s
 done
 echo "built in $((SECONDS - start)) s"
@@ -46,6 +46,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_tests build-asan/tests/engine
 run_tests build-asan/tests/ui
 run_tests build-asan/tests/robustness -E '^robustness_parent_death$'
+run_tests build-asan/tests/desktop
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "-- ThreadSanitizer"

@@ -57,7 +57,7 @@ debs=("$build_dir"/tarnwhistle_*.deb)
 deb=${debs[0]}
 dpkg-deb --info "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-for dep in ffmpeg libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for dep in ffmpeg libqt6core6 libqt6dbus6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] \

@@ -67,7 +67,8 @@ inline bool set_orders(const QString &dir, const QString &orders)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// A value for an order line: the text with its line ends and backslashes escaped.
+// A value for an order line: the bytes of the text, with line ends, backslashes,
+// control characters and every byte outside ASCII escaped.
 inline QString escaped(const QByteArray &text)
 {
     QString out;
@@ -78,7 +79,7 @@ inline QString escaped(const QByteArray &text)
             out += QLatin1String("\\n");
         else if (c == '\r')
             out += QLatin1String("\\r");
-        else if (uchar(c) < 0x20)
+        else if (uchar(c) < 0x20 || uchar(c) >= 0x7f)
             out += QStringLiteral("\\x%1").arg(uint(uchar(c)), 2, 16, QLatin1Char('0'));
         else
             out += QLatin1Char(c);

@@ -18,6 +18,10 @@
 //   job FILE          write "kill-on-close" if the process is in a job object that
 //                     kills it when the job closes, "job" in any other job, "none"
 //                     outside any job (always "none" on other systems than Windows)
+//   output TEXT       write TEXT to the output file (the last argument)
+//   script FILE       carry out the steps in FILE, one a line: "after SECONDS [TEXT]"
+//                     waits (fractions allowed), then writes TEXT (escaped as above)
+//                     to standard error on its own; "hang SECONDS" waits
 //   stdin FILE        read standard input to its end, then write what it was to FILE
 //                     (Linux: the path it is open on; Windows: disk, char, pipe)
 //   stdout BYTES      write that many zero bytes to standard output
@@ -31,7 +35,6 @@
 //                     MEDIA_SECONDS, spread over WALL_MS
 //   sleep MS          wait that long, then go on
 //   hang [SECONDS]    wait, by default 60 seconds, then go on (a test ends it sooner)
-//   output TEXT       write TEXT to the output file (the last argument)
 //   signal NAME       end abnormally: on Linux by the signal NAME (SEGV, KILL, ...),
 //                     on Windows as a crash (SEGV: access violation) or a forced end
 //   exit CODE         exit with that status (0 when not given)
@@ -271,6 +274,23 @@ void sleep_ms(long long ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// The steps of a "script" order.
+void run_script(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        const std::string step = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+        const size_t text_at = rest.find(' ');
+        const double seconds = std::atof(rest.substr(0, text_at).c_str());
+        sleep_ms((long long)(seconds * 1000));
+        if (step == "after" && text_at != std::string::npos)
+            write_to(stderr, unescape(rest.substr(text_at + 1)));
+    }
+}
+
 [[noreturn]] void end_abnormally(const std::string &signal_name)
 {
 #if defined(_WIN32)
@@ -323,6 +343,10 @@ int main(int argc, char **argv)
         write_file_whole(path("pid"), std::to_string(process_id()) + '\n');
     if (has("job"))
         write_file_whole(path("job"), job_membership() + '\n');
+    if (has("output") && args.size() > 1)
+        write_file(path_of(args.back(), fs::current_path()), orders["output"]);
+    if (has("script"))
+        run_script(path("script"));
     if (has("stdin")) {
         const std::string where = describe_stdin();
         char buffer[4096];
@@ -372,8 +396,6 @@ int main(int argc, char **argv)
         sleep_ms(number("sleep"));
     if (has("hang"))
         sleep_ms(1000 * (orders["hang"].empty() ? 60 : number("hang")));
-    if (has("output") && args.size() > 1)
-        write_file(path_of(args.back(), fs::current_path()), orders["output"]);
     if (has("signal"))
         end_abnormally(orders["signal"]);
     return has("exit") ? int(number("exit")) : 0;

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/batch_desktop.h"
+
+#include "desktop/end_notice.h"
+
+#include <algorithm>
+
+BatchDesktop::BatchDesktop(const QString &app_name, const QString &app_id, QObject *parent)
+    : QObject(parent), app_name(app_name), app_id(app_id), inhibitor(app_name), launcher(app_id)
+{
+    connect(&inhibitor, &SleepInhibitor::unavailable, this, [this] {
+        // Once per batch, also when a resumed batch cannot keep it awake again.
+        if (warned)
+            return;
+        warned = true;
+        emit log_line(tr("Could not keep the computer awake: it may go to sleep during this batch. "
+                         "To be safe, turn off automatic sleep in the power settings until it has finished."));
+    });
+}
+
+BatchDesktop::~BatchDesktop()
+{
+    if (in_batch)
+        launcher.hide();
+}
+
+QString BatchDesktop::awake_reason() const
+{
+    return total == 1 ? tr("Converting 1 file") : tr("Converting %1 files").arg(total);
+}
+
+void BatchDesktop::batch_started(int files)
+{
+    in_batch = true;
+    closing = false;
+    warned = false;
+    total = files;
+    running = 0;
+    completed = 0;
+    converted = 0;
+    failed = 0;
+    fraction = 0;
+    inhibitor.acquire(awake_reason());
+    show_progress();
+}
+
+void BatchDesktop::job_started(int current)
+{
+    running = current;
+    fraction = 0;
+    show_progress();
+}
+
+void BatchDesktop::job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    if (!in_batch || current != running || current <= completed || duration_ms <= 0)
+        return;
+    fraction = std::clamp(double(position_ms) / double(duration_ms), 0.0, 1.0);
+    show_progress();
+}
+
+void BatchDesktop::job_complete(bool success, int done)
+{
+    (success ? converted : failed) += 1;
+    completed = done;
+    fraction = 0;
+    show_progress();
+}
+
+void BatchDesktop::batch_paused()
+{
+    if (in_batch)
+        inhibitor.release();
+}
+
+void BatchDesktop::batch_resumed()
+{
+    if (in_batch && !closing)
+        inhibitor.acquire(awake_reason());
+}
+
+void BatchDesktop::window_closing()
+{
+    closing = true;
+    inhibitor.release();
+}
+
+void BatchDesktop::batch_ended(bool seen)
+{
+    if (!in_batch)
+        return;
+    in_batch = false;
+    inhibitor.release();
+    launcher.hide();
+    if (!seen && !closing)
+        EndNotice::for_batch(converted, failed, total - completed).send(app_name, app_id);
+}
+
+void BatchDesktop::show_progress()
+{
+    if (!in_batch || total <= 0)
+        return;
+    const double share = running > completed ? fraction : 0.0;
+    launcher.show((completed + share) / total, total - completed);
+}

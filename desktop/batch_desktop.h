@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "desktop/launcher_entry.h"
+#include "desktop/sleep_inhibitor.h"
+
+#include <QObject>
+#include <QString>
+
+// What the desktop is told while a batch runs: the computer is kept awake from the
+// start to the end, the dock or task bar shows the batch's progress and the files
+// left, and a notice tells the counts when the batch ends unseen. The window calls one
+// hook per moment of its batch; everything here returns at once.
+// Lives on, and is called from, the UI thread.
+class BatchDesktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `app_name` is shown to the desktop as the holder and sender ("Tarnwhistle");
+    // `app_id` names the desktop entry ("org.brackenmoor.Tarnwhistle").
+    BatchDesktop(const QString &app_name, const QString &app_id, QObject *parent = nullptr);
+    // A batch still running (the application quits without closing the window) is
+    // taken off the dock; the computer may sleep again.
+    ~BatchDesktop() override;
+
+    SleepInhibitor *sleep_inhibitor() { return &inhibitor; }
+    LauncherEntry *launcher_entry() { return &launcher; }
+
+    void batch_started(int total);
+    void job_started(int current);
+    void job_complete(bool success, int completed);
+    // While paused the computer may sleep; resuming keeps it awake again.
+    void batch_paused();
+    void batch_resumed();
+    // The window is being closed during the batch: let the computer sleep at once and
+    // send no notice for this batch.
+    void window_closing();
+    // `seen`: the window was the active window, so no notice is needed.
+    void batch_ended(bool seen);
+
+public slots:
+    // How far the running job is (duration_ms is -1 while unknown). A report for a job
+    // other than the running one is ignored.
+    void job_progress(int current, qint64 position_ms, qint64 duration_ms);
+
+signals:
+    // A line for the window's log.
+    void log_line(const QString &text);
+
+private:
+    QString awake_reason() const;
+    void show_progress();
+
+    const QString app_name;
+    const QString app_id;
+    SleepInhibitor inhibitor;
+    LauncherEntry launcher;
+
+    bool in_batch = false;
+    bool closing = false;
+    bool warned = false;
+    int total = 0;
+    int running = 0;
+    int completed = 0;
+    int converted = 0;
+    int failed = 0;
+    // The running job's share done, 0 to 1.
+    double fraction = 0;
+};

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/end_notice.h"
+
+#include <QtGlobal>
+
+#if TARNWHISTLE_DBUS
+#include "desktop/desktop_bus.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#endif
+
+namespace {
+
+QString files_converted(int n)
+{
+    return n == 1 ? EndNotice::tr("1 file converted") : EndNotice::tr("%1 files converted").arg(n);
+}
+
+} // namespace
+
+EndNotice EndNotice::for_batch(int converted, int failed, int not_started)
+{
+    EndNotice notice;
+    if (not_started > 0) {
+        notice.summary = tr("Conversion stopped");
+        notice.body = tr("%1, %2 failed, %3 not started.").arg(files_converted(converted)).arg(failed).arg(not_started);
+    } else {
+        notice.summary = tr("Conversion finished");
+        notice.body = tr("%1, %2 failed.").arg(files_converted(converted)).arg(failed);
+    }
+    return notice;
+}
+
+void EndNotice::send(const QString &app_name, const QString &app_id) const
+{
+#if TARNWHISTLE_DBUS
+    const auto bus = desktop_bus::session();
+    if (!bus)
+        return;
+    QDBusMessage notify =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), app_id}};
+    // No notice to replace, the default display time.
+    notify << app_name << uint(0) << app_id << summary << body << QStringList() << hints << int(-1);
+    // Sent without waiting: the answer (the notice's number) is of no use here.
+    bus->send(notify);
+#else
+    Q_UNUSED(app_name);
+    Q_UNUSED(app_id);
+#endif
+}

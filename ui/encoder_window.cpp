@@ -14,6 +14,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -68,6 +71,25 @@ void select_item(QComboBox *combo, const QString &text)
     const int index = combo->findText(text);
     if (index >= 0)
         combo->setCurrentIndex(index);
+}
+
+// A message box sizes itself by its main text and wraps its informative text to
+// that width, which breaks each "name: reason" line of a batch's end in two. A spacer
+// below the texts makes the box as wide as its longest line, up to a limit.
+void widen_for(QMessageBox &box, const QString &text)
+{
+    constexpr int widest = 720;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(box.font());
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = qMax(width, metrics.horizontalAdvance(line));
+    // Room for the icon beside the text.
+    width += 4 * metrics.height();
+    grid->addItem(new QSpacerItem(qMin(width, widest), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // A drop on the file list only reads the dropped files' names: it takes them as a copy
@@ -557,7 +579,9 @@ void EncoderWindow::on_encoding_finished()
                     this);
     // Shown as plain text, so file names and FFmpeg's words are never taken for
     // markup: the box decides by the first line, and the counts hold none.
-    box.setInformativeText(outcome.details());
+    const QString details = outcome.details();
+    box.setInformativeText(details);
+    widen_for(box, details);
     box.exec();
 }
 

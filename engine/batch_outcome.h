@@ -19,7 +19,6 @@ public:
     struct Failure {
         QString name;
         QString reason;
-        bool operator==(const Failure &other) const { return name == other.name && reason == other.reason; }
     };
 
     // How many failures are listed by name; the rest are only counted.

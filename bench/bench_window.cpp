@@ -152,12 +152,15 @@ double run_window(const QStringList &inputs, GapSampler *sampler)
     const double wall = closer.shown_at - start;
     QCoreApplication::processEvents();
 
-    // The log must end with the count of the whole batch, every file done.
+    // The log must end with the count of the whole batch, every file done, and the
+    // summary that follows it.
     const int total = int(inputs.size());
-    const QString last = window.log_text->document()->lastBlock().text();
+    const QTextBlock summary = window.log_text->document()->lastBlock();
+    const QString last = summary.previous().text();
     if (closer.title != QLatin1String("Complete") || window.progress_bar->value() != total
-        || last != QStringLiteral("Completed %1/%1 files").arg(total))
-        fail(QStringLiteral("the window did not finish the batch: last log line \"%1\"").arg(last));
+        || last != QStringLiteral("Completed %1/%1 files").arg(total) || !summary.text().startsWith(QLatin1String("Done: ")))
+        fail(QStringLiteral("the window did not finish the batch: last log lines \"%1\", \"%2\"")
+                 .arg(last, summary.text()));
     return wall;
 }
 

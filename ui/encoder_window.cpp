@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -69,6 +72,25 @@ void select_item(QComboBox *combo, const QString &text)
     const int index = combo->findText(text);
     if (index >= 0)
         combo->setCurrentIndex(index);
+}
+
+// A message box sizes itself by its main text and wraps its informative text to
+// that width, which breaks each "name: reason" line of a batch's end in two. A spacer
+// below the texts makes the box as wide as its longest line, up to a limit.
+void widen_for(QMessageBox &box, const QString &text)
+{
+    constexpr int widest = 720;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(box.font());
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = qMax(width, metrics.horizontalAdvance(line));
+    // Room for the icon beside the text.
+    width += 4 * metrics.height();
+    grid->addItem(new QSpacerItem(qMin(width, widest), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // A drop on the file list only reads the dropped files' names: it takes them as a copy
@@ -241,10 +263,16 @@ void EncoderWindow::init_ui()
     output_dir_label->setTextFormat(Qt::PlainText);
     auto *browse_btn = new QPushButton(tr("Browse..."), central);
     connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
+    reset_output_dir_btn = new QPushButton(tr("Same as Input"), central);
+    reset_output_dir_btn->setObjectName(QStringLiteral("reset_output_dir_btn"));
+    reset_output_dir_btn->setToolTip(
+        tr("Forget the chosen folder and write each output file beside its input file again."));
+    connect(reset_output_dir_btn, &QPushButton::clicked, this, &EncoderWindow::reset_output_dir);
     auto *output_row = new QHBoxLayout;
     output_row->addWidget(new QLabel(tr("Output Directory:"), central));
     output_row->addWidget(output_dir_label, 1);
     output_row->addWidget(browse_btn);
+    output_row->addWidget(reset_output_dir_btn);
     main_layout->addLayout(output_row);
 
     // Start and cancel.
@@ -306,7 +334,7 @@ void EncoderWindow::init_ui()
     connect(audio_only_check, &QCheckBox::toggled, this, &EncoderWindow::update_codec_options);
     connect(audio_codec_combo, &QComboBox::currentTextChanged, this, &EncoderWindow::update_bit_depth_options);
 
-    output_dir.reset();
+    set_output_dir(std::nullopt);
     update_codec_options();
     update_bit_depth_options();
 }
@@ -390,8 +418,19 @@ void EncoderWindow::select_output_dir()
     const QString dir = QFileDialog::getExistingDirectory(this, tr("Select Output Directory"));
     if (dir.isEmpty())
         return;
+    set_output_dir(dir);
+}
+
+void EncoderWindow::reset_output_dir()
+{
+    set_output_dir(std::nullopt);
+}
+
+void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
+{
     output_dir = dir;
-    output_dir_label->setText(dir);
+    output_dir_label->setText(dir ? *dir : tr("(Same as input)"));
+    reset_output_dir_btn->setEnabled(dir.has_value());
 }
 
 QList<EncodingJob> EncoderWindow::jobs_from_settings() const
@@ -444,6 +483,8 @@ void EncoderWindow::start_encoding()
 
     jobs = jobs_from_settings();
     const int total = int(jobs.size());
+    outcome = BatchOutcome(total);
+    skipped_job = 0;
 
     progress_bar->setMaximum(total);
     progress_bar->setValue(0);
@@ -456,6 +497,7 @@ void EncoderWindow::start_encoding()
     encoding_thread = std::make_unique<EncodingThread>(jobs);
     EncodingThread *worker = encoding_thread.get();
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_skipped, this, &EncoderWindow::on_job_skipped, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
@@ -500,9 +542,18 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     process_pending_events();
 }
 
+// Arrives just before the job's job_complete, in the order the worker emitted them.
+void EncoderWindow::on_job_skipped(int current)
+{
+    skipped_job = current;
+}
+
 void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
                                     int completed)
 {
+    // Every job is counted, so `completed` is the job's position in the batch.
+    if (completed >= 1 && completed <= jobs.size())
+        outcome.record(jobs.at(completed - 1), success, message, skipped_job == completed);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
     append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
@@ -516,6 +567,7 @@ void EncoderWindow::on_all_complete()
 {
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(int(jobs.size()));
+    append_log(outcome.summary_line());
 }
 
 void EncoderWindow::on_encoding_finished()
@@ -531,7 +583,16 @@ void EncoderWindow::on_encoding_finished()
         close();
         return;
     }
-    QMessageBox::information(this, tr("Complete"), tr("All encoding jobs finished!"));
+    // The counts and the first failures with their reasons, so that someone who comes
+    // back to a finished batch learns from the box alone what worked and what did not.
+    QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
+                    this);
+    // Shown as plain text, so file names and FFmpeg's words are never taken for
+    // markup: the box decides by the first line, and the counts hold none.
+    const QString details = outcome.details();
+    box.setInformativeText(details);
+    widen_for(box, details);
+    box.exec();
 }
 
 void EncoderWindow::closeEvent(QCloseEvent *event)

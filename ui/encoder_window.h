@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 
@@ -42,6 +43,11 @@ public:
     // True from the start of a batch until its worker's end has been handled.
     bool batch_running() const { return running; }
 
+    // What became of the files of the last batch started, as far as its worker has
+    // reported; complete once the batch has ended (the summary line and the
+    // "Complete" box show it).
+    const BatchOutcome &batch_outcome() const { return outcome; }
+
     QListWidget *file_list = nullptr;
     QComboBox *format_combo = nullptr;
     QCheckBox *audio_only_check = nullptr;
@@ -56,6 +62,7 @@ public:
     QSpinBox *height_spin = nullptr;
     QComboBox *fps_combo = nullptr;
     QLabel *output_dir_label = nullptr;
+    QPushButton *reset_output_dir_btn = nullptr;
     QPushButton *encode_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
     QProgressBar *progress_bar = nullptr;
@@ -79,11 +86,14 @@ public slots:
     void remove_files();
     void clear_files();
     void select_output_dir();
+    // Back to "(Same as input)": each output beside its input.
+    void reset_output_dir();
 
     void start_encoding();
     void cancel_encoding();
 
     void on_job_started(int current, int total, const QString &filename);
+    void on_job_skipped(int current);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
@@ -99,8 +109,12 @@ private:
     void init_ui();
     void append_log(const QString &text);
     void process_pending_events();
+    void set_output_dir(const std::optional<QString> &dir);
 
     bool running = false;
+    BatchOutcome outcome;
+    // The position of the job the worker last announced as skipped, 0 for none.
+    int skipped_job = 0;
     bool close_when_finished = false;
     bool processing_events = false;
 };

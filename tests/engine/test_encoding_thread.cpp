@@ -28,8 +28,9 @@ namespace {
 // to standard output, <input>.readstdin
 // makes it read its standard input to the end. <input>.write is copied to the output
 // file (the last argument) and <input>.script is run as shell code, both before the
-// rest. It always leaves its process id in <input>.pid and its arguments,
-// NUL-separated, in <input>.args.
+// rest; <input>.writes makes it write "from <input>" to its output. It always leaves
+// its process id in <input>.pid and its arguments, NUL-separated, in <input>.args,
+// and appends its input to runs.log beside its own folder.
 const char standin_script[] = R"sh(#!/bin/sh
 in=$2
 echo $$ > "$in.pid.tmp" && mv "$in.pid.tmp" "$in.pid"
@@ -37,6 +38,7 @@ printf '%s\0' "$@" > "$in.args"
 for out in "$@"; do :; done
 [ -e "$in.write" ] && cat "$in.write" > "$out"
 [ -e "$in.script" ] && . "$in.script"
+printf '%s\n' "$in" >> "$(dirname "$0")/../runs.log"
 if [ -e "$in.readstdin" ]; then
   readlink /proc/$$/fd/0 > "$in.stdin"
   cat > /dev/null
@@ -50,6 +52,10 @@ if [ -e "$in.flood" ]; then
   cat "$@" >&2
 fi
 [ -e "$in.stderr" ] && cat "$in.stderr" >&2
+if [ -e "$in.writes" ]; then
+  for out in "$@"; do :; done
+  printf 'from %s\n' "$in" > "$out"
+fi
 [ -e "$in.sleep" ] && exec sleep 30
 if [ -e "$in.signal" ]; then
   ulimit -c 0
@@ -190,6 +196,8 @@ private slots:
     void child_that_cannot_start();
     void output_that_is_an_input_is_not_run_data();
     void output_that_is_an_input_is_not_run();
+    void two_jobs_with_one_output_data();
+    void two_jobs_with_one_output();
 
 private:
     QString in(const QString &name) const { return dir->filePath(name); }
@@ -634,6 +642,7 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
     QCOMPARE(recorder.events,
              QStringList({
                  "started 1/2 x.wav",
+                 "skipped 1",
                  "complete " + QFileInfo(output).fileName() + " false 1 " + EncodingThread::overwrites_input_message(),
                  "started 2/2 " + QFileInfo(input).fileName(),
                  "complete x_encoded_encoded.mp3 true 2 Success",
@@ -917,7 +926,7 @@ void TestEncodingThread::output_of_a_job_that_did_not_succeed()
         QVERIFY(FileStamp::of(clip.output_file) == older_stamp);
     }
     // Nothing but the output went or came, apart from the stand-in's own notes.
-    files << "clip.wav.pid" << "clip.wav.args";
+    files << "clip.wav.pid" << "clip.wav.args" << "runs.log";
     if (kept)
         files << QFileInfo(clip.output_file).fileName();
     else
@@ -938,6 +947,80 @@ void TestEncodingThread::output_that_is_its_own_input_is_never_removed()
     EncodingThread worker({});
     QCOMPARE(worker.encode_file(same), Result(false, "FFmpeg error: Unknown error"));
     QCOMPARE(read_file(in("x.wav")), QByteArray("ruined"));
+}
+
+void TestEncodingThread::two_jobs_with_one_output_data()
+{
+    // Inputs as given (relative ones from the test folder) and the output folder,
+    // empty for beside the input. The first and the third input name one output; the
+    // second is any other file.
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("out_dir");
+    QTest::addColumn<bool>("output_exists");
+
+    QTest::newRow("two folders, one output folder")
+        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << false;
+    QTest::newRow("the same input twice") << QStringList{"media/tone.wav", "media/other.wav", "media/tone.wav"}
+                                          << "" << false;
+    QTest::newRow("the same input written two ways")
+        << QStringList{"./a/../tone.wav", "media/other.wav", "tone.wav"} << "" << false;
+    QTest::newRow("the same input through a linked folder")
+        << QStringList{"linked/tone.wav", "media/other.wav", "media/tone.wav"} << "" << false;
+    QTest::newRow("the output folder written two ways")
+        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out/../out/." << false;
+    QTest::newRow("an output left by an earlier batch")
+        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << true;
+}
+
+void TestEncodingThread::two_jobs_with_one_output()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, out_dir);
+    QFETCH(bool, output_exists);
+
+    // Relative names are taken from the current folder, by the worker and by FFmpeg.
+    const QString saved_current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(saved_current); });
+    for (const char *folder : {"media", "other", "out", "a"})
+        QVERIFY(QDir().mkpath(in(folder)));
+    QVERIFY(QFile::link(in("media"), in("linked")));
+
+    QList<EncodingJob> jobs;
+    for (const QString &input : inputs) {
+        QVERIFY(write_file(in(input), "sound"));
+        behave(input, "writes");
+        const std::optional<QString> folder = out_dir.isEmpty() ? std::nullopt : std::optional<QString>(out_dir);
+        jobs << Job(QStringLiteral("mp3"), input, output_path_for(input, folder, QStringLiteral("mp3")))
+                    .audio(QStringLiteral("mp3"))
+                    .audio_only();
+    }
+    const QString output = jobs.at(0).output_file;
+    if (output_exists)
+        QVERIFY(write_file(output, "from an earlier batch"));
+
+    EncodingThread worker(jobs);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    const QString name = QFileInfo(output).fileName();
+    QCOMPARE(recorder.events,
+             QStringList({
+                 "started 1/3 " + QFileInfo(inputs.at(0)).fileName(),
+                 "complete " + name + " true 1 Success",
+                 "started 2/3 other.wav",
+                 "complete other_encoded.mp3 true 2 Success",
+                 "started 3/3 " + QFileInfo(inputs.at(2)).fileName(),
+                 "skipped 3",
+                 "complete " + name + " false 3 " + EncodingThread::same_output_message(inputs.at(0)),
+                 "all_complete",
+                 "finished",
+             }));
+    QCOMPARE(EncodingThread::same_output_message(inputs.at(0)),
+             "Skipped: another file of this batch writes the same output (" + inputs.at(0) + ")");
+    // The first job's result is what FFmpeg wrote for it, and FFmpeg never saw the third.
+    QCOMPARE(read_file(output), "from " + QFile::encodeName(inputs.at(0)) + "\n");
+    QCOMPARE(read_file(in("runs.log")), QFile::encodeName(inputs.at(0) + "\n" + inputs.at(1) + "\n"));
 }
 
 QTEST_GUILESS_MAIN(TestEncodingThread)

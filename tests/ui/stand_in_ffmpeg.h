@@ -3,8 +3,11 @@
 
 // A stand-in "ffmpeg" for whole batches through the window. It appends its arguments
 // to args.log (one per line, each run ended by "--end--"), then acts on the input's
-// name: "b.wav" fails with an error text, a name holding "slow" writes its pid to
-// slow.pid and sleeps, anything else writes "encoded" to the output path and succeeds.
+// name: "b.wav" fails with error_text (no line end), a name holding "silent" fails
+// without a word, "bad" fails naming its input as FFmpeg does, "multi" fails with
+// several lines that end with its output's path and blank lines, a name holding
+// "slow" writes its pid to slow.pid and sleeps; anything else writes "encoded" to
+// the output path and succeeds.
 
 #include <QByteArray>
 #include <QDir>
@@ -33,6 +36,10 @@ for out in "$@"; do :; done
 case "$2" in
   */b.wav) printf '%s' ')") + error_text + R"(' >&2; exit 1 ;;
   *slow*) echo $$ > "$dir/slow.pid"; exec sleep 60 ;;
+  *silent*) exit 1 ;;
+  *bad*) printf '%s: Invalid data found when processing input\n' "$2" >&2; exit 1 ;;
+  *multi*) printf 'Input #0, wav, from %s:\n  Duration: 00:00:01.00\n%s: Permission denied\n\n' "$2" "$out" >&2
+           exit 1 ;;
 esac
 echo encoded > "$out"
 exit 0

@@ -156,6 +156,8 @@ void TestWindowSettings::start_up_state_data()
     row("height_spin", "text", "Original");
     row("fps_combo", "currentText", "Original");
     row("output_dir_label", "text", "(Same as input)");
+    row("reset_output_dir_btn", "enabled", false);
+    row("reset_output_dir_btn", "text", "Same as Input");
     row("status_label", "text", "Ready");
     row("encode_btn", "enabled", true);
     row("encode_btn", "text", "Start Encoding");
@@ -196,6 +198,7 @@ void TestWindowSettings::window_frame()
         {"height_spin", window->height_spin},
         {"fps_combo", window->fps_combo},
         {"output_dir_label", window->output_dir_label},
+        {"reset_output_dir_btn", window->reset_output_dir_btn},
         {"encode_btn", window->encode_btn},
         {"cancel_btn", window->cancel_btn},
         {"progress_bar", window->progress_bar},
@@ -253,7 +256,8 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[Output Directory:, output_dir_label, Browse...], [encode_btn, cancel_btn], Progress]";
+                               "[Output Directory:, output_dir_label, Browse..., reset_output_dir_btn], [encode_btn, cancel_btn], "
+                               "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")
         << "settings"
@@ -715,6 +719,25 @@ void TestWindowSettings::output_dir_dialog()
     QCOMPARE(title, QStringLiteral("Select Output Directory"));
     QCOMPARE(window->output_dir.value_or(QString()), before);
     QCOMPARE(window->output_dir_label->text(), before);
+    QVERIFY(window->reset_output_dir_btn->isEnabled());
+
+    // "Same as Input" goes back to writing each output beside its input.
+    QTest::mouseClick(window->reset_output_dir_btn, Qt::LeftButton);
+    QVERIFY(!window->output_dir.has_value());
+    QCOMPARE(window->output_dir_label->text(), QStringLiteral("(Same as input)"));
+    QVERIFY(!window->reset_output_dir_btn->isEnabled());
+    QCOMPARE(window->jobs_from_settings().at(0).output_file,
+             QDir::toNativeSeparators(QStringLiteral("/media/clip_encoded.mp3")));
+
+    // A cancelled dialog keeps it so; a folder chosen again enables the way back again.
+    choose = false;
+    window->select_output_dir();
+    QVERIFY(!window->output_dir.has_value());
+    QVERIFY(!window->reset_output_dir_btn->isEnabled());
+    choose = true;
+    window->select_output_dir();
+    QCOMPARE(window->output_dir_label->text(), *window->output_dir);
+    QVERIFY(window->reset_output_dir_btn->isEnabled());
 }
 
 QTEST_MAIN(TestWindowSettings)

@@ -3,6 +3,7 @@
 
 #include "app/constants.h"
 #include "engine/media_files.h"
+#include "ui/file_progress.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -271,7 +273,37 @@ void EncoderWindow::init_ui()
     log_text->setReadOnly(true);
     log_text->setMaximumHeight(100);
     log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The running file's own bar, with its percentage and times in words beside it.
+    file_progress_bar = new QProgressBar(progress_group);
+    file_progress_bar->setObjectName(QStringLiteral("file_progress_bar"));
+    file_progress_bar->setRange(0, FileProgress::bar_steps);
+    file_progress_bar->setValue(0);
+    // The text beside the bar says the percentage; the bar's own would say "0%" also
+    // while the file's length is unknown.
+    file_progress_bar->setTextVisible(false);
+    file_progress_label = new QLabel(progress_group);
+    file_progress_label->setObjectName(QStringLiteral("file_progress_label"));
+    file_progress_label->setTextFormat(Qt::PlainText);
+    // Wide enough for its longest text and fixed in size: the bar beside it keeps its
+    // width, and a new text repaints the label without laying out the window again.
+    file_progress_label->setText(FileProgress::running_text(359999000, 1, 2));
+    file_progress_label->setFixedSize(file_progress_label->sizeHint());
+    file_progress_label->clear();
+    const QString file_tip = tr("How far the file being converted has got, how long it has taken so far and "
+                                "about how long it still needs, at the pace FFmpeg has kept up to now.");
+    file_progress_bar->setToolTip(file_tip);
+    file_progress_label->setToolTip(file_tip);
+    file_tick = new QTimer(this);
+    file_tick->setSingleShot(true);
+    connect(file_tick, &QTimer::timeout, this, [this] {
+        show_file_progress();
+        arm_file_tick();
+    });
+    auto *file_row = new QHBoxLayout;
+    file_row->addWidget(file_progress_bar, 1);
+    file_row->addWidget(file_progress_label);
     progress_layout->addWidget(progress_bar);
+    progress_layout->addLayout(file_row);
     progress_layout->addWidget(status_label);
     progress_layout->addWidget(log_text);
     main_layout->addWidget(progress_group);
@@ -444,6 +476,8 @@ void EncoderWindow::start_encoding()
 
     progress_bar->setMaximum(total);
     progress_bar->setValue(0);
+    file_progress_bar->setValue(0);
+    file_progress_label->clear();
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);
@@ -453,6 +487,7 @@ void EncoderWindow::start_encoding()
     encoding_thread = std::make_unique<EncodingThread>(jobs);
     EncodingThread *worker = encoding_thread.get();
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
@@ -490,7 +525,40 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     progress_bar->setMinimum(0);
     status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    // The file bar starts empty, its time from zero.
+    file_job = current;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    file_clock.start();
+    show_file_progress();
+    arm_file_tick();
     process_pending_events();
+}
+
+void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    if (current != file_job)
+        return;
+    file_position_ms = position_ms;
+    file_duration_ms = duration_ms;
+    show_file_progress();
+}
+
+void EncoderWindow::show_file_progress()
+{
+    // Both calls return at once when nothing they show has changed.
+    file_progress_bar->setValue(FileProgress::bar_value(file_position_ms, file_duration_ms));
+    file_progress_label->setText(
+        FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms));
+}
+
+void EncoderWindow::arm_file_tick()
+{
+    if (file_job == 0 || !file_clock.is_running())
+        return;
+    // A few milliseconds past the second, so that a timer that fires a little early
+    // or late still finds the new second there.
+    file_tick->start(int(1000 - file_clock.elapsed_ms() % 1000) + 5);
 }
 
 void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
@@ -501,6 +569,14 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
+    // The file bar is full after a success and stays where it was otherwise.
+    file_clock.pause();
+    file_tick->stop();
+    file_job = 0;
+    if (success)
+        file_progress_bar->setValue(FileProgress::bar_steps);
+    file_progress_label->setText(
+        FileProgress::finished_text(success, file_clock.elapsed_ms(), file_position_ms, file_duration_ms));
     process_pending_events();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
+#include "ui/run_clock.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -20,9 +21,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 
 // The application's only window: the file list, every encoding setting, the output
-// directory and the control of a batch with its progress bar, status line and log.
+// directory and the control of a batch with its progress bars, status line and log.
 // Controls and commands are public so that the window can be driven as a whole.
 class EncoderWindow : public QMainWindow
 {
@@ -58,6 +60,9 @@ public:
     QPushButton *encode_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
     QProgressBar *progress_bar = nullptr;
+    // How far the running file is, and that in words with the time elapsed and left.
+    QProgressBar *file_progress_bar = nullptr;
+    QLabel *file_progress_label = nullptr;
     QLabel *status_label = nullptr;
     QPlainTextEdit *log_text = nullptr;
 
@@ -81,6 +86,9 @@ public slots:
     void cancel_encoding();
 
     void on_job_started(int current, int total, const QString &filename);
+    // Called up to ten times a second for hours: it only stores the figures and
+    // refreshes the file bar and its text.
+    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
@@ -96,8 +104,20 @@ private:
     void init_ui();
     void append_log(const QString &text);
     void process_pending_events();
+    void show_file_progress();
+    // Wakes the window just after the running file's elapsed time reaches its next
+    // whole second, so the time shown moves on also while no progress arrives.
+    void arm_file_tick();
 
     bool running = false;
     bool close_when_finished = false;
     bool processing_events = false;
+
+    // The running file: its job's 1-based number (0 when none), the time spent on it
+    // and the position and duration FFmpeg last reported (duration -1 while unknown).
+    int file_job = 0;
+    RunClock file_clock;
+    qint64 file_position_ms = 0;
+    qint64 file_duration_ms = -1;
+    QTimer *file_tick = nullptr;
 };

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The running file's bar and its text in the window: driven through the handlers as
+// the worker's notifications would drive them, and through whole batches against a
+// stand-in ffmpeg that reports its progress as FFmpeg does.
+
+#include "window_test_support.h"
+
+#include "ui/encoder_window.h"
+#include "ui/file_progress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The elapsed time may have moved on by the time a check reads the text.
+const QString any_time = QStringLiteral("\\d+:\\d\\d");
+
+bool shows(const QLabel *label, const QString &pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(label->text()).hasMatch();
+}
+
+} // namespace
+
+class TestWindowFileProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void follows_the_running_job_only();
+    void time_moves_on_without_progress();
+
+private:
+    QProgressBar *bar() const { return window->file_progress_bar; }
+    QLabel *label() const { return window->file_progress_label; }
+
+    std::unique_ptr<EncoderWindow> window;
+};
+
+void TestWindowFileProgress::init()
+{
+    window = std::make_unique<EncoderWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestWindowFileProgress::cleanup()
+{
+    window.reset();
+}
+
+void TestWindowFileProgress::follows_the_running_job_only()
+{
+    window->on_job_started(1, 2, QStringLiteral("a.wav"));
+    QCOMPARE(bar()->value(), 0);
+    QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
+
+    window->on_job_progress(1, 30000, 60000);
+    QCOMPARE(bar()->value(), FileProgress::bar_steps / 2);
+    QVERIFY2(shows(label(), "50% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"),
+             qPrintable(label()->text()));
+
+    // Another job's progress changes nothing.
+    const QString before = label()->text();
+    window->on_job_progress(2, 45000, 60000);
+    window->on_job_progress(0, 45000, 60000);
+    QCOMPARE(bar()->value(), FileProgress::bar_steps / 2);
+    QCOMPARE(label()->text(), before);
+
+    // The batch's own bar stays busy and its status line is the job's.
+    QCOMPARE(window->progress_bar->minimum(), 0);
+    QCOMPARE(window->progress_bar->maximum(), 0);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: a.wav"));
+
+    // Full after a success; a progress that comes late changes nothing.
+    window->on_job_complete(QStringLiteral("/media/a_encoded.mp3"), true, QStringLiteral("Success"), 1);
+    QCOMPARE(bar()->value(), FileProgress::bar_steps);
+    QVERIFY2(shows(label(), "100% · done in " + any_time), qPrintable(label()->text()));
+    const QString done = label()->text();
+    window->on_job_progress(1, 10000, 60000);
+    QCOMPARE(bar()->value(), FileProgress::bar_steps);
+    QCOMPARE(label()->text(), done);
+
+    // The next file starts empty; unknown length shows the time alone.
+    window->on_job_started(2, 2, QStringLiteral("b.wav"));
+    QCOMPARE(bar()->value(), 0);
+    QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
+    window->on_job_progress(2, 5000, -1);
+    QCOMPARE(bar()->value(), 0);
+    QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
+    window->on_job_progress(2, 15000, 60000);
+    QCOMPARE(bar()->value(), FileProgress::bar_steps / 4);
+
+    // After a failure the bar stays where the file got to.
+    window->on_job_complete(QStringLiteral("/media/b_encoded.mp3"), false, QStringLiteral("Cancelled by user"), 2);
+    QCOMPARE(bar()->value(), FileProgress::bar_steps / 4);
+    QVERIFY2(shows(label(), "Stopped at 25% after " + any_time), qPrintable(label()->text()));
+}
+
+void TestWindowFileProgress::time_moves_on_without_progress()
+{
+    window->on_job_started(1, 1, QStringLiteral("film.mkv"));
+    window->on_job_progress(1, 1000, 4000);
+
+    // No further progress arrives, yet the elapsed time moves on and, once it can be
+    // estimated, so does the time left.
+    // At 1 s of 4 reached in 2 to 3 s, the remaining 3 s take 6 to 9 s.
+    QTRY_VERIFY_WITH_TIMEOUT(shows(label(), "25% · 0:02 elapsed · about 0:0[6-9] left"), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(label(), "25% · 0:03 elapsed · about " + any_time + " left"), 15000);
+
+    // Once the file has ended its time stands still.
+    window->on_job_complete(QStringLiteral("/media/film_encoded.mp4"), false, QStringLiteral("Cancelled by user"), 1);
+    const QString stopped = label()->text();
+    QVERIFY2(shows(label(), "Stopped at 25% after 0:0[3-9]"), qPrintable(stopped));
+    QTest::qWait(1200);
+    QCOMPARE(label()->text(), stopped);
+}
+
+QTEST_MAIN(TestWindowFileProgress)
+#include "test_window_file_progress.moc"

@@ -33,6 +33,9 @@
 
 namespace {
 
+// How soon the running file's display follows a progress that moves its bar.
+constexpr int early_tick_ms = 250;
+
 // A fixed, non-editable choice list with its objectName.
 QComboBox *choice_list(const QString &name, const QStringList &items, QWidget *parent)
 {
@@ -539,9 +542,20 @@ void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 dura
 {
     if (current != file_job)
         return;
+    const int shown_bar = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
     file_position_ms = position_ms;
     file_duration_ms = duration_ms;
-    show_file_progress();
+    // Nothing is painted here. When the bar or the percentage would change, the tick
+    // comes early, at most a quarter of a second from now; otherwise the new figures
+    // wait for the next whole second. So a fast file repaints at most four times a
+    // second, a long one hardly more than once, and the time left does not flicker.
+    if (FileProgress::bar_value(position_ms, duration_ms) == shown_bar
+        && FileProgress::percent(position_ms, duration_ms) == shown_percent)
+        return;
+    const int due = file_tick->remainingTime();
+    if (due < 0 || due > early_tick_ms)
+        file_tick->start(early_tick_ms);
 }
 
 void EncoderWindow::show_file_progress()
@@ -569,12 +583,12 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
-    // The file bar is full after a success and stays where it was otherwise.
+    // The file bar is full after a success and shows where the file got to otherwise.
     file_clock.pause();
     file_tick->stop();
     file_job = 0;
-    if (success)
-        file_progress_bar->setValue(FileProgress::bar_steps);
+    file_progress_bar->setValue(success ? FileProgress::bar_steps
+                                        : FileProgress::bar_value(file_position_ms, file_duration_ms));
     file_progress_label->setText(
         FileProgress::finished_text(success, file_clock.elapsed_ms(), file_position_ms, file_duration_ms));
     process_pending_events();

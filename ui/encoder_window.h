@@ -86,8 +86,8 @@ public slots:
     void cancel_encoding();
 
     void on_job_started(int current, int total, const QString &filename);
-    // Called up to ten times a second for hours: it only stores the figures and
-    // refreshes the file bar and its text.
+    // Called up to ten times a second for hours: it only stores the figures; the file
+    // bar and its text show them within a quarter of a second.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();

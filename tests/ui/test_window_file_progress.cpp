@@ -64,28 +64,32 @@ void TestWindowFileProgress::follows_the_running_job_only()
     QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
 
     window->on_job_progress(1, 30000, 60000);
-    QCOMPARE(bar()->value(), FileProgress::bar_steps / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->value(), FileProgress::bar_steps / 2, 10000);
     QVERIFY2(shows(label(), "50% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"),
              qPrintable(label()->text()));
 
-    // Another job's progress changes nothing.
-    const QString before = label()->text();
+    // Another job's progress is not shown, also once the display has been refreshed.
     window->on_job_progress(2, 45000, 60000);
     window->on_job_progress(0, 45000, 60000);
+    const QString before = label()->text();
+    QTRY_VERIFY_WITH_TIMEOUT(label()->text() != before, 10000);
     QCOMPARE(bar()->value(), FileProgress::bar_steps / 2);
-    QCOMPARE(label()->text(), before);
+    QVERIFY2(label()->text().startsWith("50% · "), qPrintable(label()->text()));
 
     // The batch's own bar stays busy and its status line is the job's.
     QCOMPARE(window->progress_bar->minimum(), 0);
     QCOMPARE(window->progress_bar->maximum(), 0);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: a.wav"));
 
-    // Full after a success; a progress that comes late changes nothing.
+    // A position not yet shown when the job ends leaves the bar full after a success;
+    // a progress that comes late changes nothing.
+    window->on_job_progress(1, 54000, 60000);
     window->on_job_complete(QStringLiteral("/media/a_encoded.mp3"), true, QStringLiteral("Success"), 1);
     QCOMPARE(bar()->value(), FileProgress::bar_steps);
     QVERIFY2(shows(label(), "100% · done in " + any_time), qPrintable(label()->text()));
     const QString done = label()->text();
     window->on_job_progress(1, 10000, 60000);
+    QTest::qWait(1200);
     QCOMPARE(bar()->value(), FileProgress::bar_steps);
     QCOMPARE(label()->text(), done);
 
@@ -94,15 +98,16 @@ void TestWindowFileProgress::follows_the_running_job_only()
     QCOMPARE(bar()->value(), 0);
     QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
     window->on_job_progress(2, 5000, -1);
-    QCOMPARE(bar()->value(), 0);
-    QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
     window->on_job_progress(2, 15000, 60000);
-    QCOMPARE(bar()->value(), FileProgress::bar_steps / 4);
+    QTRY_COMPARE_WITH_TIMEOUT(bar()->value(), FileProgress::bar_steps / 4, 10000);
+    QVERIFY2(label()->text().startsWith("25% · "), qPrintable(label()->text()));
 
-    // After a failure the bar stays where the file got to.
+    // After a failure the bar stays where the file got to, also when that position
+    // had not been shown yet.
+    window->on_job_progress(2, 18000, 60000);
     window->on_job_complete(QStringLiteral("/media/b_encoded.mp3"), false, QStringLiteral("Cancelled by user"), 2);
-    QCOMPARE(bar()->value(), FileProgress::bar_steps / 4);
-    QVERIFY2(shows(label(), "Stopped at 25% after " + any_time), qPrintable(label()->text()));
+    QCOMPARE(bar()->value(), 300);
+    QVERIFY2(shows(label(), "Stopped at 30% after " + any_time), qPrintable(label()->text()));
 }
 
 void TestWindowFileProgress::time_moves_on_without_progress()

@@ -33,8 +33,22 @@
 
 namespace {
 
-// How soon the running file's display follows a progress that moves its bar.
-constexpr int early_tick_ms = 250;
+// The longest the file bar and its text lag behind a change of the running file. The
+// changes of that time are shown together: a fast file repaints them at most four
+// times a second, and a batch of files that end at once hardly more often.
+constexpr int file_refresh_ms = 250;
+
+// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
+// at once, outside the window's own painting; with updates held back it only marks the
+// bar for the next paint, where it joins whatever else has changed.
+void set_value_for_next_paint(QProgressBar *bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+}
 
 // A fixed, non-editable choice list with its objectName.
 QComboBox *choice_list(const QString &name, const QStringList &items, QWidget *parent)
@@ -479,8 +493,10 @@ void EncoderWindow::start_encoding()
 
     progress_bar->setMaximum(total);
     progress_bar->setValue(0);
-    file_progress_bar->setValue(0);
-    file_progress_label->clear();
+    file_state = FileState::none;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    show_file_progress();
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);
@@ -530,45 +546,62 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
     // The file bar starts empty, its time from zero.
     file_job = current;
+    file_state = FileState::running;
     file_position_ms = 0;
     file_duration_ms = -1;
     file_clock.start();
-    show_file_progress();
-    arm_file_tick();
+    show_file_progress_soon();
     process_pending_events();
 }
 
 void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
 {
-    if (current != file_job)
+    if (file_state != FileState::running || current != file_job)
         return;
     const int shown_bar = FileProgress::bar_value(file_position_ms, file_duration_ms);
     const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
     file_position_ms = position_ms;
     file_duration_ms = duration_ms;
-    // Nothing is painted here. When the bar or the percentage would change, the tick
-    // comes early, at most a quarter of a second from now; otherwise the new figures
-    // wait for the next whole second. So a fast file repaints at most four times a
-    // second, a long one hardly more than once, and the time left does not flicker.
-    if (FileProgress::bar_value(position_ms, duration_ms) == shown_bar
-        && FileProgress::percent(position_ms, duration_ms) == shown_percent)
-        return;
-    const int due = file_tick->remainingTime();
-    if (due < 0 || due > early_tick_ms)
-        file_tick->start(early_tick_ms);
+    // A change of the bar or the percentage is shown soon; anything else (the time
+    // left) waits for the next whole second, so that it does not flicker.
+    if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
+        || FileProgress::percent(position_ms, duration_ms) != shown_percent)
+        show_file_progress_soon();
 }
 
 void EncoderWindow::show_file_progress()
 {
-    // Both calls return at once when nothing they show has changed.
-    file_progress_bar->setValue(FileProgress::bar_value(file_position_ms, file_duration_ms));
-    file_progress_label->setText(
-        FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms));
+    int value = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    QString text;
+    switch (file_state) {
+    case FileState::none:
+        break;
+    case FileState::running:
+        text = FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::succeeded:
+        value = FileProgress::bar_steps;
+        text = FileProgress::finished_text(true, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::stopped:
+        text = FileProgress::finished_text(false, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    }
+    // Neither repaints anything when what it shows has not changed.
+    set_value_for_next_paint(file_progress_bar, value);
+    file_progress_label->setText(text);
+}
+
+void EncoderWindow::show_file_progress_soon()
+{
+    const int due = file_tick->remainingTime();
+    if (due < 0 || due > file_refresh_ms)
+        file_tick->start(file_refresh_ms);
 }
 
 void EncoderWindow::arm_file_tick()
 {
-    if (file_job == 0 || !file_clock.is_running())
+    if (file_state != FileState::running || !file_clock.is_running())
         return;
     // A few milliseconds past the second, so that a timer that fires a little early
     // or late still finds the new second there.
@@ -585,12 +618,9 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     progress_bar->setValue(completed);
     // The file bar is full after a success and shows where the file got to otherwise.
     file_clock.pause();
-    file_tick->stop();
     file_job = 0;
-    file_progress_bar->setValue(success ? FileProgress::bar_steps
-                                        : FileProgress::bar_value(file_position_ms, file_duration_ms));
-    file_progress_label->setText(
-        FileProgress::finished_text(success, file_clock.elapsed_ms(), file_position_ms, file_duration_ms));
+    file_state = success ? FileState::succeeded : FileState::stopped;
+    show_file_progress_soon();
     process_pending_events();
 }
 

@@ -86,8 +86,8 @@ public slots:
     void cancel_encoding();
 
     void on_job_started(int current, int total, const QString &filename);
-    // Called up to ten times a second for hours: it only stores the figures; the file
-    // bar and its text show them within a quarter of a second.
+    // Called up to ten times a second for hours: it only stores the figures, which the
+    // file bar and its text show within a quarter of a second.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
@@ -104,7 +104,10 @@ private:
     void init_ui();
     void append_log(const QString &text);
     void process_pending_events();
+    // The file bar and its text from the state below, at once or within a quarter of
+    // a second.
     void show_file_progress();
+    void show_file_progress_soon();
     // Wakes the window just after the running file's elapsed time reaches its next
     // whole second, so the time shown moves on also while no progress arrives.
     void arm_file_tick();
@@ -113,8 +116,11 @@ private:
     bool close_when_finished = false;
     bool processing_events = false;
 
-    // The running file: its job's 1-based number (0 when none), the time spent on it
-    // and the position and duration FFmpeg last reported (duration -1 while unknown).
+    // The file the file bar shows: whether it runs or how it ended, its job's 1-based
+    // number while it runs (else 0), the time spent on it and the position and
+    // duration FFmpeg last reported (duration -1 while unknown).
+    enum class FileState { none, running, succeeded, stopped };
+    FileState file_state = FileState::none;
     int file_job = 0;
     RunClock file_clock;
     qint64 file_position_ms = 0;

@@ -41,6 +41,16 @@ private slots:
 private:
     QProgressBar *bar() const { return window->file_progress_bar; }
     QLabel *label() const { return window->file_progress_label; }
+    // Waits until the file bar shows `value` and its text matches `pattern`; says what
+    // they showed instead when they do not.
+    bool eventually(int value, const QString &pattern)
+    {
+        if (QTest::qWaitFor([&] { return bar()->value() == value && shows(label(), pattern); }, 15000))
+            return true;
+        qWarning("file bar at %d, text \"%s\"; wanted %d, \"%s\"", bar()->value(), qPrintable(label()->text()),
+                 value, qPrintable(pattern));
+        return false;
+    }
 
     std::unique_ptr<EncoderWindow> window;
 };
@@ -60,13 +70,11 @@ void TestWindowFileProgress::cleanup()
 void TestWindowFileProgress::follows_the_running_job_only()
 {
     window->on_job_started(1, 2, QStringLiteral("a.wav"));
-    QCOMPARE(bar()->value(), 0);
-    QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
+    QVERIFY(eventually(0, any_time + " elapsed"));
 
     window->on_job_progress(1, 30000, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(bar()->value(), FileProgress::bar_steps / 2, 10000);
-    QVERIFY2(shows(label(), "50% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"),
-             qPrintable(label()->text()));
+    QVERIFY(eventually(FileProgress::bar_steps / 2,
+                       "50% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"));
 
     // Another job's progress is not shown, also once the display has been refreshed.
     window->on_job_progress(2, 45000, 60000);
@@ -81,12 +89,11 @@ void TestWindowFileProgress::follows_the_running_job_only()
     QCOMPARE(window->progress_bar->maximum(), 0);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: a.wav"));
 
-    // A position not yet shown when the job ends leaves the bar full after a success;
-    // a progress that comes late changes nothing.
+    // Full after a success, also when the last position had not been shown yet; a
+    // progress that comes late changes nothing.
     window->on_job_progress(1, 54000, 60000);
     window->on_job_complete(QStringLiteral("/media/a_encoded.mp3"), true, QStringLiteral("Success"), 1);
-    QCOMPARE(bar()->value(), FileProgress::bar_steps);
-    QVERIFY2(shows(label(), "100% · done in " + any_time), qPrintable(label()->text()));
+    QVERIFY(eventually(FileProgress::bar_steps, "100% · done in " + any_time));
     const QString done = label()->text();
     window->on_job_progress(1, 10000, 60000);
     QTest::qWait(1200);
@@ -95,19 +102,19 @@ void TestWindowFileProgress::follows_the_running_job_only()
 
     // The next file starts empty; unknown length shows the time alone.
     window->on_job_started(2, 2, QStringLiteral("b.wav"));
-    QCOMPARE(bar()->value(), 0);
-    QVERIFY2(shows(label(), any_time + " elapsed"), qPrintable(label()->text()));
+    QVERIFY(eventually(0, any_time + " elapsed"));
     window->on_job_progress(2, 5000, -1);
+    QTest::qWait(400);
+    QVERIFY(eventually(0, any_time + " elapsed"));
     window->on_job_progress(2, 15000, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(bar()->value(), FileProgress::bar_steps / 4, 10000);
-    QVERIFY2(label()->text().startsWith("25% · "), qPrintable(label()->text()));
+    QVERIFY(eventually(FileProgress::bar_steps / 4, "25% · .*"));
 
     // After a failure the bar stays where the file got to, also when that position
     // had not been shown yet.
     window->on_job_progress(2, 18000, 60000);
     window->on_job_complete(QStringLiteral("/media/b_encoded.mp3"), false, QStringLiteral("Cancelled by user"), 2);
-    QCOMPARE(bar()->value(), 300);
-    QVERIFY2(shows(label(), "Stopped at 30% after " + any_time), qPrintable(label()->text()));
+    QVERIFY(eventually(300, "Stopped at 30% after " + any_time));
+
 }
 
 void TestWindowFileProgress::time_moves_on_without_progress()
@@ -116,15 +123,15 @@ void TestWindowFileProgress::time_moves_on_without_progress()
     window->on_job_progress(1, 1000, 4000);
 
     // No further progress arrives, yet the elapsed time moves on and, once it can be
-    // estimated, so does the time left.
-    // At 1 s of 4 reached in 2 to 3 s, the remaining 3 s take 6 to 9 s.
-    QTRY_VERIFY_WITH_TIMEOUT(shows(label(), "25% · 0:02 elapsed · about 0:0[6-9] left"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(shows(label(), "25% · 0:03 elapsed · about " + any_time + " left"), 15000);
+    // estimated, so does the time left: at 1 s of 4 reached in 2 to 3 s, the
+    // remaining 3 s take 6 to 9 s.
+    QVERIFY(eventually(250, "25% · 0:02 elapsed · about 0:0[6-9] left"));
+    QVERIFY(eventually(250, "25% · 0:03 elapsed · about " + any_time + " left"));
 
     // Once the file has ended its time stands still.
     window->on_job_complete(QStringLiteral("/media/film_encoded.mp4"), false, QStringLiteral("Cancelled by user"), 1);
+    QVERIFY(eventually(250, "Stopped at 25% after 0:0[3-9]"));
     const QString stopped = label()->text();
-    QVERIFY2(shows(label(), "Stopped at 25% after 0:0[3-9]"), qPrintable(stopped));
     QTest::qWait(1200);
     QCOMPARE(label()->text(), stopped);
 }

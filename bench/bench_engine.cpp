@@ -9,8 +9,9 @@
 //   bench_engine args WORKDIR COUNT FILE writes the argument lists of that batch to FILE
 //                                        without making inputs (for a stand-in ffmpeg)
 //   bench_engine batch WORKDIR COUNT     runs the batch through EncodingThread; wall_ms
-//   bench_engine flood BYTES             one job whose child writes BYTES to its error
-//                                        output; wall_ms and rss_growth_kib
+//   bench_engine flood BYTES             one job whose child writes BYTES of FFmpeg's
+//                                        statistics lines to its error output; wall_ms,
+//                                        rss_growth_kib and progress_reports
 //   bench_engine cancel WORKDIR DELAY_MS REPS
 //       REPS times: runs the long job, cancels it DELAY_MS after job_started arrives and
 //       prints latency_ms from cancel() to job_complete arriving on this thread
@@ -98,6 +99,13 @@ int flood(qint64 bytes)
     QString message;
     QObject::connect(&thread, &EncodingThread::job_complete, qApp,
                      [&](const QString &, bool, const QString &text) { message = text; });
+    int reports = 0;
+    qint64 position = -1, duration = -1;
+    QObject::connect(&thread, &EncodingThread::job_progress, qApp, [&](int, qint64 position_ms, qint64 duration_ms) {
+        ++reports;
+        position = position_ms;
+        duration = duration_ms;
+    });
 
     reset_peak_rss();
     const long before = peak_rss_kib();
@@ -111,8 +119,12 @@ int flood(qint64 bytes)
     if (!message.startsWith(prefix) || tail.size() != 500 || !tail.endsWith(QStringLiteral("end of flood\n"))
         || tail.contains(QLatin1Char('\r')))
         fail(QStringLiteral("unexpected message after the flood: ") + message.left(200));
+    // The child's last whole statistics line reaches the duration its banner gives.
+    if (reports == 0 || duration <= 0 || position != duration)
+        fail(QStringLiteral("progress after the flood: %1 reports, last %2 of %3 ms").arg(reports).arg(position).arg(duration));
     print("wall_ms", wall);
     print("rss_growth_kib", growth);
+    print("progress_reports", reports);
     return 0;
 }
 

@@ -128,7 +128,7 @@ fi
 
 # --- 2. error-text flood -------------------------------------------------------
 if wanted 2; then
-progress "2: child writing $((flood_bytes / 1024 / 1024)) MB to its error output"
+progress "2: child writing $((flood_bytes / 1024 / 1024)) MB of FFmpeg statistics lines to its error output"
 for i in $(seq "$reps"); do
   run "$work/2e" "$bin/bench_engine" flood "$flood_bytes"
   TARNWHISTLE_BENCH_STDERR_BYTES=$flood_bytes TARNWHISTLE_BENCH_EXIT_CODE=1 \
@@ -137,7 +137,7 @@ done
 e=$(values wall_ms "$work/2e" | median)
 d=$(values wall_ms "$work/2d" | median)
 r=$(calc "$e / $d")
-row "2a flood of $((flood_bytes / 1024 / 1024)) MB on stderr, wall ms" "$(calc "$e")" "$(calc "$d") (drain)" "$r" "<= 1.5" "$(met "$r <= 1.5")"
+row "2a flood of $((flood_bytes / 1024 / 1024)) MB of statistics on stderr, wall ms" "$(calc "$e")" "$(calc "$d") (drain)" "$r" "<= 1.5" "$(met "$r <= 1.5")"
 eg=$(values rss_growth_kib "$work/2e" | median)
 dg=$(values rss_growth_kib "$work/2d" | median)
 row "2b flood: peak-RSS growth, MB" "$(calc "$eg / 1024")" "$(calc "$dg / 1024") (drain)" "-" "< 8 MB" "$(met "$eg < 8192")"

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/encoding_thread.h"
 
+#include "engine/file_stamp.h"
+#include "engine/progress_parser.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,7 +17,9 @@
 #include <QTimer>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
@@ -26,6 +34,8 @@ namespace {
 
 constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
 constexpr int error_tail_characters = 500;
+// The shortest time between two progress reports of a job.
+constexpr std::chrono::milliseconds progress_interval(100);
 
 QString not_found_message()
 {
@@ -69,6 +79,98 @@ public:
 private:
     static constexpr qsizetype window = 16 * 1024;
     QByteArray bytes;
+};
+
+// Ends the wait for a child that has gone a whole time limit without advancing the
+// position it reports; every advance starts the limit again. A slow child that keeps
+// advancing runs as long as it needs; a silent, hung or stuck one is stopped. hold()
+// stops the count and restart() starts a fresh one.
+class StallGuard
+{
+public:
+    StallGuard(std::chrono::milliseconds limit, const std::function<void()> &on_stall) : limit(limit)
+    {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, on_stall);
+    }
+
+    // Takes the furthest position reported so far (-1 for none yet).
+    void saw(qint64 reported_ms)
+    {
+        if (reported_ms > furthest_ms) {
+            furthest_ms = reported_ms;
+            restart();
+        }
+    }
+
+    void restart() { timer.start(limit); }
+    void hold() { timer.stop(); }
+
+private:
+    QTimer timer;
+    const std::chrono::milliseconds limit;
+    qint64 furthest_ms = -1;
+};
+
+// Hands on a job's progress at most once per progress_interval. A value that comes
+// sooner waits for the rest of the interval, and one that comes meanwhile takes its
+// place: the latest value wins and none is handed on twice.
+class ProgressThrottle
+{
+public:
+    using Progress = QPair<qint64, qint64>;
+
+    explicit ProgressThrottle(std::function<void(const Progress &)> sink) : sink(std::move(sink))
+    {
+        pending.setSingleShot(true);
+        pending.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pending, &QTimer::timeout, [this] { offer(); });
+    }
+
+    void update(const Progress &progress)
+    {
+        latest = progress;
+        offer();
+    }
+
+    // Hands on a waiting value at once.
+    void flush()
+    {
+        pending.stop();
+        if (latest && latest != sent)
+            send();
+    }
+
+private:
+    void offer()
+    {
+        if (!latest || latest == sent)
+            return;
+        if (since_sent.isValid()) {
+            const qint64 wait_ms = progress_interval.count() - since_sent.elapsed();
+            if (wait_ms > 0) {
+                if (!pending.isActive())
+                    pending.start(int(wait_ms));
+                return;
+            }
+        }
+        send();
+    }
+
+    void send()
+    {
+        pending.stop();
+        sent = latest;
+        since_sent.start();
+        sink(*latest);
+    }
+
+    const std::function<void(const Progress &)> sink;
+    QTimer pending;
+    QElapsedTimer since_sent;
+    std::optional<Progress> latest;
+    std::optional<Progress> sent;
 };
 
 void set_platform_start_up(QProcess &process)
@@ -148,6 +250,19 @@ QString file_key(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// A job that did not succeed leaves no output under the result's name when its FFmpeg
+// created, rewrote or replaced that file: what is there is half-written. A file that
+// FFmpeg never touched (it failed before opening it) is left exactly as it was, since
+// it may be an older good result, and so is anything but a regular file. Nothing but
+// the job's own output path is ever removed, and never when that is its input.
+void remove_written_output(const EncodingJob &job, const FileStamp &before)
+{
+    const FileStamp after = FileStamp::of(job.output_file);
+    if (!after.regular || after == before || file_key(job.output_file) == file_key(job.input_file))
+        return;
+    QFile::remove(job.output_file);
+}
+
 } // namespace
 
 QString EncodingThread::overwrites_input_message()
@@ -209,6 +324,7 @@ void EncodingThread::run()
         if (is_cancelled)
             break;
         const EncodingJob &job = jobs.at(index);
+        const QScopedValueRollback<int> numbered(running_job, index + 1);
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
         const auto result = inputs.contains(file_key(job.output_file))
                                 ? QPair<bool, QString>(false, overwrites_input_message())
@@ -221,14 +337,22 @@ void EncodingThread::run()
 
 QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 {
+    const FileStamp before = FileStamp::of(job.output_file);
+    QPair<bool, QString> result;
     try {
-        return run_child(build_command(job));
+        result = run_child(build_command(job));
     } catch (const std::exception &e) {
         // The child's record has been cleared by the unwinding of run_child.
-        return {false, QString::fromLocal8Bit(e.what())};
+        result = {false, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        return {false, QStringLiteral("Unknown error")};
+        result = {false, QStringLiteral("Unknown error")};
     }
+    // Decided by the result itself, never by the cancel flag read again: a cancel that
+    // comes the moment FFmpeg exits 0 either made this job "Cancelled by user" or
+    // came too late to, and the output goes or stays with that.
+    if (!result.first)
+        remove_written_output(job, before);
+    return result;
 }
 
 QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
@@ -253,18 +377,31 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     } forget{this};
 
     ErrorTail tail;
+    ProgressParser progress;
     QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
     bool timed_out = false;
-
-    QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(),
-                     [&] { tail.append(process->readAllStandardError()); });
-    QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    StallGuard guard(time_limit(), [&] {
         timed_out = true;
         loop.quit();
     });
+    // Reported only for a job of the batch, between its job_started and job_complete.
+    const int current = running_job;
+    ProgressThrottle throttle([this, current](const ProgressThrottle::Progress &p) {
+        emit job_progress(current, p.first, p.second);
+    });
+
+    const auto read_error_output = [&] {
+        const QByteArray chunk = process->readAllStandardError();
+        tail.append(chunk);
+        progress.feed(chunk);
+        if (current > 0 && (progress.reported_ms() >= 0 || progress.duration_ms() >= 0))
+            throttle.update({progress.position_ms(), progress.duration_ms()});
+    };
+    QObject::connect(process.get(), &QProcess::readyReadStandardError, process.get(), [&] {
+        read_error_output();
+        guard.saw(progress.reported_ms());
+    });
+    QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
 
     {
         QMutexLocker lock(&process_mutex);
@@ -283,19 +420,21 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     if (is_cancelled)
         process->kill();
 
-    deadline.start(time_limit());
+    guard.restart();
     if (process->state() != QProcess::NotRunning)
         loop.exec();
-    deadline.stop();
+    guard.hold();
 
     if (process->state() != QProcess::NotRunning) {
         process->kill();
         process->waitForFinished(-1);
     }
-    tail.append(process->readAllStandardError());
+    read_error_output();
 
     if (is_cancelled)
         return {false, QStringLiteral("Cancelled by user")};
+    // The last position reached, if it is still waiting, before the job's end.
+    throttle.flush();
     if (timed_out)
         return {false, QStringLiteral("Encoding timed out (over 1 hour)")};
     if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)

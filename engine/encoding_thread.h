@@ -29,7 +29,8 @@ public:
     // Runs one job in the calling thread and returns (success, message). Never throws.
     QPair<bool, QString> encode_file(const EncodingJob &job);
 
-    // Longest time one job may take before its child is killed.
+    // Longest time a job's FFmpeg may go without advancing the position it reports
+    // (from its start, until its first report) before it is killed as stalled.
     void set_time_limit(std::chrono::milliseconds limit);
     std::chrono::milliseconds time_limit() const;
 
@@ -53,6 +54,10 @@ protected:
 private:
     QPair<bool, QString> run_child(const QStringList &args);
     void forget_process();
+
+    // The 1-based number of the job run() is running, 0 outside it. Only ever used by
+    // the thread that runs the batch.
+    int running_job = 0;
 
     const QList<EncodingJob> jobs;
     std::atomic<bool> is_cancelled{false};

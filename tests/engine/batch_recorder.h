@@ -14,11 +14,30 @@
 //   "complete b_out.mp3 false 2 Cancelled by user"
 //   "all_complete"
 //   "finished"
+// With progress, job_progress too, as "progress 2 1500/3000" (position/duration in
+// ms), and each report's figures in `progress` as well.
 class BatchRecorder
 {
 public:
-    explicit BatchRecorder(EncodingThread &thread)
+    enum Progress { without_progress, with_progress };
+    struct Report {
+        int current;
+        qint64 position_ms;
+        qint64 duration_ms;
+    };
+
+    explicit BatchRecorder(EncodingThread &thread, Progress mode = without_progress)
     {
+        if (mode == with_progress) {
+            QObject::connect(&thread, &EncodingThread::job_progress, &context,
+                             [this](int current, qint64 position_ms, qint64 duration_ms) {
+                                 progress.append({current, position_ms, duration_ms});
+                                 events << QStringLiteral("progress %1 %2/%3")
+                                               .arg(current)
+                                               .arg(position_ms)
+                                               .arg(duration_ms);
+                             });
+        }
         QObject::connect(&thread, &EncodingThread::job_started, &context,
                          [this](int current, int total, const QString &filename) {
                              events << QStringLiteral("started %1/%2 %3").arg(current).arg(total).arg(filename);
@@ -41,5 +60,6 @@ public:
 
     QObject context;
     QStringList events;
+    QList<Report> progress;
     bool done = false;
 };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch worker against a stand-in "ffmpeg" script placed first on PATH: results
-// and messages, the order of notifications, cancel, the time limit, and that no
-// child outlives its job.
+// and messages, the order of notifications, progress, cancel, the stall guard, what
+// becomes of the output of a job that did not succeed, and that no child outlives its
+// job.
 #include "engine/encoding_thread.h"
+#include "engine/file_stamp.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 
@@ -24,12 +26,17 @@ namespace {
 // makes it kill itself with that signal, <input>.flood holds a number of MiB of
 // "x" to write to standard error first, <input>.stdout a number of bytes to write
 // to standard output, <input>.readstdin
-// makes it read its standard input to the end. It always leaves its process id in
-// <input>.pid and its arguments, NUL-separated, in <input>.args.
+// makes it read its standard input to the end. <input>.write is copied to the output
+// file (the last argument) and <input>.script is run as shell code, both before the
+// rest. It always leaves its process id in <input>.pid and its arguments,
+// NUL-separated, in <input>.args.
 const char standin_script[] = R"sh(#!/bin/sh
 in=$2
 echo $$ > "$in.pid.tmp" && mv "$in.pid.tmp" "$in.pid"
 printf '%s\0' "$@" > "$in.args"
+for out in "$@"; do :; done
+[ -e "$in.write" ] && cat "$in.write" > "$out"
+[ -e "$in.script" ] && . "$in.script"
 if [ -e "$in.readstdin" ]; then
   readlink /proc/$$/fd/0 > "$in.stdin"
   cat > /dev/null
@@ -53,6 +60,48 @@ exit 0
 )sh";
 
 const QString not_found = QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
+const QString timed_out = QStringLiteral("Encoding timed out (over 1 hour)");
+
+// Shell code for the stand-in's script: wait, then write the text to standard error
+// byte for byte (it must hold no single quote).
+QByteArray after(double seconds, const QByteArray &text)
+{
+    return "sleep " + QByteArray::number(seconds) + "\nprintf '%s' '" + text + "' >&2\n";
+}
+
+// FFmpeg's banner for one input of the given duration ("00:00:02.00", "N/A").
+QByteArray banner(const char *duration)
+{
+    return QByteArray("ffmpeg version 5.1.9 Copyright (c) 2000-2026 the FFmpeg developers\n"
+                      "Input #0, wav, from 'in.wav':\n  Duration: ")
+           + duration
+           + ", bitrate: 705 kb/s\n"
+             "  Stream #0:0: Audio: pcm_s16le, 44100 Hz, mono, s16, 705 kb/s\n"
+             "Stream mapping:\n  Stream #0:0 -> #0:0 (pcm_s16le (native) -> mp3 (libmp3lame))\n"
+             "Output #0, mp3, to 'out.mp3':\n  Stream #0:0: Audio: mp3, 44100 Hz, mono, s16p\n";
+}
+
+// An interim statistics line at position ms, ended by a CR as FFmpeg ends it.
+QByteArray stats(qint64 ms)
+{
+    const QByteArray clock = QStringLiteral("%1:%2:%3.%4")
+                                 .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+                                 .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(ms / 10 % 100, 2, 10, QLatin1Char('0'))
+                                 .toLatin1();
+    return "size=      24kB time=" + clock + " bitrate=  65.1kbits/s speed=1.01x    \r";
+}
+
+// Statistics lines every `step` seconds, from position `from` ms to `to` ms in steps
+// of `by` ms.
+QByteArray advancing(double step, qint64 from, qint64 to, qint64 by)
+{
+    QByteArray script;
+    for (qint64 ms = from; ms <= to; ms += by)
+        script += after(step, stats(ms));
+    return script;
+}
 
 bool write_file(const QString &path, const QByteArray &content)
 {
@@ -125,7 +174,16 @@ private slots:
     void cancelled_worker_reports_a_job_as_cancelled();
     void cancel_before_start();
     void empty_job_list();
-    void time_limit_kills_the_child_and_the_next_job_runs();
+    void silent_child_is_killed_at_the_limit_and_the_next_job_runs();
+    void progress_of_a_job_data();
+    void progress_of_a_job();
+    void progress_belongs_to_the_running_job();
+    void progress_is_coalesced();
+    void stall_guard_data();
+    void stall_guard();
+    void output_of_a_job_that_did_not_succeed_data();
+    void output_of_a_job_that_did_not_succeed();
+    void output_that_is_its_own_input_is_never_removed();
     void destroying_a_running_worker_ends_its_child();
     void ffmpeg_not_on_path_data();
     void ffmpeg_not_on_path();
@@ -463,7 +521,7 @@ void TestEncodingThread::empty_job_list()
     QCOMPARE(all.count(), 1);
 }
 
-void TestEncodingThread::time_limit_kills_the_child_and_the_next_job_runs()
+void TestEncodingThread::silent_child_is_killed_at_the_limit_and_the_next_job_runs()
 {
     QCOMPARE(EncodingThread({}).time_limit(), std::chrono::milliseconds(1h));
 
@@ -584,6 +642,302 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
              }));
     QVERIFY(!ran("x.wav"));
     QCOMPARE(read_file(in("x_encoded.mp3")), QByteArray("precious"));
+}
+
+void TestEncodingThread::progress_of_a_job_data()
+{
+    // script: what the stand-in writes, and when; duration: the duration every report
+    // carries; reported: the positions the child reports, in order, as they are to be
+    // reported (clamped). Each report is one of them, in order, and the last is last.
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<QList<qint64>>("reported");
+
+    QList<qint64> every_quarter;
+    for (qint64 ms = 0; ms <= 2000; ms += 250)
+        every_quarter << ms;
+    QTest::newRow("positions in order, with the input's duration")
+        << after(0, banner("00:00:02.00")) + advancing(0.15, 0, 1750, 250)
+               + after(0.15, "size= 24kB time=00:00:02.00 bitrate= 65.1kbits/s speed=1.01x    \n")
+        << qint64(2000) << every_quarter;
+    QTest::newRow("clamped to the duration")
+        << after(0, banner("00:00:01.00")) + advancing(0.15, 400, 1900, 500) << qint64(1000)
+        << QList<qint64>{400, 900, 1000, 1000};
+    QTest::newRow("the last position comes just before the end")
+        << after(0, banner("00:00:02.00")) + after(0.15, stats(1000)) + after(0.03, stats(2000)) << qint64(2000)
+        << QList<qint64>{1000, 2000};
+    QTest::newRow("duration N/A") << after(0, banner("N/A")) + advancing(0.15, 300, 900, 300) << qint64(-1)
+                                  << QList<qint64>{300, 600, 900};
+    QTest::newRow("no banner at all") << advancing(0.15, 300, 900, 300) << qint64(-1)
+                                      << QList<qint64>{300, 600, 900};
+    QTest::newRow("garbage, overlong and unreadable lines are ignored")
+        << after(0, banner("00:00:02.00")) + after(0.15, stats(500))
+               + after(0.15, "\xff\xfe garbage time=junk size= time=00:99:00.00\n")
+               + after(0.15, QByteArray(10000, 'x') + " time=00:00:01.90 \r") + after(0.15, stats(1000))
+               + after(0.15, "size=  0kB time=N/A bitrate=N/A speed=N/A    \r")
+               + after(0.15, "size=  0kB time=-00:00:00.02 bitrate=N/A\r") + after(0.15, stats(1500))
+        << qint64(2000) << QList<qint64>{500, 1000, 1500};
+}
+
+void TestEncodingThread::progress_of_a_job()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(qint64, duration);
+    QFETCH(QList<qint64>, reported);
+
+    behave("clip.wav", "script", script);
+    EncodingThread worker({job("clip.wav")});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    QVERIFY(run_to_end(worker, recorder));
+
+    // Every report between the job's start and its end.
+    const QStringList events = recorder.events;
+    QVERIFY2(!recorder.progress.isEmpty(), qPrintable(events.join('\n')));
+    QCOMPARE(events.size(), recorder.progress.size() + 4);
+    QCOMPARE(events.first(), "started 1/1 clip.wav");
+    QCOMPARE(events.mid(events.size() - 3),
+             QStringList({"complete clip_encoded.mp3 true 1 Success", "all_complete", "finished"}));
+
+    // Before the first statistics line, a known duration may be reported at 0.
+    const QList<qint64> allowed = QList<qint64>{0} + reported;
+    qsizetype matched = -1;
+    for (const BatchRecorder::Report &report : recorder.progress) {
+        QCOMPARE(report.current, 1);
+        QCOMPARE(report.duration_ms, duration);
+        const qsizetype at = allowed.indexOf(report.position_ms, matched + 1);
+        QVERIFY2(at > matched, qPrintable(QStringLiteral("%1 out of order or never reported, in:\n%2")
+                                              .arg(report.position_ms)
+                                              .arg(events.join('\n'))));
+        matched = at;
+    }
+    QCOMPARE(recorder.progress.last().position_ms, reported.last());
+}
+
+void TestEncodingThread::progress_belongs_to_the_running_job()
+{
+    // a reports and succeeds, b reports and fails, c reports nothing.
+    behave("a.wav", "script", after(0, banner("00:00:03.00")) + advancing(0.15, 1000, 3000, 1000));
+    behave("b.wav", "script", after(0, stats(700)));
+    behave("b.wav", "code", "1");
+    EncodingThread worker({job("a.wav"), job("b.wav"), job("c.wav")});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    QVERIFY(run_to_end(worker, recorder));
+
+    // The events with each job's run of progress reports as one line.
+    QStringList outline;
+    int running = 0;
+    for (const QString &event : recorder.events) {
+        if (event.startsWith("progress ")) {
+            QVERIFY2(running > 0 && event.startsWith(QStringLiteral("progress %1 ").arg(running)),
+                     qPrintable(event + " outside its job, in:\n" + recorder.events.join('\n')));
+            if (outline.last() != event.left(10))
+                outline << event.left(10);
+            continue;
+        }
+        if (event.startsWith("started "))
+            running = event.mid(8, 1).toInt();
+        else if (event.startsWith("complete "))
+            running = 0;
+        outline << event.section(' ', 0, 1);
+    }
+    QCOMPARE(outline, QStringList({"started 1/3", "progress 1", "complete a_encoded.mp3", "started 2/3",
+                                   "progress 2", "complete b_encoded.mp3", "started 3/3", "complete c_encoded.mp3",
+                                   "all_complete", "finished"}));
+    QVERIFY(recorder.events.contains("progress 1 3000/3000"));
+    QVERIFY(recorder.events.contains("progress 2 700/-1"));
+}
+
+void TestEncodingThread::progress_is_coalesced()
+{
+    // Bursts of 400 statistics lines, each written on its own, a quarter of a second
+    // apart: the reports come at most about ten a second, and the last position is
+    // among them.
+    QByteArray script = after(0, banner("N/A"));
+    for (int burst = 0; burst < 6; ++burst) {
+        script += "sleep 0.25\nawk 'BEGIN { for (i = " + QByteArray::number(burst * 400) + "; i < "
+                  + QByteArray::number((burst + 1) * 400)
+                  + "; ++i) { printf \"size= 1kB time=00:%02d:%02d.%02d x\\r\", i / 6000, i / 100 % 60, i % 100;"
+                    " fflush() } }' >&2\n";
+    }
+    behave("loud.wav", "script", script);
+
+    EncodingThread worker({job("loud.wav")});
+    QMutex mutex;
+    QList<qint64> at_ms, positions;
+    QElapsedTimer clock;
+    clock.start();
+    connect(
+        &worker, &EncodingThread::job_progress, &worker,
+        [&](int, qint64 position) {
+            QMutexLocker lock(&mutex);
+            at_ms << clock.elapsed();
+            positions << position;
+        },
+        Qt::DirectConnection);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.events.at(1), "complete loud_encoded.mp3 true 1 Success");
+
+    QMutexLocker lock(&mutex);
+    QVERIFY(!positions.isEmpty());
+    QCOMPARE(positions.last(), qint64(2399 * 10));
+    QVERIFY(std::is_sorted(positions.begin(), positions.end()));
+    // Reports at least 100 ms apart, the last one (handed on at the end) aside.
+    const qint64 span_ms = at_ms.last() - at_ms.first();
+    QVERIFY2(positions.size() <= span_ms / 100 + 3,
+             qPrintable(QStringLiteral("%1 reports in %2 ms").arg(positions.size()).arg(span_ms)));
+}
+
+void TestEncodingThread::stall_guard_data()
+{
+    // With a limit of 1.5 s. A child that is not stopped ends with exit status 0.
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray start = after(0, banner("00:00:30.00"));
+    const auto again = [](const QByteArray &line) { return after(0.2, line).repeated(100); };
+    QTest::newRow("advances for more than three times the limit")
+        << start + advancing(0.2, 0, 25000, 1000) << "Success";
+    QTest::newRow("advances past the input's stated duration")
+        << after(0, banner("00:00:01.00")) + advancing(0.2, 0, 25000, 1000) << "Success";
+    QTest::newRow("slow: a hundredth of a second at a time") << start + advancing(0.2, 0, 250, 10) << "Success";
+    QTest::newRow("reports nothing") << QByteArray("exec sleep 30\n") << timed_out;
+    QTest::newRow("prints its banner, then nothing") << start + "exec sleep 30\n" << timed_out;
+    QTest::newRow("advances, then hangs") << start + advancing(0.2, 0, 1000, 500) + "exec sleep 30\n"
+                                          << timed_out;
+    QTest::newRow("statistics go on, the position stops")
+        << start + advancing(0.2, 0, 1000, 500) + again(stats(1000)) << timed_out;
+    QTest::newRow("statistics go on without a time")
+        << start + again("size=   0kB time=N/A bitrate=N/A speed=N/A    \r") << timed_out;
+    QTest::newRow("the position only goes back") << start + after(0.2, stats(20000)) + again(stats(1000))
+                                                 << timed_out;
+    QTest::newRow("garbage goes on") << start + again("time=soon \r") << timed_out;
+}
+
+void TestEncodingThread::stall_guard()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, message);
+
+    behave("clip.wav", "script", script);
+    EncodingThread worker({job("clip.wav")});
+    worker.set_time_limit(1500ms);
+    BatchRecorder recorder(worker);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events.at(1), QStringLiteral("complete clip_encoded.mp3 %1 1 %2")
+                                        .arg(message == "Success" ? "true" : "false", message));
+    QVERIFY(process_gone(pid_of("clip.wav")));
+}
+
+void TestEncodingThread::output_of_a_job_that_did_not_succeed_data()
+{
+    // had_output: an older output, two days old, is there before the job; writes:
+    // the stand-in writes `written` to the output (truncating it); ending: how the job
+    // ends; kept: whether the output is there afterwards, as written or, when the
+    // stand-in never opened it, exactly as it was.
+    QTest::addColumn<bool>("had_output");
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("kept");
+
+    const QByteArray half("half-written");
+    QTest::newRow("created, then failed") << false << true << half << "fails" << false;
+    QTest::newRow("created, then cancelled") << false << true << half << "cancelled" << false;
+    QTest::newRow("created, then timed out") << false << true << half << "times out" << false;
+    QTest::newRow("created empty, then failed") << false << true << QByteArray() << "fails" << false;
+    QTest::newRow("older output rewritten, then failed") << true << true << half << "fails" << false;
+    QTest::newRow("older output rewritten, then cancelled") << true << true << half << "cancelled" << false;
+    QTest::newRow("older output rewritten to the same size, then failed")
+        << true << true << QByteArray("OLDER GOOD RESULT\n") << "fails" << false;
+    QTest::newRow("older output truncated, then timed out") << true << true << QByteArray() << "times out" << false;
+    QTest::newRow("older output never opened survives a failure") << true << false << half << "fails" << true;
+    QTest::newRow("older output never opened survives a cancel") << true << false << half << "cancelled" << true;
+    QTest::newRow("older output never opened survives a time-out") << true << false << half << "times out" << true;
+    QTest::newRow("a success keeps its output") << false << true << QByteArray("encoded") << "succeeds" << true;
+    QTest::newRow("a success keeps a rewritten output") << true << true << QByteArray("encoded") << "succeeds"
+                                                        << true;
+    QTest::newRow("no output, a failure") << false << false << half << "fails" << false;
+}
+
+void TestEncodingThread::output_of_a_job_that_did_not_succeed()
+{
+    QFETCH(bool, had_output);
+    QFETCH(bool, writes);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, ending);
+    QFETCH(bool, kept);
+
+    const EncodingJob clip = job("clip.wav");
+    const QByteArray older("older good result\n");
+    if (had_output) {
+        QVERIFY(write_file(clip.output_file, older));
+        QFile file(clip.output_file);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+    if (writes)
+        behave("clip.wav", "write", written);
+    if (ending == "fails")
+        behave("clip.wav", "code", "1");
+    else if (ending != "succeeds")
+        behave("clip.wav", "sleep");
+    const QDateTime older_time = QFileInfo(clip.output_file).lastModified();
+    const FileStamp older_stamp = FileStamp::of(clip.output_file);
+    QStringList files = QDir(dir->path()).entryList(QDir::Files);
+
+    EncodingThread worker({clip});
+    worker.set_time_limit(ending == "times out" ? 500ms : 30s);
+    BatchRecorder recorder(worker);
+    worker.start();
+    if (ending == "cancelled") {
+        // Once the stand-in has written the output, or has started when it does not.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clip.input_file + ".args") && QFile::exists(clip.output_file)
+                                     && (!writes || read_file(clip.output_file) == written),
+                                 10000);
+        worker.cancel();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+
+    const QString message = ending == "fails"       ? "FFmpeg error: Unknown error"
+                            : ending == "cancelled" ? "Cancelled by user"
+                            : ending == "times out" ? timed_out
+                                                    : "Success";
+    QCOMPARE(recorder.events.at(1), QStringLiteral("complete clip_encoded.mp3 %1 1 %2")
+                                        .arg(ending == "succeeds" ? "true" : "false", message));
+    QCOMPARE(QFile::exists(clip.output_file), kept);
+    if (kept && writes) {
+        QCOMPARE(read_file(clip.output_file), written);
+    } else if (kept) {
+        QCOMPARE(read_file(clip.output_file), older);
+        QCOMPARE(QFileInfo(clip.output_file).lastModified(), older_time);
+        QVERIFY(FileStamp::of(clip.output_file) == older_stamp);
+    }
+    // Nothing but the output went or came, apart from the stand-in's own notes.
+    files << "clip.wav.pid" << "clip.wav.args";
+    if (kept)
+        files << QFileInfo(clip.output_file).fileName();
+    else
+        files.removeAll(QFileInfo(clip.output_file).fileName());
+    files.removeDuplicates();
+    files.sort();
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files, QDir::Name), files);
+}
+
+void TestEncodingThread::output_that_is_its_own_input_is_never_removed()
+{
+    // Run on its own (the batch skips such a job): the stand-in ruins it and fails.
+    QVERIFY(write_file(in("x.wav"), "the input"));
+    EncodingJob same = job("x.wav");
+    same.output_file = in("x.wav");
+    behave("x.wav", "write", "ruined");
+    behave("x.wav", "code", "1");
+    EncodingThread worker({});
+    QCOMPARE(worker.encode_file(same), Result(false, "FFmpeg error: Unknown error"));
+    QCOMPARE(read_file(in("x.wav")), QByteArray("ruined"));
 }
 
 QTEST_GUILESS_MAIN(TestEncodingThread)

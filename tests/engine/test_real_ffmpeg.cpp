@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The worker with the real FFmpeg on tiny inputs made by its lavfi sources; the
-// outputs are checked with ffprobe.
+// The worker with the real FFmpeg on small inputs made by its lavfi sources: outputs
+// checked with ffprobe, progress read from FFmpeg's own statistics, and no output left
+// behind by a conversion that failed or was cancelled.
 #include "engine/encoding_thread.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
@@ -51,6 +52,17 @@ QStringList describe(const QString &file)
     return streams;
 }
 
+// The container's duration as ffprobe reports it, in milliseconds rounded to
+// hundredths of a second as FFmpeg's banner shows it.
+qint64 duration_ms_of(const QString &file)
+{
+    QByteArray text;
+    run_tool(QStringLiteral("ffprobe"),
+             {"-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", file},
+             &text);
+    return qRound64(text.trimmed().toDouble() * 100) * 10;
+}
+
 } // namespace
 
 class TestRealFfmpeg : public QObject
@@ -60,10 +72,12 @@ class TestRealFfmpeg : public QObject
 private slots:
     void initTestCase();
     void batch_of_real_conversions();
+    void progress_of_a_real_conversion();
+    void cancelled_conversion_leaves_no_output();
 
 private:
     QTemporaryDir dir;
-    QString tone, clip;
+    QString tone, clip, film, long_tone;
 };
 
 void TestRealFfmpeg::initTestCase()
@@ -79,6 +93,13 @@ void TestRealFfmpeg::initTestCase()
                                 "lavfi", "-i", "sine=frequency=330:duration=1", "-c:v", "mpeg4", "-c:a", "mp2",
                                 "-shortest", clip}));
     QVERIFY(QFile::exists(clip));
+    film = dir.filePath("film.mkv");
+    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=8", "-f",
+                                "lavfi", "-i", "sine=frequency=330:duration=8", "-c:v", "mpeg4", "-c:a", "mp2",
+                                "-shortest", film}));
+    // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
+    long_tone = dir.filePath("long tone.flac");
+    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", long_tone}));
 }
 
 void TestRealFfmpeg::batch_of_real_conversions()
@@ -125,6 +146,65 @@ void TestRealFfmpeg::batch_of_real_conversions()
     QVERIFY2(message.contains("Unsupported codec id in stream 0"), qPrintable(message));
     QVERIFY2(message.trimmed().endsWith("Conversion failed!"), qPrintable(message));
     QVERIFY(message.size() <= int(QStringLiteral("FFmpeg error: ").size()) + 500);
+    // FFmpeg created the file before it refused the stream; it is not left behind.
+    QVERIFY(!QFile::exists(ogg.output_file));
+}
+
+void TestRealFfmpeg::progress_of_a_real_conversion()
+{
+    // Eight seconds of video, scaled up so that the conversion takes a while.
+    const EncodingJob mp4 = Job("mp4", film, output_path_for(film, dir.filePath("progress"), "mp4")).size(960, 720);
+    QVERIFY(QDir().mkpath(dir.filePath("progress")));
+    const qint64 duration = duration_ms_of(film);
+    QVERIFY(duration > 7000);
+
+    EncodingThread worker({mp4});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 120000);
+    QVERIFY(worker.wait(5000));
+
+    // Every report between the job's start and its end, with the input's duration.
+    const QStringList events = recorder.events;
+    QCOMPARE(events.size(), recorder.progress.size() + 4);
+    QCOMPARE(events.first(), "started 1/1 film.mkv");
+    QCOMPARE(events.mid(events.size() - 3),
+             QStringList({"complete film_encoded.mp4 true 1 Success", "all_complete", "finished"}));
+    QList<qint64> positions;
+    for (const BatchRecorder::Report &report : recorder.progress) {
+        QCOMPARE(report.current, 1);
+        QCOMPARE(report.duration_ms, duration);
+        positions << report.position_ms;
+    }
+    QVERIFY2(positions.size() >= 2, qPrintable(events.join('\n')));
+    QVERIFY(std::is_sorted(positions.begin(), positions.end()));
+    QVERIFY2(positions.first() < positions.last() && positions.last() >= duration * 9 / 10
+                 && positions.last() <= duration,
+             qPrintable(events.join('\n')));
+}
+
+void TestRealFfmpeg::cancelled_conversion_leaves_no_output()
+{
+    const QString out = dir.filePath("cancelled");
+    QVERIFY(QDir().mkpath(out));
+    const EncodingJob mp3 = Job("mp3", long_tone, output_path_for(long_tone, out, "mp3")).audio("mp3").audio_only();
+
+    EncodingThread worker({mp3});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    worker.start();
+    // Once FFmpeg is well into writing the output.
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done
+                                 || (QFileInfo(mp3.output_file).size() > 0
+                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
+                             30000);
+    QVERIFY2(!recorder.done, "the conversion ended before it could be cancelled");
+    worker.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 30000);
+    QVERIFY(worker.wait(5000));
+
+    QCOMPARE(recorder.events.filter("complete "), QStringList({"complete long tone_encoded.mp3 false 1 Cancelled by user"}));
+    QVERIFY(!QFile::exists(mp3.output_file));
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRealFfmpeg)

@@ -2,7 +2,8 @@
 // The worker against the real FFmpeg with messy inputs and outputs: files that
 // vanished, cannot be read or are not media; names with any character; output
 // directories that are read-only, gone or full. Each job ends as a success or as a
-// failure in FFmpeg's own words, and no file but the job's output is touched.
+// failure in FFmpeg's own words; no file but the job's output is touched, and a
+// failed job leaves no output.
 #include "engine/encoding_thread.h"
 #include "fault_support.h"
 #include "tests/engine/job_builder.h"
@@ -298,8 +299,8 @@ void TestFaultFiles::output()
         QCOMPARE(fault::read_file(neighbour), QByteArray("not FFmpeg's to touch"));
     if (fault == "file")
         QCOMPARE(fault::read_file(out_dir), QByteArray("a file now"));
-    if (fault == "read-only mount" || fault == "no write permission" || fault == "vanished")
-        QVERIFY(!QFile::exists(output));
+    // Never created, or (the full disk) half-written and then removed.
+    QVERIFY(!QFile::exists(output));
 }
 
 QTEST_GUILESS_MAIN(TestFaultFiles)

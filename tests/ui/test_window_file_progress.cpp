@@ -3,14 +3,18 @@
 // the worker's notifications would drive them, and through whole batches against a
 // stand-in ffmpeg that reports its progress as FFmpeg does.
 
+#include "stand_in_ffmpeg.h"
 #include "window_test_support.h"
 
 #include "ui/encoder_window.h"
 #include "ui/file_progress.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -32,11 +36,15 @@ class TestWindowFileProgress : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
     void follows_the_running_job_only();
     void time_moves_on_without_progress();
+    void follows_a_batch();
+    void unknown_length_shows_the_time_alone();
+    void cancel_leaves_the_bar_where_the_file_got_to();
 
 private:
     QProgressBar *bar() const { return window->file_progress_bar; }
@@ -52,11 +60,31 @@ private:
         return false;
     }
 
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    bool wait_for_status(const QString &status)
+    {
+        return QTest::qWaitFor([&] { return window->status_label->text() == status; }, 20000);
+    }
+    bool batch_bar_busy() const
+    {
+        return window->progress_bar->minimum() == 0 && window->progress_bar->maximum() == 0;
+    }
+
+    QTemporaryDir dir;
     std::unique_ptr<EncoderWindow> window;
+    std::unique_ptr<ModalWatcher> watcher;
 };
+
+void TestWindowFileProgress::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(stand_in::install(dir.path()));
+}
 
 void TestWindowFileProgress::init()
 {
+    stand_in::forget_runs(dir.path());
+    watcher = std::make_unique<ModalWatcher>();
     window = std::make_unique<EncoderWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -65,6 +93,7 @@ void TestWindowFileProgress::init()
 void TestWindowFileProgress::cleanup()
 {
     window.reset();
+    watcher.reset();
 }
 
 void TestWindowFileProgress::follows_the_running_job_only()
@@ -134,6 +163,87 @@ void TestWindowFileProgress::time_moves_on_without_progress()
     const QString stopped = label()->text();
     QTest::qWait(1200);
     QCOMPARE(label()->text(), stopped);
+}
+
+void TestWindowFileProgress::follows_a_batch()
+{
+    const QString first = path("progress1.wav");
+    const QString second = path("progress2.wav");
+    window->file_list->addItems({first, second});
+    window->encode_btn->click();
+
+    // Each file shows 0% from the Duration line on, then its position; the batch's
+    // bar stays busy meanwhile and the status line is the batch's.
+    QVERIFY(wait_for_status("Encoding file 1/2: progress1.wav"));
+    QVERIFY(eventually(0, "0% · " + any_time + " elapsed · estimating time left"));
+    QVERIFY(batch_bar_busy());
+    QVERIFY(stand_in::release(first, 1));
+    QVERIFY(eventually(FileProgress::bar_steps / 4,
+                       "25% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"));
+    QVERIFY(batch_bar_busy());
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: progress1.wav"));
+
+    // The next file starts again from empty.
+    QVERIFY(stand_in::release(first, 2));
+    QVERIFY(wait_for_status("Encoding file 2/2: progress2.wav"));
+    QVERIFY(eventually(0, "0% · " + any_time + " elapsed · estimating time left"));
+    QVERIFY(batch_bar_busy());
+    QVERIFY(stand_in::release(second, 1));
+    QVERIFY(eventually(FileProgress::bar_steps / 4, "25% · .*"));
+    QVERIFY(stand_in::release(second, 2));
+
+    // Full once the file has succeeded; the batch's bar, status and log as always.
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QVERIFY(eventually(FileProgress::bar_steps, "100% · done in " + any_time));
+    QCOMPARE(log_lines(*window),
+             (QStringList{"Starting batch encode of 2 file(s)...", opening_line_2,
+                          "--- Starting file 1/2: progress1.wav ---", success_mark + " progress1_encoded.mp3: Success",
+                          "Completed 1/2 files", "--- Starting file 2/2: progress2.wav ---",
+                          success_mark + " progress2_encoded.mp3: Success", "Completed 2/2 files"}));
+    QCOMPARE(window->progress_bar->maximum(), 2);
+    QCOMPARE(window->progress_bar->value(), 2);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+
+    // A new batch starts with an empty file bar and no text.
+    window->encode_btn->click();
+    QCOMPARE(bar()->value(), 0);
+    QVERIFY(label()->text().isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 2; }, 30000));
+    QVERIFY(eventually(FileProgress::bar_steps, "100% · done in " + any_time));
+}
+
+void TestWindowFileProgress::unknown_length_shows_the_time_alone()
+{
+    const QString input = path("unknown.wav");
+    window->file_list->addItem(input);
+    window->encode_btn->click();
+    QVERIFY(wait_for_status("Encoding file 1/1: unknown.wav"));
+    QVERIFY(stand_in::release(input, 1));
+    // The time moves on; no percentage, and the bar stays empty.
+    QVERIFY(eventually(0, "0:0[1-9] elapsed"));
+    QVERIFY(batch_bar_busy());
+    QVERIFY(stand_in::release(input, 2));
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QVERIFY(eventually(FileProgress::bar_steps, "100% · done in " + any_time));
+    QCOMPARE(log_lines(*window).at(3), success_mark + " unknown_encoded.mp3: Success");
+}
+
+void TestWindowFileProgress::cancel_leaves_the_bar_where_the_file_got_to()
+{
+    const QString input = path("progress_cancelled.wav");
+    window->file_list->addItems({input, path("a.wav")});
+    window->encode_btn->click();
+    QVERIFY(wait_for_status("Encoding file 1/2: progress_cancelled.wav"));
+    QVERIFY(stand_in::release(input, 1));
+    QVERIFY(eventually(FileProgress::bar_steps / 4, "25% · .*"));
+
+    window->cancel_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QVERIFY(eventually(FileProgress::bar_steps / 4, "Stopped at 25% after " + any_time));
+    QCOMPARE(log_lines(*window).mid(3),
+             (QStringList{"Cancelling encoding...", failure_mark + " progress_cancelled_encoded.mp3: Cancelled by user",
+                          "Completed 1/2 files"}));
+    QCOMPARE(window->progress_bar->value(), 2);
 }
 
 QTEST_MAIN(TestWindowFileProgress)

@@ -90,6 +90,24 @@ met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
 
 progress() { echo "  $*" >&2; }
 
+# gap_rows N FILES SECONDS TEXT: the UI loop gaps during FILES real conversions of
+# SECONDS-long files, through the window and through EncodingThread alone in turn;
+# adds the rows "N TEXT, p99, ms" and "N TEXT, max, ms".
+gap_rows() {
+  local n=$1 files=$2 seconds=$3 text=$4 i k w t limit
+  for i in $(seq "$reps"); do
+    run "$work/${n}w" "$bin/bench_window" gaps window "$files" "$seconds"
+    run "$work/${n}t" "$bin/bench_window" gaps thread "$files" "$seconds"
+  done
+  for k in p99 max; do
+    w=$(values "gap_${k}_ms" "$work/${n}w" | median)
+    t=$(values "gap_${k}_ms" "$work/${n}t" | median)
+    limit=16
+    [ $k = max ] && limit=50
+    row "$n $text, $k, ms" "$(calc "$w")" "$(calc "$t") (thread)" "$(calc "$w / $t")" "< $limit ms" "$(met "$w < $limit")"
+  done
+}
+
 # --- 1. batch overhead ----------------------------------------------------------
 if wanted 1 || wanted 3; then
   run "$work/prepare" "$bin/bench_engine" prepare "$work/in" "$batch_files" 0.2 600
@@ -185,18 +203,7 @@ fi
 # --- 5. responsiveness -------------------------------------------------------------
 if wanted 5; then
 progress "5: UI event-loop gaps during $gap_files real conversions, window and EncodingThread alone"
-for i in $(seq "$reps"); do
-  run "$work/5w" "$bin/bench_window" gaps window "$gap_files" "$gap_seconds"
-  run "$work/5t" "$bin/bench_window" gaps thread "$gap_files" "$gap_seconds"
-done
-for k in p99 max; do
-  w=$(values "gap_${k}_ms" "$work/5w" | median)
-  t=$(values "gap_${k}_ms" "$work/5t" | median)
-  limit=16
-  [ $k = max ] && limit=50
-  row "5 UI loop gap during real conversions, $k, ms" "$(calc "$w")" "$(calc "$t") (thread)" "$(calc "$w / $t")" \
-    "< $limit ms" "$(met "$w < $limit")"
-done
+gap_rows 5 "$gap_files" "$gap_seconds" "UI loop gap during real conversions"
 fi
 
 # --- 6. start-up -------------------------------------------------------------------
@@ -215,18 +222,7 @@ fi
 # --- 7. progress of the running file -----------------------------------------------
 if wanted 7; then
 progress "7: UI event-loop gaps during $long_files real conversions of $long_seconds s files, progress shown"
-for i in $(seq "$reps"); do
-  run "$work/7w" "$bin/bench_window" gaps window "$long_files" "$long_seconds"
-  run "$work/7t" "$bin/bench_window" gaps thread "$long_files" "$long_seconds"
-done
-for k in p99 max; do
-  w=$(values "gap_${k}_ms" "$work/7w" | median)
-  t=$(values "gap_${k}_ms" "$work/7t" | median)
-  limit=16
-  [ $k = max ] && limit=50
-  row "7 UI loop gap during long conversions with progress, $k, ms" "$(calc "$w")" "$(calc "$t") (thread)" \
-    "$(calc "$w / $t")" "< $limit ms" "$(met "$w < $limit")"
-done
+gap_rows 7 "$long_files" "$long_seconds" "UI loop gap during long conversions with progress"
 
 # A two-hour film at 1.5 times real time (the bar moves a pixel every few seconds),
 # and a file so fast that the whole two hours pass in the run (the bar moves with

@@ -15,6 +15,8 @@ bool is_digit(char c)
 // The first occurrence of c in [from, end), or end.
 const char *find(const char *from, const char *end, char c)
 {
+    if (from == end)
+        return end;
     const void *hit = std::memchr(from, c, size_t(end - from));
     return hit ? static_cast<const char *>(hit) : end;
 }

@@ -77,6 +77,8 @@ void TestProgressParser::reading_data()
     QTest::newRow("a conversion in one chunk") << Chunks{run} << qint64(2610) << qint64(3000) << qint64(2610);
     QTest::newRow("a byte at a time") << pieces(run, 1) << qint64(2610) << qint64(3000) << qint64(2610);
     QTest::newRow("seven bytes at a time") << pieces(run, 7) << qint64(2610) << qint64(3000) << qint64(2610);
+    QTest::newRow("empty chunks") << Chunks{QByteArray(), banner, QByteArray(), stats("00:00:01.00"), QByteArray()}
+                                  << qint64(1000) << qint64(3000) << qint64(1000);
     QTest::newRow("split inside the time") << Chunks{banner + "size=  24kB time=00:00:0", "1.25 bitrate=N/A\r"}
                                            << qint64(1250) << qint64(3000) << qint64(1250);
     QTest::newRow("split between CR and LF")

@@ -4,6 +4,7 @@
 #include "app/constants.h"
 #include "desktop/batch_desktop.h"
 #include "engine/media_files.h"
+#include "ui/file_progress.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,9 +32,27 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The longest the file bar and its text lag behind a change of the running file. The
+// changes of that time are shown together: a fast file repaints them at most four
+// times a second, and a batch of files that end at once hardly more often.
+constexpr int file_refresh_ms = 250;
+
+// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
+// at once, outside the window's own painting; with updates held back it only marks the
+// bar for the next paint, where it joins whatever else has changed.
+void set_value_for_next_paint(QProgressBar *bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+}
 
 // A fixed, non-editable choice list with its objectName.
 QComboBox *choice_list(const QString &name, const QStringList &items, QWidget *parent)
@@ -302,7 +321,37 @@ void EncoderWindow::init_ui()
     log_text->setReadOnly(true);
     log_text->setMaximumHeight(100);
     log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The running file's own bar, with its percentage and times in words beside it.
+    file_progress_bar = new QProgressBar(progress_group);
+    file_progress_bar->setObjectName(QStringLiteral("file_progress_bar"));
+    file_progress_bar->setRange(0, FileProgress::bar_steps);
+    file_progress_bar->setValue(0);
+    // The text beside the bar says the percentage; the bar's own would say "0%" also
+    // while the file's length is unknown.
+    file_progress_bar->setTextVisible(false);
+    file_progress_label = new QLabel(progress_group);
+    file_progress_label->setObjectName(QStringLiteral("file_progress_label"));
+    file_progress_label->setTextFormat(Qt::PlainText);
+    // Wide enough for its longest text and fixed in size: the bar beside it keeps its
+    // width, and a new text repaints the label without laying out the window again.
+    file_progress_label->setText(FileProgress::running_text(359999000, 1, 2));
+    file_progress_label->setFixedSize(file_progress_label->sizeHint());
+    file_progress_label->clear();
+    const QString file_tip = tr("How far the file being converted has got, how long it has taken so far and "
+                                "about how long it still needs, at the pace FFmpeg has kept up to now.");
+    file_progress_bar->setToolTip(file_tip);
+    file_progress_label->setToolTip(file_tip);
+    file_tick = new QTimer(this);
+    file_tick->setSingleShot(true);
+    connect(file_tick, &QTimer::timeout, this, [this] {
+        show_file_progress();
+        arm_file_tick();
+    });
+    auto *file_row = new QHBoxLayout;
+    file_row->addWidget(file_progress_bar, 1);
+    file_row->addWidget(file_progress_label);
     progress_layout->addWidget(progress_bar);
+    progress_layout->addLayout(file_row);
     progress_layout->addWidget(status_label);
     progress_layout->addWidget(log_text);
     main_layout->addWidget(progress_group);
@@ -488,6 +537,10 @@ void EncoderWindow::start_encoding()
 
     progress_bar->setMaximum(total);
     progress_bar->setValue(0);
+    file_state = FileState::none;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    show_file_progress();
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);
@@ -498,6 +551,7 @@ void EncoderWindow::start_encoding()
     EncodingThread *worker = encoding_thread.get();
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_skipped, this, &EncoderWindow::on_job_skipped, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
@@ -539,7 +593,68 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
     desktop->job_started(current);
+    // The file bar starts empty, its time from zero.
+    file_job = current;
+    file_state = FileState::running;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    file_clock.start();
+    show_file_progress_soon();
     process_pending_events();
+}
+
+void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    if (file_state != FileState::running || current != file_job)
+        return;
+    const int shown_bar = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
+    file_position_ms = position_ms;
+    file_duration_ms = duration_ms;
+    // A change of the bar or the percentage is shown soon; anything else (the time
+    // left) waits for the next whole second, so that it does not flicker.
+    if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
+        || FileProgress::percent(position_ms, duration_ms) != shown_percent)
+        show_file_progress_soon();
+}
+
+void EncoderWindow::show_file_progress()
+{
+    int value = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    QString text;
+    switch (file_state) {
+    case FileState::none:
+        break;
+    case FileState::running:
+        text = FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::succeeded:
+        value = FileProgress::bar_steps;
+        text = FileProgress::finished_text(true, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::stopped:
+        text = FileProgress::finished_text(false, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    }
+    // Neither repaints anything when what it shows has not changed.
+    set_value_for_next_paint(file_progress_bar, value);
+    file_progress_label->setText(text);
+}
+
+void EncoderWindow::show_file_progress_soon()
+{
+    const int due = file_tick->remainingTime();
+    if (due < 0 || due > file_refresh_ms)
+        file_tick->start(file_refresh_ms);
+}
+
+void EncoderWindow::arm_file_tick()
+{
+    if (file_state != FileState::running || !file_clock.is_running())
+        return;
+    // A few milliseconds past the second, so that a timer that fires a little early
+    // or late still finds the new second there.
+    file_tick->start(int(1000 - file_clock.elapsed_ms() % 1000) + 5);
 }
 
 // Arrives just before the job's job_complete, in the order the worker emitted them.
@@ -560,6 +675,11 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
     desktop->job_complete(success, completed);
+    // The file bar is full after a success and shows where the file got to otherwise.
+    file_clock.pause();
+    file_job = 0;
+    file_state = success ? FileState::succeeded : FileState::stopped;
+    show_file_progress_soon();
     process_pending_events();
 }
 

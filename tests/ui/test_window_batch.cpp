@@ -22,10 +22,6 @@
 
 namespace {
 
-const QString success_mark = QStringLiteral("\u2713");
-const QString failure_mark = QStringLiteral("\u2717");
-const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);

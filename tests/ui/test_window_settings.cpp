@@ -7,6 +7,7 @@
 
 #include "app/constants.h"
 #include "ui/encoder_window.h"
+#include "ui/file_progress.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -164,6 +165,9 @@ void TestWindowSettings::start_up_state_data()
     row("cancel_btn", "enabled", false);
     row("cancel_btn", "text", "Cancel");
     row("progress_bar", "text", "");
+    row("file_progress_bar", "value", 0);
+    row("file_progress_bar", "maximum", FileProgress::bar_steps);
+    row("file_progress_label", "text", "");
     row("file_list", "count", 0);
     row("log_text", "plainText", "");
     row("log_text", "readOnly", true);
@@ -202,6 +206,8 @@ void TestWindowSettings::window_frame()
         {"encode_btn", window->encode_btn},
         {"cancel_btn", window->cancel_btn},
         {"progress_bar", window->progress_bar},
+        {"file_progress_bar", window->file_progress_bar},
+        {"file_progress_label", window->file_progress_label},
         {"status_label", window->status_label},
         {"log_text", window->log_text},
     };
@@ -271,7 +277,7 @@ void TestWindowSettings::layout_rows_data()
         << "video_group"
         << "[[Video Codec:, video_codec_combo, ~], [Video Bitrate:, video_bitrate_spin, ~], "
            "[Width:, width_spin, Height:, height_spin, 720p, 1080p, 4K, ~], [Frame Rate:, fps_combo, ~]]";
-    QTest::newRow("progress") << "Progress" << "[progress_bar, status_label, log_text]";
+    QTest::newRow("progress") << "Progress" << "[progress_bar, [file_progress_bar, file_progress_label], status_label, log_text]";
 }
 
 void TestWindowSettings::layout_rows()

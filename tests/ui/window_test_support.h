@@ -23,6 +23,11 @@
 
 #include <functional>
 
+// The marks of the log's result lines, and the second line every batch opens with.
+inline const QString success_mark = QStringLiteral("\u2713");
+inline const QString failure_mark = QStringLiteral("\u2717");
+inline const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
+
 // What a label shows a person (and tells a screen reader): markup rendered away
 // when the label takes its text for rich text.
 inline QString shown_text(QLabel *label)

@@ -18,6 +18,10 @@ namespace bench {
 // Milliseconds on a steady clock.
 double now_ms();
 
+// CPU time in milliseconds used so far by the calling thread, and by the whole process.
+double thread_cpu_ms();
+double process_cpu_ms();
+
 void print(const char *key, double value);
 
 // Writes the message to standard error and ends the program with status 1.

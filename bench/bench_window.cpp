@@ -10,6 +10,13 @@
 //   bench_window gaps window|thread COUNT SECONDS
 //       COUNT real conversions of SECONDS-long sine files; the gaps between turns of the
 //       UI event loop meanwhile: gap_p99_ms, gap_max_ms, gap_count
+//   bench_window progress window|ignored SECONDS RATE SPEED
+//       a simulated two-hour file on the shown window: RATE job_progress a second for
+//       SECONDS, emitted from a thread of their own as the worker does, the position
+//       moving at SPEED times real time; delivered to the window's handler or to a
+//       receiver that ignores them. CPU time of the process
+//       apart from the emitting thread (cpu_ms) and of the UI thread alone
+//       (ui_thread_cpu_ms), the handler's own CPU time per call (handler_us), wall_ms
 //   bench_window startup window|bare
 //       the start-up sequence of the application (splash, hold, window, show) with the
 //       real window or an empty QMainWindow; ms from the end of the hold to the window
@@ -21,10 +28,12 @@
 #include "app/splash.h"
 #include "engine/encoding_thread.h"
 #include "ui/encoder_window.h"
+#include "ui/file_progress.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -36,6 +45,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace bench;
@@ -150,14 +162,23 @@ double run_window(const QStringList &inputs, GapSampler *sampler)
     if (sampler)
         sampler->stop();
     const double wall = closer.shown_at - start;
-    QCoreApplication::processEvents();
+    // The file bar follows within a quarter of a second.
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
 
-    // The log must end with the count of the whole batch, every file done.
+    // The log must end with the count of the whole batch, every file done, and the
+    // summary that follows it; the file bar must show the last file's success.
     const int total = int(inputs.size());
-    const QString last = window.log_text->document()->lastBlock().text();
+    const QTextBlock summary = window.log_text->document()->lastBlock();
+    const QString last = summary.previous().text();
     if (closer.title != QLatin1String("Complete") || window.progress_bar->value() != total
-        || last != QStringLiteral("Completed %1/%1 files").arg(total))
-        fail(QStringLiteral("the window did not finish the batch: last log line \"%1\"").arg(last));
+        || last != QStringLiteral("Completed %1/%1 files").arg(total) || !summary.text().startsWith(QLatin1String("Done: ")))
+        fail(QStringLiteral("the window did not finish the batch: last log lines \"%1\", \"%2\"")
+                 .arg(last, summary.text()));
+    if (window.file_progress_bar->value() != FileProgress::bar_steps
+        || !window.file_progress_label->text().startsWith(QStringLiteral("100% ")))
+        fail(QStringLiteral("the file bar does not show the last file done: \"%1\"")
+                 .arg(window.file_progress_label->text()));
     return wall;
 }
 
@@ -207,6 +228,96 @@ int gaps(const QString &how, int count, double seconds)
     GapSampler sampler;
     print("wall_ms", run_batch(how, inputs, &sampler));
     sampler.print_summary();
+    return 0;
+}
+
+// Emits job_progress as the worker would, for the progress benchmark.
+class ProgressSource : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void job_progress(int current, qint64 position_ms, qint64 duration_ms);
+};
+
+int progress(const QString &how, double seconds, double rate, double speed)
+{
+    const bool handled = how == QLatin1String("window");
+    if (!handled && how != QLatin1String("ignored"))
+        fail(QStringLiteral("window or ignored, not ") + how);
+    const int emissions = int(seconds * rate);
+    const qint64 film_ms = 2 * 3600 * 1000;
+    if (emissions < 1)
+        fail(QStringLiteral("nothing to emit"));
+    auto position_at = [&](int emission) {
+        return std::min(film_ms, qint64(double(emission) / rate * speed * 1000));
+    };
+
+    EncoderWindow window;
+    show_and_settle(window);
+    // A file is running, as after the worker's job_started. The batch's bar then shows
+    // the busy indicator, whose animation costs far more than the progress does (it
+    // keeps animating until the bar is hidden) and varies by more from run to run: it
+    // is hidden, so that what is measured is the progress. The progress's repaints
+    // then cost a paint of their own instead of joining the animation's, which makes
+    // the figure an upper bound.
+    window.on_job_started(1, 1, QStringLiteral("film.mkv"));
+    window.progress_bar->hide();
+    QCoreApplication::processEvents();
+
+    // Both receivers do the same around the call, so that the difference is the call.
+    QEventLoop loop;
+    ProgressSource source;
+    int delivered = 0;
+    double handler_cpu = 0;
+    QObject::connect(
+        &source, &ProgressSource::job_progress, &window,
+        [&](int current, qint64 position_ms, qint64 duration_ms) {
+            const double before = thread_cpu_ms();
+            if (handled)
+                window.on_job_progress(current, position_ms, duration_ms);
+            handler_cpu += thread_cpu_ms() - before;
+            // The window shows a position within a quarter of a second: half a
+            // second more lets it show the last one.
+            if (++delivered == emissions)
+                QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        },
+        Qt::QueuedConnection);
+
+    std::atomic<double> feeder_cpu{0};
+    const double cpu_start = process_cpu_ms();
+    const double ui_cpu_start = thread_cpu_ms();
+    const double start = now_ms();
+    std::thread feeder([&] {
+        const auto period = std::chrono::duration<double>(1.0 / rate);
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 1; i <= emissions; ++i) {
+            std::this_thread::sleep_until(begin + std::chrono::duration_cast<std::chrono::nanoseconds>(period * i));
+            emit source.job_progress(1, position_at(i), film_ms);
+        }
+        feeder_cpu = thread_cpu_ms();
+    });
+    loop.exec();
+    const double wall = now_ms() - start;
+    const double ui_cpu = thread_cpu_ms() - ui_cpu_start;
+    feeder.join();
+    const double cpu = process_cpu_ms() - cpu_start - feeder_cpu;
+
+    // The window must show the last position, or nothing when it ignored them all.
+    const qint64 last = position_at(emissions);
+    const int bar = window.file_progress_bar->value();
+    const QString text = window.file_progress_label->text();
+    const bool right = handled ? bar == FileProgress::bar_value(last, film_ms)
+                                     && text.startsWith(QStringLiteral("%1% ").arg(FileProgress::percent(last, film_ms)))
+                               : bar == 0 && text.endsWith(QStringLiteral(" elapsed"));
+    if (!right)
+        fail(QStringLiteral("the file bar shows %1 and \"%2\"").arg(bar).arg(text));
+
+    print("wall_ms", wall);
+    print("cpu_ms", cpu);
+    print("ui_thread_cpu_ms", ui_cpu);
+    print("handler_us", handler_cpu * 1000 / delivered);
+    print("delivered", delivered);
     return 0;
 }
 
@@ -276,9 +387,13 @@ int main(int argc, char **argv)
         return cost(args[1], args[2].toInt());
     if (mode == QLatin1String("gaps") && args.size() == 4)
         return gaps(args[1], args[2].toInt(), args[3].toDouble());
+    if (mode == QLatin1String("progress") && args.size() == 5)
+        return progress(args[1], args[2].toDouble(), args[3].toDouble(), args[4].toDouble());
     if (mode == QLatin1String("startup") && args.size() == 2)
         return startup(args[1]);
     std::fprintf(stderr, "usage: bench_window cost window|thread COUNT | gaps window|thread COUNT SECONDS"
-                         " | startup window|bare\n");
+                         " | progress window|ignored SECONDS RATE SPEED | startup window|bare\n");
     return 2;
 }
+
+#include "bench_window.moc"

@@ -19,7 +19,7 @@ build=$repo/build-bench
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6
+only=1,2,3,4,5,6,7
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -38,9 +38,11 @@ if [ "$smoke" = 1 ]; then
   reps=1
   batch_files=5 instant_files=20 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
+  long_files=1 long_seconds=30 progress_seconds=1
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
+  long_files=3 long_seconds=600 progress_seconds=10
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -87,6 +89,24 @@ row() { rows+=("$1|$2|$3|$4|$5|$6"); }
 met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
 
 progress() { echo "  $*" >&2; }
+
+# gap_rows N FILES SECONDS TEXT: the UI loop gaps during FILES real conversions of
+# SECONDS-long files, through the window and through EncodingThread alone in turn;
+# adds the rows "N TEXT, p99, ms" and "N TEXT, max, ms".
+gap_rows() {
+  local n=$1 files=$2 seconds=$3 text=$4 i k w t limit
+  for i in $(seq "$reps"); do
+    run "$work/${n}w" "$bin/bench_window" gaps window "$files" "$seconds"
+    run "$work/${n}t" "$bin/bench_window" gaps thread "$files" "$seconds"
+  done
+  for k in p99 max; do
+    w=$(values "gap_${k}_ms" "$work/${n}w" | median)
+    t=$(values "gap_${k}_ms" "$work/${n}t" | median)
+    limit=16
+    [ $k = max ] && limit=50
+    row "$n $text, $k, ms" "$(calc "$w")" "$(calc "$t") (thread)" "$(calc "$w / $t")" "< $limit ms" "$(met "$w < $limit")"
+  done
+}
 
 # --- 1. batch overhead ----------------------------------------------------------
 if wanted 1 || wanted 3; then
@@ -183,18 +203,7 @@ fi
 # --- 5. responsiveness -------------------------------------------------------------
 if wanted 5; then
 progress "5: UI event-loop gaps during $gap_files real conversions, window and EncodingThread alone"
-for i in $(seq "$reps"); do
-  run "$work/5w" "$bin/bench_window" gaps window "$gap_files" "$gap_seconds"
-  run "$work/5t" "$bin/bench_window" gaps thread "$gap_files" "$gap_seconds"
-done
-for k in p99 max; do
-  w=$(values "gap_${k}_ms" "$work/5w" | median)
-  t=$(values "gap_${k}_ms" "$work/5t" | median)
-  limit=16
-  [ $k = max ] && limit=50
-  row "5 UI loop gap during real conversions, $k, ms" "$(calc "$w")" "$(calc "$t") (thread)" "$(calc "$w / $t")" \
-    "< $limit ms" "$(met "$w < $limit")"
-done
+gap_rows 5 "$gap_files" "$gap_seconds" "UI loop gap during real conversions"
 fi
 
 # --- 6. start-up -------------------------------------------------------------------
@@ -210,10 +219,44 @@ row "6 start-up: hold end to window painted, ms" "$(calc "$w")" "$(calc "$b") (e
   "$(met "$w < 150")"
 fi
 
+# --- 7. progress of the running file -----------------------------------------------
+if wanted 7; then
+progress "7: UI event-loop gaps during $long_files real conversions of $long_seconds s files, progress shown"
+gap_rows 7 "$long_files" "$long_seconds" "UI loop gap during long conversions with progress"
+
+# A two-hour film at 1.5 times real time (the bar moves a pixel every few seconds),
+# and a file so fast that the whole two hours pass in the run (the bar moves with
+# every report). The figure is the CPU time the window spends on the reports beyond
+# the same window ignoring them, per wall time; the baseline is that window's own.
+progress "7: the window's CPU time for ten job_progress a second, $progress_seconds s, slow and fast file"
+for speed in 1.5 fast; do
+  s=$speed
+  [ "$speed" = fast ] && s=$((7200 / progress_seconds))
+  for i in $(seq "$reps"); do
+    run "$work/7c.$speed.w.$i" "$bin/bench_window" progress window "$progress_seconds" 10 "$s"
+    run "$work/7c.$speed.i.$i" "$bin/bench_window" progress ignored "$progress_seconds" 10 "$s"
+    paste <(values cpu_ms "$work/7c.$speed.w.$i") <(values cpu_ms "$work/7c.$speed.i.$i") \
+      <(values wall_ms "$work/7c.$speed.w.$i") | awk '{ print ($1 - $2) / $3 * 100 }' >>"$work/7c.$speed.added"
+    paste <(values cpu_ms "$work/7c.$speed.i.$i") <(values wall_ms "$work/7c.$speed.i.$i") \
+      | awk '{ print $1 / $2 * 100 }' >>"$work/7c.$speed.ignored"
+  done
+  a=$(median <"$work/7c.$speed.added")
+  b=$(median <"$work/7c.$speed.ignored")
+  h=$(cat "$work"/7c."$speed".w.* | awk '$1 == "handler_us" { print $2 }' | median)
+  if [ "$speed" = fast ]; then
+    row "7 progress on a fast file (2 h in ${progress_seconds} s), window CPU added, % of a core (handler us)" \
+      "$(calc "$a") ($(calc "$h"))" "$(calc "$b") (ignored)" "-" "-" "-"
+  else
+    row "7 progress on a 2-hour film at 1.5x, window CPU added, % of a core (handler us)" \
+      "$(calc "$a") ($(calc "$h"))" "$(calc "$b") (ignored)" "-" "< 1 %" "$(met "$a < 1")"
+  fi
+done
+fi
+
 # --- table -----------------------------------------------------------------------
 if [ -n "$raw" ]; then
   mkdir -p "$raw"
-  find "$work" -maxdepth 1 -type f -name '[1-6]*' -exec cp {} "$raw" \;
+  find "$work" -maxdepth 1 -type f -name '[1-7]*' -exec cp {} "$raw" \;
 fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QHash>
 #include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
@@ -248,13 +249,20 @@ void tie_to_application(const QProcess &process)
 #endif
 }
 
-// One spelling per file: the canonical path of an existing file, else the clean
-// absolute path. Windows file names are one file whatever their letter case.
+// One spelling per file, also for a file that does not exist yet (an output): the
+// canonical path of an existing file; else its name in the canonical path of its
+// folder, so that "./a/../tone.wav", "tone.wav" and the name reached through a linked
+// folder are one file before and after it is written; else the clean absolute path.
+// Windows file names are one file whatever their letter case.
 QString file_key(const QString &path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    const QString key = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    QString key = canonical;
+    if (key.isEmpty()) {
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        key = folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
+    }
 #if defined(Q_OS_WIN)
     return key.toCaseFolded();
 #else
@@ -280,6 +288,12 @@ void remove_written_output(const EncodingJob &job, const FileStamp &before)
 QString EncodingThread::overwrites_input_message()
 {
     return QStringLiteral("Skipped: the output file is also an input file of this batch, so it was left untouched");
+}
+
+QString EncodingThread::same_output_message(const QString &earlier_input)
+{
+    return QStringLiteral("Skipped: another file of this batch writes the same output (") + earlier_input
+           + QLatin1Char(')');
 }
 
 EncodingThread::EncodingThread(QList<EncodingJob> job_list, QObject *parent)
@@ -331,6 +345,9 @@ void EncodingThread::run()
     QSet<QString> inputs;
     for (const EncodingJob &job : jobs)
         inputs.insert(file_key(job.input_file));
+    // For the same reason two jobs that write one output would leave only the later
+    // result: the first job of the batch that names an output keeps it.
+    QHash<QString, int> first_writer;
 
     for (int index = 0; index < total; ++index) {
         if (is_cancelled)
@@ -338,10 +355,21 @@ void EncodingThread::run()
         const EncodingJob &job = jobs.at(index);
         const QScopedValueRollback<int> numbered(running_job, index + 1);
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
-        const auto result = inputs.contains(file_key(job.output_file))
-                                ? QPair<bool, QString>(false, overwrites_input_message())
-                                : encode_file(job);
+
+        const QString output = file_key(job.output_file);
+        const auto writer = first_writer.constFind(output);
+        QString skip;
+        if (inputs.contains(output))
+            skip = overwrites_input_message();
+        else if (writer != first_writer.cend())
+            skip = same_output_message(jobs.at(*writer).input_file);
+        else
+            first_writer.insert(output, index);
+
+        const auto result = skip.isEmpty() ? encode_file(job) : QPair<bool, QString>(false, skip);
         const int completed = ++completed_jobs;
+        if (!skip.isEmpty())
+            emit job_skipped(completed);
         emit job_complete(job.output_file, result.first, result.second, completed);
     }
     emit all_complete();

@@ -36,6 +36,9 @@ public:
 
     // The result message of a job whose output would overwrite an input of its batch.
     static QString overwrites_input_message();
+    // The result message of a job whose output an earlier job of its batch writes,
+    // naming that job's input as it was given.
+    static QString same_output_message(const QString &earlier_input);
 
     const QList<EncodingJob> &job_list() const { return jobs; }
     bool cancelled() const { return is_cancelled.load(); }
@@ -44,6 +47,11 @@ signals:
     void job_started(int current, int total, const QString &filename);
     void job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void all_complete();
+    // Just before job_complete of a job that was not run because it would have
+    // overwritten a file of its batch (an input, or an earlier job's output);
+    // current is the job's 1-based position. Such a job is reported as failed with
+    // overwrites_input_message() or same_output_message().
+    void job_skipped(int current);
     // How far the running job is, read from FFmpeg's statistics; duration_ms is -1
     // while the input's duration is unknown.
     void job_progress(int current, qint64 position_ms, qint64 duration_ms);

@@ -4,6 +4,7 @@
 #include "app/constants.h"
 #include "desktop/batch_desktop.h"
 #include "engine/media_files.h"
+#include "ui/file_progress.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +29,30 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The longest the file bar and its text lag behind a change of the running file. The
+// changes of that time are shown together: a fast file repaints them at most four
+// times a second, and a batch of files that end at once hardly more often.
+constexpr int file_refresh_ms = 250;
+
+// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
+// at once, outside the window's own painting; with updates held back it only marks the
+// bar for the next paint, where it joins whatever else has changed.
+void set_value_for_next_paint(QProgressBar *bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+}
 
 // A fixed, non-editable choice list with its objectName.
 QComboBox *choice_list(const QString &name, const QStringList &items, QWidget *parent)
@@ -69,6 +91,25 @@ void select_item(QComboBox *combo, const QString &text)
     const int index = combo->findText(text);
     if (index >= 0)
         combo->setCurrentIndex(index);
+}
+
+// A message box sizes itself by its main text and wraps its informative text to
+// that width, which breaks each "name: reason" line of a batch's end in two. A spacer
+// below the texts makes the box as wide as its longest line, up to a limit.
+void widen_for(QMessageBox &box, const QString &text)
+{
+    constexpr int widest = 720;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(box.font());
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = qMax(width, metrics.horizontalAdvance(line));
+    // Room for the icon beside the text.
+    width += 4 * metrics.height();
+    grid->addItem(new QSpacerItem(qMin(width, widest), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // A drop on the file list only reads the dropped files' names: it takes them as a copy
@@ -246,10 +287,16 @@ void EncoderWindow::init_ui()
     output_dir_label->setTextFormat(Qt::PlainText);
     auto *browse_btn = new QPushButton(tr("Browse..."), central);
     connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
+    reset_output_dir_btn = new QPushButton(tr("Same as Input"), central);
+    reset_output_dir_btn->setObjectName(QStringLiteral("reset_output_dir_btn"));
+    reset_output_dir_btn->setToolTip(
+        tr("Forget the chosen folder and write each output file beside its input file again."));
+    connect(reset_output_dir_btn, &QPushButton::clicked, this, &EncoderWindow::reset_output_dir);
     auto *output_row = new QHBoxLayout;
     output_row->addWidget(new QLabel(tr("Output Directory:"), central));
     output_row->addWidget(output_dir_label, 1);
     output_row->addWidget(browse_btn);
+    output_row->addWidget(reset_output_dir_btn);
     main_layout->addLayout(output_row);
 
     // Start and cancel.
@@ -279,7 +326,37 @@ void EncoderWindow::init_ui()
     log_text->setReadOnly(true);
     log_text->setMaximumHeight(100);
     log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The running file's own bar, with its percentage and times in words beside it.
+    file_progress_bar = new QProgressBar(progress_group);
+    file_progress_bar->setObjectName(QStringLiteral("file_progress_bar"));
+    file_progress_bar->setRange(0, FileProgress::bar_steps);
+    file_progress_bar->setValue(0);
+    // The text beside the bar says the percentage; the bar's own would say "0%" also
+    // while the file's length is unknown.
+    file_progress_bar->setTextVisible(false);
+    file_progress_label = new QLabel(progress_group);
+    file_progress_label->setObjectName(QStringLiteral("file_progress_label"));
+    file_progress_label->setTextFormat(Qt::PlainText);
+    // Wide enough for its longest text and fixed in size: the bar beside it keeps its
+    // width, and a new text repaints the label without laying out the window again.
+    file_progress_label->setText(FileProgress::running_text(359999000, 1, 2));
+    file_progress_label->setFixedSize(file_progress_label->sizeHint());
+    file_progress_label->clear();
+    const QString file_tip = tr("How far the file being converted has got, how long it has taken so far and "
+                                "about how long it still needs, at the pace FFmpeg has kept up to now.");
+    file_progress_bar->setToolTip(file_tip);
+    file_progress_label->setToolTip(file_tip);
+    file_tick = new QTimer(this);
+    file_tick->setSingleShot(true);
+    connect(file_tick, &QTimer::timeout, this, [this] {
+        show_file_progress();
+        arm_file_tick();
+    });
+    auto *file_row = new QHBoxLayout;
+    file_row->addWidget(file_progress_bar, 1);
+    file_row->addWidget(file_progress_label);
     progress_layout->addWidget(progress_bar);
+    progress_layout->addLayout(file_row);
     progress_layout->addWidget(status_label);
     progress_layout->addWidget(log_text);
     main_layout->addWidget(progress_group);
@@ -311,7 +388,7 @@ void EncoderWindow::init_ui()
     connect(audio_only_check, &QCheckBox::toggled, this, &EncoderWindow::update_codec_options);
     connect(audio_codec_combo, &QComboBox::currentTextChanged, this, &EncoderWindow::update_bit_depth_options);
 
-    output_dir.reset();
+    set_output_dir(std::nullopt);
     update_codec_options();
     update_bit_depth_options();
 }
@@ -395,8 +472,19 @@ void EncoderWindow::select_output_dir()
     const QString dir = QFileDialog::getExistingDirectory(this, tr("Select Output Directory"));
     if (dir.isEmpty())
         return;
+    set_output_dir(dir);
+}
+
+void EncoderWindow::reset_output_dir()
+{
+    set_output_dir(std::nullopt);
+}
+
+void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
+{
     output_dir = dir;
-    output_dir_label->setText(dir);
+    output_dir_label->setText(dir ? *dir : tr("(Same as input)"));
+    reset_output_dir_btn->setEnabled(dir.has_value());
 }
 
 QList<EncodingJob> EncoderWindow::jobs_from_settings() const
@@ -449,9 +537,15 @@ void EncoderWindow::start_encoding()
 
     jobs = jobs_from_settings();
     const int total = int(jobs.size());
+    outcome = BatchOutcome(total);
+    skipped_job = 0;
 
     progress_bar->setMaximum(total);
     progress_bar->setValue(0);
+    file_state = FileState::none;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    show_file_progress();
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);
@@ -461,6 +555,8 @@ void EncoderWindow::start_encoding()
     encoding_thread = std::make_unique<EncodingThread>(jobs);
     EncodingThread *worker = encoding_thread.get();
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_skipped, this, &EncoderWindow::on_job_skipped, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
@@ -502,18 +598,93 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
     desktop->job_started(current);
+    // The file bar starts empty, its time from zero.
+    file_job = current;
+    file_state = FileState::running;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    file_clock.start();
+    show_file_progress_soon();
     process_pending_events();
+}
+
+void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    if (file_state != FileState::running || current != file_job)
+        return;
+    const int shown_bar = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
+    file_position_ms = position_ms;
+    file_duration_ms = duration_ms;
+    // A change of the bar or the percentage is shown soon; anything else (the time
+    // left) waits for the next whole second, so that it does not flicker.
+    if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
+        || FileProgress::percent(position_ms, duration_ms) != shown_percent)
+        show_file_progress_soon();
+}
+
+void EncoderWindow::show_file_progress()
+{
+    int value = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    QString text;
+    switch (file_state) {
+    case FileState::none:
+        break;
+    case FileState::running:
+        text = FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::succeeded:
+        value = FileProgress::bar_steps;
+        text = FileProgress::finished_text(true, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::stopped:
+        text = FileProgress::finished_text(false, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    }
+    // Neither repaints anything when what it shows has not changed.
+    set_value_for_next_paint(file_progress_bar, value);
+    file_progress_label->setText(text);
+}
+
+void EncoderWindow::show_file_progress_soon()
+{
+    const int due = file_tick->remainingTime();
+    if (due < 0 || due > file_refresh_ms)
+        file_tick->start(file_refresh_ms);
+}
+
+void EncoderWindow::arm_file_tick()
+{
+    if (file_state != FileState::running || !file_clock.is_running())
+        return;
+    // A few milliseconds past the second, so that a timer that fires a little early
+    // or late still finds the new second there.
+    file_tick->start(int(1000 - file_clock.elapsed_ms() % 1000) + 5);
+}
+
+// Arrives just before the job's job_complete, in the order the worker emitted them.
+void EncoderWindow::on_job_skipped(int current)
+{
+    skipped_job = current;
 }
 
 void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
                                     int completed)
 {
+    // Every job is counted, so `completed` is the job's position in the batch.
+    if (completed >= 1 && completed <= jobs.size())
+        outcome.record(jobs.at(completed - 1), success, message, skipped_job == completed);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
     append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
     desktop->job_complete(success, completed);
+    // The file bar is full after a success and shows where the file got to otherwise.
+    file_clock.pause();
+    file_job = 0;
+    file_state = success ? FileState::succeeded : FileState::stopped;
+    show_file_progress_soon();
     process_pending_events();
 }
 
@@ -521,6 +692,7 @@ void EncoderWindow::on_all_complete()
 {
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(int(jobs.size()));
+    append_log(outcome.summary_line());
 }
 
 void EncoderWindow::on_encoding_finished()
@@ -536,7 +708,16 @@ void EncoderWindow::on_encoding_finished()
         close();
         return;
     }
-    QMessageBox::information(this, tr("Complete"), tr("All encoding jobs finished!"));
+    // The counts and the first failures with their reasons, so that someone who comes
+    // back to a finished batch learns from the box alone what worked and what did not.
+    QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
+                    this);
+    // Shown as plain text, so file names and FFmpeg's words are never taken for
+    // markup: the box decides by the first line, and the counts hold none.
+    const QString details = outcome.details();
+    box.setInformativeText(details);
+    widen_for(box, details);
+    box.exec();
 }
 
 void EncoderWindow::closeEvent(QCloseEvent *event)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
+#include "ui/run_clock.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -21,9 +23,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 
 // The application's only window: the file list, every encoding setting, the output
-// directory and the control of a batch with its progress bar, status line and log.
+// directory and the control of a batch with its progress bars, status line and log.
 // Controls and commands are public so that the window can be driven as a whole.
 class EncoderWindow : public QMainWindow
 {
@@ -42,6 +45,11 @@ public:
     // True from the start of a batch until its worker's end has been handled.
     bool batch_running() const { return running; }
 
+    // What became of the files of the last batch started, as far as its worker has
+    // reported; complete once the batch has ended (the summary line and the
+    // "Complete" box show it).
+    const BatchOutcome &batch_outcome() const { return outcome; }
+
     QListWidget *file_list = nullptr;
     QComboBox *format_combo = nullptr;
     QCheckBox *audio_only_check = nullptr;
@@ -56,9 +64,13 @@ public:
     QSpinBox *height_spin = nullptr;
     QComboBox *fps_combo = nullptr;
     QLabel *output_dir_label = nullptr;
+    QPushButton *reset_output_dir_btn = nullptr;
     QPushButton *encode_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
     QProgressBar *progress_bar = nullptr;
+    // How far the running file is, and that in words with the time elapsed and left.
+    QProgressBar *file_progress_bar = nullptr;
+    QLabel *file_progress_label = nullptr;
     QLabel *status_label = nullptr;
     QPlainTextEdit *log_text = nullptr;
 
@@ -79,11 +91,17 @@ public slots:
     void remove_files();
     void clear_files();
     void select_output_dir();
+    // Back to "(Same as input)": each output beside its input.
+    void reset_output_dir();
 
     void start_encoding();
     void cancel_encoding();
 
     void on_job_started(int current, int total, const QString &filename);
+    void on_job_skipped(int current);
+    // Called up to ten times a second for hours: it only stores the figures, which the
+    // file bar and its text show within a quarter of a second.
+    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
@@ -99,8 +117,30 @@ private:
     void init_ui();
     void append_log(const QString &text);
     void process_pending_events();
+    void set_output_dir(const std::optional<QString> &dir);
+    // The file bar and its text from the state below, at once or within a quarter of
+    // a second.
+    void show_file_progress();
+    void show_file_progress_soon();
+    // Wakes the window just after the running file's elapsed time reaches its next
+    // whole second, so the time shown moves on also while no progress arrives.
+    void arm_file_tick();
 
     bool running = false;
+    BatchOutcome outcome;
+    // The position of the job the worker last announced as skipped, 0 for none.
+    int skipped_job = 0;
     bool close_when_finished = false;
     bool processing_events = false;
+
+    // The file the file bar shows: whether it runs or how it ended, its job's 1-based
+    // number while it runs (else 0), the time spent on it and the position and
+    // duration FFmpeg last reported (duration -1 while unknown).
+    enum class FileState { none, running, succeeded, stopped };
+    FileState file_state = FileState::none;
+    int file_job = 0;
+    RunClock file_clock;
+    qint64 file_position_ms = 0;
+    qint64 file_duration_ms = -1;
+    QTimer *file_tick = nullptr;
 };

@@ -297,8 +297,9 @@ void TestWindowDesktop::log_says_once_when_nothing_keeps_it_awake()
     QStringList lines = log_lines(*window);
     QCOMPARE(lines.count(awake_warning), 1);
     lines.removeAll(awake_warning);
-    QCOMPARE(lines.size(), 8);
-    QCOMPARE(lines.last(), QStringLiteral("Completed 2/2 files"));
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(7), QStringLiteral("Completed 2/2 files"));
+    QCOMPARE(lines.last(), QStringLiteral("Done: 1 converted, 1 failed."));
 }
 
 DESKTOP_TEST_MAIN(TestWindowDesktop)

@@ -45,9 +45,10 @@ void TestWindowNoBus::batch_runs_as_before()
     QCOMPARE(inhibitor->method(), SleepInhibitor::Method::None);
     QVERIFY(!inhibitor->wanted());
     const QStringList lines = log_lines(window);
-    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.size(), 9);
     QCOMPARE(lines.first(), QStringLiteral("Starting batch encode of 2 file(s)..."));
-    QCOMPARE(lines.last(), QStringLiteral("Completed 2/2 files"));
+    QCOMPARE(lines.at(7), QStringLiteral("Completed 2/2 files"));
+    QCOMPARE(lines.last(), QStringLiteral("Done: 1 converted, 1 failed."));
     QCOMPARE(window.status_label->text(), QStringLiteral("Encoding complete!"));
 }
 

@@ -11,6 +11,7 @@
 // queued delivery, as the window receives them: one line per notification, in the
 // order they arrive.
 //   "started 2/5 b.wav"
+//   "skipped 2"
 //   "complete b_out.mp3 false 2 Cancelled by user"
 //   "all_complete"
 //   "finished"
@@ -42,6 +43,8 @@ public:
                          [this](int current, int total, const QString &filename) {
                              events << QStringLiteral("started %1/%2 %3").arg(current).arg(total).arg(filename);
                          });
+        QObject::connect(&thread, &EncodingThread::job_skipped, &context,
+                         [this](int current) { events << QStringLiteral("skipped %1").arg(current); });
         QObject::connect(&thread, &EncodingThread::job_complete, &context,
                          [this](const QString &output, bool success, const QString &message, int completed) {
                              events << QStringLiteral("complete %1 %2 %3 %4")

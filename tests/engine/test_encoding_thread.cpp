@@ -25,10 +25,10 @@ using Result = QPair<bool, QString>;
 
 namespace {
 
-// The stand-in's orders for every run: its process id in <input>.pid and its
-// arguments in <input>.args. What a test asks of the run for one input goes into a
-// section for that input's name (behave()).
-const char every_run[] = "pid {input}.pid\nlog {input}.args\n";
+// The stand-in's orders for every run: its process id in <input>.pid, its arguments in
+// <input>.args, and its input appended to runs.log in the test's folder. What a test
+// asks of the run for one input goes into a section for that input's name (behave()).
+const char every_run[] = "pid {input}.pid\nlog {input}.args\ninputs {dir}/../runs.log\n";
 
 const QString not_found = QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
 const QString timed_out = QStringLiteral("Encoding timed out (over 1 hour)");
@@ -171,6 +171,8 @@ private slots:
     void child_that_cannot_start();
     void output_that_is_an_input_is_not_run_data();
     void output_that_is_an_input_is_not_run();
+    void two_jobs_with_one_output_data();
+    void two_jobs_with_one_output();
     void child_is_in_a_job_that_ends_with_the_application();
     void child_ends_when_the_application_is_killed();
 
@@ -184,8 +186,8 @@ private:
             .audio_only();
     }
     // Tells the stand-in what to do when its input is in(name): "write" (content to
-    // the output file) and "script" (steps made by after() and hang, carried out) come
-    // first, then "stderr" (content to standard error), "code" (exit status), "sleep"
+    // the output file), "writes" ("from <input>" to the output file) and "script"
+    // (steps made by after() and hang, carried out) come first, then "stderr" (content to standard error), "code" (exit status), "sleep"
     // (hang until ended), "signal" (end by that signal, on Windows as a crash), "flood"
     // (MiB of text to standard error), "stdout" (bytes to standard output),
     // "readstdin" (read standard input to its end and say in <input>.stdin what it
@@ -208,12 +210,15 @@ private:
             order = QStringLiteral("script {input}.script");
         } else if (kind == "write") {
             order = QStringLiteral("output ") + stand_in::escaped(content);
+        } else if (kind == "writes") {
+            order = QStringLiteral("output from {input}\\n");
         } else if (kind == "readstdin" || kind == "job") {
             order = kind == "job" ? QStringLiteral("job {input}.job") : QStringLiteral("stdin {input}.stdin");
         } else {
             QFAIL(what);
         }
-        orders += QLatin1Char('[') + name + QStringLiteral("]\n") + order + QLatin1Char('\n');
+        // The stand-in tells its runs apart by the input's final name component.
+        orders += QLatin1Char('[') + QFileInfo(name).fileName() + QStringLiteral("]\n") + order + QLatin1Char('\n');
         QVERIFY(stand_in::set_orders(in("bin"), orders));
     }
     qint64 pid_of(const QString &name) const { return stand_in::pid_in(in(name) + ".pid"); }
@@ -692,6 +697,7 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
     QCOMPARE(recorder.events,
              QStringList({
                  "started 1/2 x.wav",
+                 "skipped 1",
                  "complete " + QFileInfo(output).fileName() + " false 1 " + EncodingThread::overwrites_input_message(),
                  "started 2/2 " + QFileInfo(input).fileName(),
                  "complete x_encoded_encoded.mp3 true 2 Success",
@@ -1026,7 +1032,7 @@ void TestEncodingThread::output_of_a_job_that_did_not_succeed()
         QVERIFY(FileStamp::of(clip.output_file) == older_stamp);
     }
     // Nothing but the output went or came, apart from the stand-in's own notes.
-    files << "clip.wav.pid" << "clip.wav.args";
+    files << "clip.wav.pid" << "clip.wav.args" << "runs.log";
     if (kept)
         files << QFileInfo(clip.output_file).fileName();
     else
@@ -1047,6 +1053,84 @@ void TestEncodingThread::output_that_is_its_own_input_is_never_removed()
     EncodingThread worker({});
     QCOMPARE(worker.encode_file(same), Result(false, "FFmpeg error: Unknown error"));
     QCOMPARE(read_file(in("x.wav")), QByteArray("ruined"));
+}
+
+void TestEncodingThread::two_jobs_with_one_output_data()
+{
+    // Inputs as given (relative ones from the test folder) and the output folder,
+    // empty for beside the input. The first and the third input name one output; the
+    // second is any other file.
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("out_dir");
+    QTest::addColumn<bool>("output_exists");
+
+    QTest::newRow("two folders, one output folder")
+        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << false;
+    QTest::newRow("the same input twice") << QStringList{"media/tone.wav", "media/other.wav", "media/tone.wav"}
+                                          << "" << false;
+    QTest::newRow("the same input written two ways")
+        << QStringList{"./a/../tone.wav", "media/other.wav", "tone.wav"} << "" << false;
+#if !defined(Q_OS_WIN)
+    QTest::newRow("the same input through a linked folder")
+        << QStringList{"linked/tone.wav", "media/other.wav", "media/tone.wav"} << "" << false;
+#endif
+    QTest::newRow("the output folder written two ways")
+        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out/../out/." << false;
+    QTest::newRow("an output left by an earlier batch")
+        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << true;
+}
+
+void TestEncodingThread::two_jobs_with_one_output()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, out_dir);
+    QFETCH(bool, output_exists);
+
+    // Relative names are taken from the current folder, by the worker and by FFmpeg.
+    const QString saved_current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(saved_current); });
+    for (const char *folder : {"media", "other", "out", "a"})
+        QVERIFY(QDir().mkpath(in(folder)));
+#if !defined(Q_OS_WIN)
+    QVERIFY(QFile::link(in("media"), in("linked")));
+#endif
+
+    QList<EncodingJob> jobs;
+    for (const QString &input : inputs) {
+        QVERIFY(write_file(in(input), "sound"));
+        behave(input, "writes");
+        const std::optional<QString> folder = out_dir.isEmpty() ? std::nullopt : std::optional<QString>(out_dir);
+        jobs << Job(QStringLiteral("mp3"), input, output_path_for(input, folder, QStringLiteral("mp3")))
+                    .audio(QStringLiteral("mp3"))
+                    .audio_only();
+    }
+    const QString output = jobs.at(0).output_file;
+    if (output_exists)
+        QVERIFY(write_file(output, "from an earlier batch"));
+
+    EncodingThread worker(jobs);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    const QString name = QFileInfo(output).fileName();
+    QCOMPARE(recorder.events,
+             QStringList({
+                 "started 1/3 " + QFileInfo(inputs.at(0)).fileName(),
+                 "complete " + name + " true 1 Success",
+                 "started 2/3 other.wav",
+                 "complete other_encoded.mp3 true 2 Success",
+                 "started 3/3 " + QFileInfo(inputs.at(2)).fileName(),
+                 "skipped 3",
+                 "complete " + name + " false 3 " + EncodingThread::same_output_message(inputs.at(0)),
+                 "all_complete",
+                 "finished",
+             }));
+    QCOMPARE(EncodingThread::same_output_message(inputs.at(0)),
+             "Skipped: another file of this batch writes the same output (" + inputs.at(0) + ")");
+    // The first job's result is what FFmpeg wrote for it, and FFmpeg never saw the third.
+    QCOMPARE(read_file(output), "from " + QFile::encodeName(inputs.at(0)) + "\n");
+    QCOMPARE(read_file(in("runs.log")), QFile::encodeName(inputs.at(0) + "\n" + inputs.at(1) + "\n"));
 }
 
 QTEST_GUILESS_MAIN(TestEncodingThread)

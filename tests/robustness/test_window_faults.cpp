@@ -1,29 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window with a messy batch and the real FFmpeg: every file ends with its own
-// line in the log, a success or a failure in FFmpeg's words, and names that look
-// like markup are shown as the text they are.
+// line in the log, a success or a failure in FFmpeg's words; a batch into a read-only
+// folder ends with a box that says why; names that look like markup are shown as the
+// text they are.
 #include "fault_support.h"
 #include "tests/ui/window_test_support.h"
 
 #include "ui/encoder_window.h"
 
-#include <QAccessible>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
-
-namespace {
-
-// What a label shows a person (and tells a screen reader): markup rendered away
-// when the label takes its text for rich text.
-QString shown_text(QLabel *label)
-{
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
-    return accessible ? accessible->text(QAccessible::Name) : QString();
-}
-
-} // namespace
 
 class TestWindowFaults : public QObject
 {
@@ -35,6 +23,7 @@ private slots:
     void cleanup();
 
     void messy_batch_logs_a_line_per_file();
+    void read_only_output_folder_is_named_in_the_box();
     void names_that_look_like_markup_are_shown_as_text();
 
 private:
@@ -119,6 +108,39 @@ void TestWindowFaults::messy_batch_logs_a_line_per_file()
     }
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
     QCOMPARE(watcher->count("Complete"), 1);
+}
+
+void TestWindowFaults::read_only_output_folder_is_named_in_the_box()
+{
+    const QStringList inputs{path("in/tone.wav"), path("in/second tone.wav")};
+    QVERIFY(QDir().mkpath(path("in")));
+    for (const QString &input : inputs)
+        QVERIFY(fault::make_tone(input));
+    const QString out_dir = path("read-only");
+    // As root, permission bits do not keep anything from writing: only a read-only
+    // file system does.
+    fault::SmallFileSystem fs(out_dir, "size=64k");
+    if (!fs.mounted())
+        QSKIP(qPrintable("cannot mount a read-only tmpfs here (" + fs.why_not() + ")"));
+    QVERIFY(fs.make_read_only());
+
+    window->file_list->addItems(inputs);
+    window->output_dir = out_dir;
+    QVERIFY(run_batch(*window, *watcher));
+
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 2 failed."));
+    QCOMPARE(watcher->boxes.size(), 1);
+    const QStringList lines = watcher->boxes.first().informative.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.mid(0, 2), (QStringList{"2 failed.", ""}));
+    // FFmpeg's words after the name; the path it puts in front is the output's own.
+    const QStringList names{"tone_encoded.mp3", "second tone_encoded.mp3"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QString line = lines.at(2 + i);
+        QVERIFY2(line.startsWith(names.at(i) + ": ") && line.endsWith("Read-only file system"), qPrintable(line));
+        QVERIFY2(!line.contains(out_dir), qPrintable(line));
+    }
+    QVERIFY(QDir(out_dir).isEmpty());
 }
 
 void TestWindowFaults::names_that_look_like_markup_are_shown_as_text()

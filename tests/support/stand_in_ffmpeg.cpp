@@ -14,6 +14,7 @@
 // are taken from the stand-in's folder.
 //
 //   log FILE          append every argument on a line of its own, then "--end--"
+//   inputs FILE       append the input on a line of its own
 //   pid FILE          write the process id (the file appears whole, never half-written)
 //   job FILE          write "kill-on-close" if the process is in a job object that
 //                     kills it when the job closes, "job" in any other job, "none"
@@ -339,6 +340,8 @@ int main(int argc, char **argv)
             lines += args[i] + '\n';
         std::ofstream(path("log"), std::ios::binary | std::ios::app) << lines << "--end--\n";
     }
+    if (has("inputs"))
+        std::ofstream(path("inputs"), std::ios::binary | std::ios::app) << input << '\n';
     if (has("pid"))
         write_file_whole(path("pid"), std::to_string(process_id()) + '\n');
     if (has("job"))

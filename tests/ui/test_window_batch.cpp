@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole batches through the window against a stand-in ffmpeg on PATH: the log, the
-// progress bar, the buttons and the boxes; cancelling; the argument list FFmpeg gets;
-// an output that would overwrite an input; closing the window during a batch.
+// progress bar, the buttons and the boxes; what the end of a batch says happened;
+// cancelling; the argument list FFmpeg gets; an output that would overwrite an input
+// or another file's output; closing the window during a batch.
 
 #include "stand_in_ffmpeg.h"
 #include "window_test_support.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-const QString success_mark = QStringLiteral("\u2713");
-const QString failure_mark = QStringLiteral("\u2717");
-const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
-
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -43,12 +40,16 @@ private slots:
     void cleanup();
 
     void two_files_second_fails();
+    void end_of_batch_tells_what_happened_data();
+    void end_of_batch_tells_what_happened();
     void busy_bar_and_cancel_during_a_file();
     void no_files_changes_nothing();
     void arguments_received_data();
     void arguments_received();
     void batch_list_is_kept_while_settings_change();
     void output_that_is_an_input_is_left_alone();
+    void two_files_with_one_output_data();
+    void two_files_with_one_output();
     void closing_during_a_batch_waits_for_the_worker();
     void closing_during_a_batch_ends_the_process_cleanly();
     void thousands_of_jobs_ending_at_once();
@@ -106,7 +107,7 @@ void TestWindowBatch::two_files_second_fails()
                           "--- Starting file 1/2: a.wav ---", success_mark + " a_encoded.mp3: Success",
                           "Completed 1/2 files", "--- Starting file 2/2: b.wav ---",
                           failure_mark + " b_encoded.mp3: FFmpeg error: " + stand_in::error_text,
-                          "Completed 2/2 files"}));
+                          "Completed 2/2 files", "Done: 1 converted, 1 failed."}));
 
     // Batch finished.
     QCOMPARE(window->progress_bar->maximum(), 2);
@@ -118,16 +119,106 @@ void TestWindowBatch::two_files_second_fails()
     const ShownBox box = watcher->boxes.first();
     QCOMPARE(box.title, QStringLiteral("Complete"));
     QCOMPARE(box.text, QStringLiteral("All encoding jobs finished!"));
+    QCOMPARE(box.informative, "1 converted, 1 failed.\n\nb_encoded.mp3: " + QString(stand_in::error_text));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.parent, window.get());
     QCOMPARE(contents(path("a_encoded.mp3")), QByteArray("encoded\n"));
+    QCOMPARE(window->batch_outcome().converted, 1);
+    QCOMPARE(window->batch_outcome().failed, 1);
 
     // The same batch runs again from the unchanged list and settings, overwriting.
     QFile::remove(path("a_encoded.mp3"));
     QVERIFY(run_batch(*window, *watcher));
-    QCOMPARE(log_lines(*window).size(), 8);
+    QCOMPARE(log_lines(*window).size(), 9);
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 converted, 1 failed."));
     QCOMPARE(contents(path("a_encoded.mp3")), QByteArray("encoded\n"));
     QCOMPARE(stand_in::runs(dir.path()).size(), 4);
+}
+
+void TestWindowBatch::end_of_batch_tells_what_happened_data()
+{
+    // The files of a batch (names in the test folder), whether ffmpeg is on PATH, the
+    // file during which "Cancel" is pressed (none when empty), and what the end of the
+    // batch says: the log's last line and the "Complete" box's informative text.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("ffmpeg_found");
+    QTest::addColumn<QString>("cancel_during");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("details");
+
+    const QString invalid = QStringLiteral("Invalid data found when processing input");
+    const QString not_found = QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
+
+    QTest::newRow("all converted") << QStringList{"a.wav", "c.wav"} << true << "" << "Done: 2 converted."
+                                   << "2 converted.";
+    QTest::newRow("mixed outcomes") << QStringList{"a.wav", "b.wav", "silent.wav", "multi.wav", "bad.wav", "a.wav"}
+                                    << true << ""
+                                    << "Done: 1 converted, 4 failed, 1 skipped."
+                                    << "1 converted, 4 failed, 1 skipped.\n\n"
+                                       "b_encoded.mp3: " + QString(stand_in::error_text) + "\n"
+                                       "silent_encoded.mp3: Unknown error\n"
+                                       "multi_encoded.mp3: Permission denied\n"
+                                       "bad_encoded.mp3: " + invalid;
+    QTest::newRow("FFmpeg missing") << QStringList{"a.wav", "c.wav"} << false << "" << "Done: 2 failed."
+                                    << "2 failed.\n\na_encoded.mp3: " + not_found + "\nc_encoded.mp3: " + not_found;
+    QTest::newRow("cancelled") << QStringList{"a.wav", "slow.wav", "c.wav", "d.wav"} << true << "slow.wav"
+                               << "Done: 1 converted, 1 failed, 2 not started (cancelled)."
+                               << "1 converted, 1 failed, 2 not started (cancelled).\n\n"
+                                  "slow_encoded.mp3: Cancelled by user";
+    QStringList many{"a.wav"};
+    QString first_five;
+    for (int i = 1; i <= 7; ++i) {
+        many << QStringLiteral("bad%1.wav").arg(i);
+        if (i <= 5)
+            first_five += QStringLiteral("\nbad%1_encoded.mp3: ").arg(i) + invalid;
+    }
+    QTest::newRow("more than five failures") << many << true << "" << "Done: 1 converted, 7 failed."
+                                             << "1 converted, 7 failed.\n" + first_five + "\n\u2026 and 2 more";
+    QTest::newRow("names that look like markup")
+        << QStringList{"bad <i>one<i> &amp; <b>.wav"} << true << "" << "Done: 1 failed."
+        << "1 failed.\n\nbad <i>one<i> &amp; <b>_encoded.mp3: " + invalid;
+}
+
+void TestWindowBatch::end_of_batch_tells_what_happened()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, ffmpeg_found);
+    QFETCH(QString, cancel_during);
+    QFETCH(QString, summary);
+    QFETCH(QString, details);
+
+    const QByteArray saved_path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", saved_path); });
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    if (!ffmpeg_found)
+        qputenv("PATH", QFile::encodeName(empty.path()));
+
+    for (const QString &file : files)
+        window->file_list->addItem(path(file));
+    window->encode_btn->click();
+    if (!cancel_during.isEmpty()) {
+        const int position = int(files.indexOf(cancel_during)) + 1;
+        QVERIFY(wait_for_status(QStringLiteral("Encoding file %1/%2: %3").arg(position).arg(files.size()).arg(cancel_during)));
+        QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+        window->cancel_btn->click();
+    }
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+
+    // The per-file lines stay as they were; the summary comes after the last count.
+    const QStringList lines = log_lines(*window);
+    QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral("Completed ")));
+    QCOMPARE(lines.last(), summary);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    QCOMPARE(window->progress_bar->value(), files.size());
+
+    QCOMPARE(watcher->boxes.size(), 1);
+    const ShownBox box = watcher->boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Complete"));
+    QCOMPARE(box.text, QStringLiteral("All encoding jobs finished!"));
+    QCOMPARE(box.informative, details);
+    // Shown as the text it is, markup and all.
+    QCOMPARE(box.shown_informative, details);
 }
 
 void TestWindowBatch::busy_bar_and_cancel_during_a_file()
@@ -154,7 +245,8 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
              (QStringList{"Starting batch encode of 3 file(s)...", opening_line_2,
                           "--- Starting file 1/3: a.wav ---", success_mark + " a_encoded.mp3: Success",
                           "Completed 1/3 files", "--- Starting file 2/3: slow.wav ---", "Cancelling encoding...",
-                          failure_mark + " slow_encoded.mp3: Cancelled by user", "Completed 2/3 files"}));
+                          failure_mark + " slow_encoded.mp3: Cancelled by user", "Completed 2/3 files",
+                          "Done: 1 converted, 1 failed, 1 not started (cancelled)."}));
     QCOMPARE(window->progress_bar->maximum(), 3);
     QCOMPARE(window->progress_bar->value(), 3);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
@@ -168,7 +260,7 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
 
     // Cancel after the end does nothing.
     window->cancel_encoding();
-    QCOMPARE(log_lines(*window).last(), QStringLiteral("Completed 2/3 files"));
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 converted, 1 failed, 1 not started (cancelled)."));
 }
 
 void TestWindowBatch::no_files_changes_nothing()
@@ -273,9 +365,9 @@ void TestWindowBatch::batch_list_is_kept_while_settings_change()
 
     window->cancel_encoding();
     QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
-    QCOMPARE(log_lines(*window).last(), QStringLiteral("Completed 1/2 files"));
-    QCOMPARE(log_lines(*window).at(log_lines(*window).size() - 2),
-             failure_mark + " slow_encoded.mp3: Cancelled by user");
+    QCOMPARE(log_lines(*window).mid(log_lines(*window).size() - 3),
+             (QStringList{failure_mark + " slow_encoded.mp3: Cancelled by user", "Completed 1/2 files",
+                          "Done: 1 failed, 1 not started (cancelled)."}));
     QCOMPARE(window->progress_bar->maximum(), 2);
     QCOMPARE(window->progress_bar->value(), 2);
 }
@@ -299,13 +391,68 @@ void TestWindowBatch::output_that_is_an_input_is_left_alone()
                               "--- Starting file 1/2: song.mp3 ---",
                               failure_mark + " song_encoded.mp3: " + EncodingThread::overwrites_input_message(),
                               "Completed 1/2 files", "--- Starting file 2/2: song_encoded.mp3 ---",
-                              success_mark + " song_encoded_encoded.mp3: Success", "Completed 2/2 files"}));
+                              success_mark + " song_encoded_encoded.mp3: Success", "Completed 2/2 files",
+                              "Done: 1 converted, 1 skipped."}));
+        QCOMPARE(watcher->boxes.last().informative, QStringLiteral("1 converted, 1 skipped."));
         QCOMPARE(contents(path("song.mp3")), QByteArray("first input"));
         QCOMPARE(contents(path("song_encoded.mp3")), QByteArray("second input"));
         QCOMPARE(contents(path("song_encoded_encoded.mp3")), QByteArray("encoded\n"));
         // Only the second job ever reaches FFmpeg; a second round overwrites its output again.
         QCOMPARE(stand_in::runs(dir.path()).size(), round);
         QCOMPARE(stand_in::runs(dir.path()).last().last(), path("song_encoded_encoded.mp3"));
+    }
+}
+
+void TestWindowBatch::two_files_with_one_output_data()
+{
+    // Two inputs as the file list holds them (relative ones from the test folder) whose
+    // outputs are one file, and the output folder (empty: beside each input).
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("out_dir");
+
+    QTest::newRow("two folders, one output folder") << QStringList{"other/tone.flac", "media/tone.wav"} << "out";
+    QTest::newRow("the same file twice") << QStringList{path("media/tone.wav"), path("media/tone.wav")} << "";
+    QTest::newRow("one file written two ways") << QStringList{"./a/../tone.wav", "tone.wav"} << "";
+}
+
+void TestWindowBatch::two_files_with_one_output()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, out_dir);
+
+    const QString saved_current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(saved_current); });
+    for (const char *folder : {"media", "other", "out", "a"})
+        QVERIFY(QDir().mkpath(path(folder)));
+    for (const QString &input : inputs) {
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        window->file_list->addItem(input);
+    }
+    if (!out_dir.isEmpty())
+        window->output_dir = out_dir;
+
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(run_batch(*window, *watcher));
+        const QString first = QFileInfo(inputs.at(0)).fileName();
+        const QString second = QFileInfo(inputs.at(1)).fileName();
+        QCOMPARE(log_lines(*window),
+                 (QStringList{"Starting batch encode of 2 file(s)...", opening_line_2,
+                              "--- Starting file 1/2: " + first + " ---", success_mark + " tone_encoded.mp3: Success",
+                              "Completed 1/2 files", "--- Starting file 2/2: " + second + " ---",
+                              failure_mark
+                                  + " tone_encoded.mp3: Skipped: another file of this batch writes the same output ("
+                                  + inputs.at(0) + ")",
+                              "Completed 2/2 files", "Done: 1 converted, 1 skipped."}));
+        QCOMPARE(watcher->boxes.last().informative, QStringLiteral("1 converted, 1 skipped."));
+        QCOMPARE(window->batch_outcome().skipped, 1);
+
+        // Only the first file reached FFmpeg, in every batch; its output is its own.
+        const QList<QStringList> runs = stand_in::runs(dir.path());
+        QCOMPARE(runs.size(), round);
+        QCOMPARE(runs.last().at(1), inputs.at(0));
+        QCOMPARE(contents(window->jobs.at(0).output_file), QByteArray("encoded\n"));
     }
 }
 
@@ -327,7 +474,7 @@ void TestWindowBatch::closing_during_a_batch_waits_for_the_worker()
     QCOMPARE(stand_in::runs(dir.path()).size(), 1);
     QCOMPARE(log_lines(*window).mid(3),
              (QStringList{"Cancelling encoding...", failure_mark + " slow_encoded.mp3: Cancelled by user",
-                          "Completed 1/2 files"}));
+                          "Completed 1/2 files", "Done: 1 failed, 1 not started (cancelled)."}));
     // The window went away without the "Complete" box.
     QTest::qWait(50);
     QVERIFY(watcher->boxes.isEmpty());
@@ -387,11 +534,12 @@ void TestWindowBatch::thousands_of_jobs_ending_at_once()
     QVERIFY(finished);
 
     const QStringList lines = log_lines(*window);
-    QCOMPARE(lines.size(), 2 + 3 * total);
-    QCOMPARE(lines.at(lines.size() - 2),
+    QCOMPARE(lines.size(), 2 + 3 * total + 1);
+    QCOMPARE(lines.at(lines.size() - 3),
              failure_mark + QStringLiteral(" clip%1_encoded.mp3: FFmpeg not found. Please install FFmpeg and add it to PATH.")
                                 .arg(total - 1));
-    QCOMPARE(lines.last(), QStringLiteral("Completed %1/%1 files").arg(total));
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Completed %1/%1 files").arg(total));
+    QCOMPARE(lines.last(), QStringLiteral("Done: %1 failed.").arg(total));
     QCOMPARE(window->progress_bar->value(), total);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
 }

@@ -420,6 +420,7 @@ void TestWindowExtras::tooltips_data()
     QTest::newRow("width") << "width_spin" << QStringList{"\"Original\""};
     QTest::newRow("height") << "height_spin" << QStringList{"\"Original\""};
     QTest::newRow("frame rate") << "fps_combo" << QStringList{"\"Original\""};
+    QTest::newRow("back to the input's folder") << "reset_output_dir_btn" << QStringList{"beside its input"};
 }
 
 void TestWindowExtras::tooltips()
@@ -438,7 +439,8 @@ void TestWindowExtras::tooltips()
 void TestWindowExtras::tab_order_data()
 {
     // "all controls" enables and shows every control; "start-up" leaves the hidden
-    // video settings, the disabled bit depth and the disabled "Cancel" out.
+    // video settings, the disabled bit depth, the disabled "Same as Input" and the
+    // disabled "Cancel" out.
     QTest::addColumn<bool>("all_controls");
     QTest::addColumn<QStringList>("order");
 
@@ -462,6 +464,7 @@ void TestWindowExtras::tab_order_data()
                                                  "4K",
                                                  "fps_combo",
                                                  "Browse...",
+                                                 "reset_output_dir_btn",
                                                  "encode_btn",
                                                  "cancel_btn",
                                                  "log_text"};
@@ -481,6 +484,7 @@ void TestWindowExtras::tab_order()
         window->format_combo->setCurrentText(QStringLiteral("wav"));
         window->audio_only_check->setChecked(false);
         window->cancel_btn->setEnabled(true);
+        window->reset_output_dir_btn->setEnabled(true);
         QVERIFY(window->video_codec_combo->isVisible());
         QVERIFY(window->bit_depth_combo->isEnabled());
     }

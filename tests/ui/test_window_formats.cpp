@@ -114,17 +114,19 @@ void TestWindowFormats::format_through_window()
 
     QVERIFY(run_batch(window, watcher, 120000));
 
-    // The result is everything between the file's start line and its count line.
+    // The result is everything between the file's start line and its count line,
+    // which the batch's summary follows.
     const QStringList lines = log_lines(window);
-    QVERIFY(lines.size() >= 5);
+    QVERIFY(lines.size() >= 6);
     QCOMPARE(lines.at(2), QStringLiteral("--- Starting file 1/1: clip.mkv ---"));
-    QCOMPARE(lines.last(), QStringLiteral("Completed 1/1 files"));
-    const QString result = lines.mid(3, lines.size() - 4).join(QLatin1Char('\n'));
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("Completed 1/1 files"));
+    const QString result = lines.mid(3, lines.size() - 5).join(QLatin1Char('\n'));
     const QString name = QStringLiteral("clip_encoded.") + format;
     const QString output = QDir(out_dir).filePath(name);
     const QString success_line = QStringLiteral("\u2713 ") + name + QStringLiteral(": Success");
     const QString failure_start = QStringLiteral("\u2717 ") + name + QStringLiteral(": FFmpeg error: ");
 
+    QCOMPARE(lines.last(), result == success_line ? QStringLiteral("Done: 1 converted.") : QStringLiteral("Done: 1 failed."));
     if (result == success_line) {
         QString error;
         const QByteArray streams =

@@ -7,6 +7,7 @@
 
 #include "app/constants.h"
 #include "ui/encoder_window.h"
+#include "ui/file_progress.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -156,12 +157,17 @@ void TestWindowSettings::start_up_state_data()
     row("height_spin", "text", "Original");
     row("fps_combo", "currentText", "Original");
     row("output_dir_label", "text", "(Same as input)");
+    row("reset_output_dir_btn", "enabled", false);
+    row("reset_output_dir_btn", "text", "Same as Input");
     row("status_label", "text", "Ready");
     row("encode_btn", "enabled", true);
     row("encode_btn", "text", "Start Encoding");
     row("cancel_btn", "enabled", false);
     row("cancel_btn", "text", "Cancel");
     row("progress_bar", "text", "");
+    row("file_progress_bar", "value", 0);
+    row("file_progress_bar", "maximum", FileProgress::bar_steps);
+    row("file_progress_label", "text", "");
     row("file_list", "count", 0);
     row("log_text", "plainText", "");
     row("log_text", "readOnly", true);
@@ -196,9 +202,12 @@ void TestWindowSettings::window_frame()
         {"height_spin", window->height_spin},
         {"fps_combo", window->fps_combo},
         {"output_dir_label", window->output_dir_label},
+        {"reset_output_dir_btn", window->reset_output_dir_btn},
         {"encode_btn", window->encode_btn},
         {"cancel_btn", window->cancel_btn},
         {"progress_bar", window->progress_bar},
+        {"file_progress_bar", window->file_progress_bar},
+        {"file_progress_label", window->file_progress_label},
         {"status_label", window->status_label},
         {"log_text", window->log_text},
     };
@@ -253,7 +262,8 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[Output Directory:, output_dir_label, Browse...], [encode_btn, cancel_btn], Progress]";
+                               "[Output Directory:, output_dir_label, Browse..., reset_output_dir_btn], [encode_btn, cancel_btn], "
+                               "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")
         << "settings"
@@ -267,7 +277,7 @@ void TestWindowSettings::layout_rows_data()
         << "video_group"
         << "[[Video Codec:, video_codec_combo, ~], [Video Bitrate:, video_bitrate_spin, ~], "
            "[Width:, width_spin, Height:, height_spin, 720p, 1080p, 4K, ~], [Frame Rate:, fps_combo, ~]]";
-    QTest::newRow("progress") << "Progress" << "[progress_bar, status_label, log_text]";
+    QTest::newRow("progress") << "Progress" << "[progress_bar, [file_progress_bar, file_progress_label], status_label, log_text]";
 }
 
 void TestWindowSettings::layout_rows()
@@ -715,6 +725,25 @@ void TestWindowSettings::output_dir_dialog()
     QCOMPARE(title, QStringLiteral("Select Output Directory"));
     QCOMPARE(window->output_dir.value_or(QString()), before);
     QCOMPARE(window->output_dir_label->text(), before);
+    QVERIFY(window->reset_output_dir_btn->isEnabled());
+
+    // "Same as Input" goes back to writing each output beside its input.
+    QTest::mouseClick(window->reset_output_dir_btn, Qt::LeftButton);
+    QVERIFY(!window->output_dir.has_value());
+    QCOMPARE(window->output_dir_label->text(), QStringLiteral("(Same as input)"));
+    QVERIFY(!window->reset_output_dir_btn->isEnabled());
+    QCOMPARE(window->jobs_from_settings().at(0).output_file,
+             QDir::toNativeSeparators(QStringLiteral("/media/clip_encoded.mp3")));
+
+    // A cancelled dialog keeps it so; a folder chosen again enables the way back again.
+    choose = false;
+    window->select_output_dir();
+    QVERIFY(!window->output_dir.has_value());
+    QVERIFY(!window->reset_output_dir_btn->isEnabled());
+    choose = true;
+    window->select_output_dir();
+    QCOMPARE(window->output_dir_label->text(), *window->output_dir);
+    QVERIFY(window->reset_output_dir_btn->isEnabled());
 }
 
 QTEST_MAIN(TestWindowSettings)

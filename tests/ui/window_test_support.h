@@ -6,10 +6,12 @@
 
 #include "ui/encoder_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,12 +23,28 @@
 
 #include <functional>
 
-// What a message box showed before it was closed.
+// The marks of the log's result lines, and the second line every batch opens with.
+inline const QString success_mark = QStringLiteral("\u2713");
+inline const QString failure_mark = QStringLiteral("\u2717");
+inline const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
+
+// What a label shows a person (and tells a screen reader): markup rendered away
+// when the label takes its text for rich text.
+inline QString shown_text(QLabel *label)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// What a message box showed before it was closed. `shown_informative` is the
+// informative text as its label shows it to a person.
 struct ShownBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget *parent = nullptr;
+    QString informative;
+    QString shown_informative;
 };
 
 // Watches for modal widgets and deals with each as soon as it is the active one.
@@ -61,7 +79,13 @@ private:
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             handled.append(box);
-            boxes.append({box->windowTitle(), box->text(), box->icon(), box->parentWidget()});
+            ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->parentWidget(),
+                           box->informativeText(), QString()};
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (!shown.informative.isEmpty() && label->text() == shown.informative)
+                    shown.shown_informative = shown_text(label);
+            }
+            boxes.append(shown);
             box->done(QMessageBox::Ok);
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
             handled.append(dialog);

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/encoding_job.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+// What became of the jobs of one batch, as its worker reported them: how many were
+// converted, failed, skipped or never started, and the first failures with their
+// reasons. Filled from the worker's signals only, never from texts shown to the user.
+struct BatchOutcome {
+    Q_DECLARE_TR_FUNCTIONS(BatchOutcome)
+
+public:
+    // A failed job as the end of a batch names it: the output's file name, as the log
+    // shows it, and the last meaningful line of the job's message.
+    struct Failure {
+        QString name;
+        QString reason;
+    };
+
+    // How many failures are listed by name; the rest are only counted.
+    static constexpr int listed_failures = 5;
+
+    BatchOutcome() = default;
+    explicit BatchOutcome(int total_jobs) : total(total_jobs) {}
+
+    // Counts one job_complete. `was_skipped` is whether the worker announced the job with
+    // job_skipped: it was not run, so it counts neither as converted nor as failed.
+    void record(const EncodingJob &job, bool success, const QString &message, bool was_skipped);
+
+    // Jobs the worker has not reported. Once the batch has ended these are the jobs a
+    // cancel kept from starting.
+    int not_started() const { return total - converted - failed - skipped; }
+
+    // The non-zero counts: "3 converted, 2 failed, 1 skipped, 4 not started (cancelled)".
+    QString counts() const;
+    // The log's last line of a batch: "Done: 3 converted, 2 failed."
+    QString summary_line() const;
+    // The counts, then, when files failed, one "name: reason" line for each of the
+    // first five failures and "… and N more" for the rest.
+    QString details() const;
+
+    // The reason a failed job's message gives, on one line: the message without the
+    // worker's "FFmpeg error: " prefix, its last non-empty line, without the job's own
+    // path that FFmpeg puts in front ("/out/a.mp3: Read-only file system" gives
+    // "Read-only file system"). A fixed message is its own reason.
+    static QString reason(const EncodingJob &job, const QString &message);
+
+    int total = 0;
+    int converted = 0;
+    int failed = 0;
+    int skipped = 0;
+    // The first listed_failures failures, in the order they were reported.
+    QList<Failure> failures;
+};

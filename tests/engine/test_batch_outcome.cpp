@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end of a batch in words: the reason a failed job's message gives, and the
+// counts and failure lines made from the worker's reports.
+#include "engine/batch_outcome.h"
+#include "job_builder.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString input = QStringLiteral("/media/My Clips/take: one.wav");
+const QString output = QStringLiteral("/out dir/take: one_encoded.mp3");
+
+EncodingJob take_one()
+{
+    return Job(QStringLiteral("mp3"), input, output);
+}
+
+// An outcome with the given reports, each failure named after its position.
+BatchOutcome outcome_of(int total, int converted, int failed, int skipped, const QString &message = "Cancelled by user")
+{
+    BatchOutcome outcome(total);
+    for (int i = 0; i < converted; ++i)
+        outcome.record(take_one(), true, QStringLiteral("Success"), false);
+    for (int i = 0; i < failed; ++i)
+        outcome.record(Job(QStringLiteral("mp3"), input, QStringLiteral("/out/f%1_encoded.mp3").arg(i + 1)), false,
+                       message, false);
+    for (int i = 0; i < skipped; ++i)
+        outcome.record(take_one(), false, QStringLiteral("Skipped: whatever the worker said"), true);
+    return outcome;
+}
+
+} // namespace
+
+class TestBatchOutcome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reason_data();
+    void reason();
+    void summary_data();
+    void summary();
+    void failures_listed_data();
+    void failures_listed();
+};
+
+void TestBatchOutcome::reason_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");
+
+    const QString e = QStringLiteral("FFmpeg error: ");
+    QTest::newRow("cancelled") << "Cancelled by user" << "Cancelled by user";
+    QTest::newRow("FFmpeg missing") << "FFmpeg not found. Please install FFmpeg and add it to PATH."
+                                    << "FFmpeg not found. Please install FFmpeg and add it to PATH.";
+    QTest::newRow("timed out") << "Encoding timed out (over 1 hour)" << "Encoding timed out (over 1 hour)";
+    QTest::newRow("empty tail") << e + "Unknown error" << "Unknown error";
+    QTest::newRow("one line without a line end") << e + "b.wav: Invalid data found when processing input"
+                                                 << "b.wav: Invalid data found when processing input";
+    QTest::newRow("the banner's end, then the error")
+        << e + "7.100 / libavfilter 8. 44.100\n  libswscale 6. 7.100\nConversion failed!\n"
+        << "Conversion failed!";
+    QTest::newRow("blank lines after the error") << e + "first\n  the error  \n\n \n" << "the error";
+    QTest::newRow("a tail of blank lines") << e + "\n \n" << "Unknown error";
+    QTest::newRow("the output's path in front") << e + "Stream #0:0 -> #0:0\n" + output + ": Read-only file system\n"
+                                                << "Read-only file system";
+    QTest::newRow("the input's path in front") << e + input + ": Invalid data found when processing input\n"
+                                               << "Invalid data found when processing input";
+    QTest::newRow("another path in front stays") << e + "/other/take: one.wav: No such file or directory"
+                                                 << "/other/take: one.wav: No such file or directory";
+    QTest::newRow("only the path") << e + output + ":\n" << output + ":";
+    QTest::newRow("a description with CR line ends") << "first\r\nlast words\r" << "last words";
+}
+
+void TestBatchOutcome::reason()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, reason);
+    QCOMPARE(BatchOutcome::reason(take_one(), message), reason);
+}
+
+void TestBatchOutcome::summary_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("converted");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("all converted") << 3 << 3 << 0 << 0 << "Done: 3 converted.";
+    QTest::newRow("one converted") << 1 << 1 << 0 << 0 << "Done: 1 converted.";
+    QTest::newRow("converted and failed") << 5 << 3 << 2 << 0 << "Done: 3 converted, 2 failed.";
+    QTest::newRow("all failed") << 2 << 0 << 2 << 0 << "Done: 2 failed.";
+    QTest::newRow("one skipped") << 2 << 1 << 0 << 1 << "Done: 1 converted, 1 skipped.";
+    QTest::newRow("every kind") << 10 << 3 << 2 << 1 << "Done: 3 converted, 2 failed, 1 skipped, 4 not started (cancelled).";
+    QTest::newRow("cancelled before the first") << 4 << 0 << 0 << 0 << "Done: 4 not started (cancelled).";
+}
+
+void TestBatchOutcome::summary()
+{
+    QFETCH(int, total);
+    QFETCH(int, converted);
+    QFETCH(int, failed);
+    QFETCH(int, skipped);
+    QFETCH(QString, line);
+
+    const BatchOutcome outcome = outcome_of(total, converted, failed, skipped);
+    QCOMPARE(outcome.summary_line(), line);
+    QCOMPARE(outcome.not_started(), total - converted - failed - skipped);
+    // The box starts with the same counts.
+    QCOMPARE(outcome.details().section(QLatin1Char('\n'), 0, 0), line.mid(6));
+}
+
+void TestBatchOutcome::failures_listed_data()
+{
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("details");
+
+    QTest::newRow("none") << 0 << "" << "2 converted.";
+    QTest::newRow("one") << 1 << "FFmpeg error: /out/x: Unknown encoder 'mp3'\n"
+                         << "2 converted, 1 failed.\n\nf1_encoded.mp3: /out/x: Unknown encoder 'mp3'";
+    QTest::newRow("five") << 5 << "Cancelled by user"
+                          << "2 converted, 5 failed.\n\n"
+                             "f1_encoded.mp3: Cancelled by user\nf2_encoded.mp3: Cancelled by user\n"
+                             "f3_encoded.mp3: Cancelled by user\nf4_encoded.mp3: Cancelled by user\n"
+                             "f5_encoded.mp3: Cancelled by user";
+    QTest::newRow("seven") << 7 << "Cancelled by user"
+                           << "2 converted, 7 failed.\n\n"
+                              "f1_encoded.mp3: Cancelled by user\nf2_encoded.mp3: Cancelled by user\n"
+                              "f3_encoded.mp3: Cancelled by user\nf4_encoded.mp3: Cancelled by user\n"
+                              "f5_encoded.mp3: Cancelled by user\n\u2026 and 2 more";
+    // FFmpeg's line for a long path: its start and its end are kept.
+    const QString long_line = QStringLiteral("Error opening /") + QString(300, QLatin1Char('x'))
+                              + QStringLiteral(": Permission denied");
+    QTest::newRow("a long reason") << 1 << "FFmpeg error: " + long_line
+                                   << "2 converted, 1 failed.\n\nf1_encoded.mp3: " + long_line.left(80) + "\u2026"
+                                          + long_line.right(79);
+}
+
+void TestBatchOutcome::failures_listed()
+{
+    QFETCH(int, failed);
+    QFETCH(QString, message);
+    QFETCH(QString, details);
+
+    const BatchOutcome outcome = outcome_of(2 + failed, 2, failed, 0, message);
+    QCOMPARE(outcome.details(), details);
+    QCOMPARE(outcome.failed, failed);
+    QCOMPARE(outcome.failures.size(), qMin(failed, BatchOutcome::listed_failures));
+}
+
+QTEST_GUILESS_MAIN(TestBatchOutcome)
+#include "test_batch_outcome.moc"

@@ -100,19 +100,21 @@ slot=$cache/$key
 prefix=$slot/qt
 stamp=$prefix/.tarnwhistle-build
 
+upstream=${qt_version#*:}
+upstream=${upstream%-*}
+source_dir=$cache/source/qt6-base-$qt_version
+
 if [ "$print_only" -eq 1 ]; then
   echo "$prefix"
   exit 0
 fi
+
 # The licence texts of Qt and of the libraries it bundles, for the zip.
 copy_licences() {
   [ -d "$prefix/licenses" ] && return 0
   [ -d "$source_dir/qt6-base-$upstream/LICENSES" ] || return 0
   cp -r "$source_dir/qt6-base-$upstream/LICENSES" "$prefix/licenses"
 }
-upstream=${qt_version#*:}
-upstream=${upstream%-*}
-source_dir=$cache/source/qt6-base-$qt_version
 
 if [ -f "$stamp" ] && [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   copy_licences
@@ -158,7 +160,7 @@ cmake -S "$source_dir/qt6-base-$upstream" -B "$build" -G Ninja \
   || { tail -n 60 "$slot/configure.log" >&2; say "configuring failed (log: $slot/configure.log)"; exit 1; }
 say "building with ${JOBS:=$(nproc)} jobs"
 cmake --build "$build" --parallel "$JOBS" >"$slot/build.log" 2>&1 \
-  || { grep -B2 -A12 -m3 'error' "$slot/build.log" >&2 || tail -n 60 "$slot/build.log" >&2
+  || { grep -A12 -m3 -e '^FAILED:' -e ' error: ' "$slot/build.log" >&2 || tail -n 60 "$slot/build.log" >&2
        say "building failed (log: $slot/build.log)"; exit 1; }
 cmake --install "$build" >"$slot/install.log" 2>&1 \
   || { tail -n 30 "$slot/install.log" >&2; say "installing failed (log: $slot/install.log)"; exit 1; }

@@ -85,6 +85,30 @@ options=(
   -DFEATURE_system_png=OFF
   -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF
+  # Widgets, dialogs and text formats that no window of Tarnwhistle shows or writes.
+  -DFEATURE_graphicsview=OFF
+  -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF
+  -DFEATURE_dial=OFF
+  -DFEATURE_lcdnumber=OFF
+  -DFEATURE_mdiarea=OFF
+  -DFEATURE_undocommand=OFF
+  -DFEATURE_undostack=OFF
+  -DFEATURE_undogroup=OFF
+  -DFEATURE_undoview=OFF
+  -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF
+  -DFEATURE_wizard=OFF
+  -DFEATURE_textbrowser=OFF
+  -DFEATURE_syntaxhighlighter=OFF
+  -DFEATURE_textodfwriter=OFF
+  -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_movie=OFF
+  -DFEATURE_pdf=OFF
+  -DFEATURE_whatsthis=OFF
+  -DFEATURE_fontcombobox=OFF
+  -DFEATURE_toolbox=OFF
 )
 if [ -n "${TARNWHISTLE_QT_MINGW_EXTRA_OPTIONS:-}" ]; then
   # Word splitting is wanted: a list of -D options.

@@ -14,9 +14,9 @@
 //       a simulated two-hour file on the shown window: RATE job_progress a second for
 //       SECONDS, emitted from a thread of their own as the worker does, the position
 //       moving at SPEED times real time; delivered to the window's handler or to a
-//       receiver that ignores them. CPU time of the process
-//       apart from the emitting thread (cpu_ms) and of the UI thread alone
-//       (ui_thread_cpu_ms), the handler's own CPU time per call (handler_us), wall_ms
+//       receiver that ignores them. CPU time of the process apart from the emitting
+//       thread (cpu_ms) and of the UI thread alone (ui_thread_cpu_ms), the handler's
+//       own CPU time per call (handler_us), wall_ms
 //   bench_window startup window|bare
 //       the start-up sequence of the application (splash, hold, window, show) with the
 //       real window or an empty QMainWindow; ms from the end of the hold to the window
@@ -254,9 +254,9 @@ int progress(const QString &how, double seconds, double rate, double speed)
     EncoderWindow window;
     show_and_settle(window);
     // A file is running, as after the worker's job_started. The batch's bar then shows
-    // the busy indicator, whose animation costs far more than the progress does (it
-    // keeps animating until the bar is hidden) and varies by more from run to run: it
-    // is hidden, so that what is measured is the progress. The progress's repaints
+    // the busy indicator, whose animation costs far more than the progress does and
+    // varies by more from run to run: the bar is hidden (a new range alone does not
+    // stop the animation), so that what is measured is the progress. The progress's repaints
     // then cost a paint of their own instead of joining the animation's, which makes
     // the figure an upper bound.
     window.on_job_started(1, 1, QStringLiteral("film.mkv"));

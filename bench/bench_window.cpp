@@ -162,21 +162,22 @@ double run_window(const QStringList &inputs, GapSampler *sampler)
     if (sampler)
         sampler->stop();
     const double wall = closer.shown_at - start;
-    // The file bar follows within a quarter of a second.
+    // The file bar, which follows within a quarter of a second, must show the last
+    // file's success.
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
     loop.exec();
+    if (window.file_progress_bar->value() != FileProgress::bar_steps
+        || !window.file_progress_label->text().startsWith(QStringLiteral("100% ")))
+        fail(QStringLiteral("the file bar does not show the last file done: \"%1\"")
+                 .arg(window.file_progress_label->text()));
+    QCoreApplication::processEvents();
 
-    // The log must end with the count of the whole batch, every file done, and the file
-    // bar must show the last file's success.
+    // The log must end with the count of the whole batch, every file done.
     const int total = int(inputs.size());
     const QString last = window.log_text->document()->lastBlock().text();
     if (closer.title != QLatin1String("Complete") || window.progress_bar->value() != total
         || last != QStringLiteral("Completed %1/%1 files").arg(total))
         fail(QStringLiteral("the window did not finish the batch: last log line \"%1\"").arg(last));
-    if (window.file_progress_bar->value() != FileProgress::bar_steps
-        || !window.file_progress_label->text().startsWith(QStringLiteral("100% ")))
-        fail(QStringLiteral("the file bar does not show the last file done: \"%1\"")
-                 .arg(window.file_progress_label->text()));
     return wall;
 }
 

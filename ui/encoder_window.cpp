@@ -506,10 +506,10 @@ void EncoderWindow::start_encoding()
     encoding_thread = std::make_unique<EncodingThread>(jobs);
     EncodingThread *worker = encoding_thread.get();
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
-    connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
     running = true;
     worker->start();
 }
@@ -550,6 +550,22 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     file_position_ms = 0;
     file_duration_ms = -1;
     file_clock.start();
+    show_file_progress_soon();
+    process_pending_events();
+}
+
+void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
+                                    int completed)
+{
+    const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
+    append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
+    progress_bar->setMaximum(int(jobs.size()));
+    progress_bar->setValue(completed);
+    // The file bar is full after a success and shows where the file got to otherwise.
+    file_clock.pause();
+    file_job = 0;
+    file_state = success ? FileState::succeeded : FileState::stopped;
     show_file_progress_soon();
     process_pending_events();
 }
@@ -606,22 +622,6 @@ void EncoderWindow::arm_file_tick()
     // A few milliseconds past the second, so that a timer that fires a little early
     // or late still finds the new second there.
     file_tick->start(int(1000 - file_clock.elapsed_ms() % 1000) + 5);
-}
-
-void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
-                                    int completed)
-{
-    const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
-    append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
-    append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
-    progress_bar->setMaximum(int(jobs.size()));
-    progress_bar->setValue(completed);
-    // The file bar is full after a success and shows where the file got to otherwise.
-    file_clock.pause();
-    file_job = 0;
-    file_state = success ? FileState::succeeded : FileState::stopped;
-    show_file_progress_soon();
-    process_pending_events();
 }
 
 void EncoderWindow::on_all_complete()

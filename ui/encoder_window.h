@@ -86,11 +86,11 @@ public slots:
     void cancel_encoding();
 
     void on_job_started(int current, int total, const QString &filename);
+    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     // Called up to ten times a second for hours: it only stores the figures. The file
     // bar and its text show a new bar position or percentage within a quarter of a
     // second, a new time left with the next whole second of the file's time.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
-    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
 
@@ -102,9 +102,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void init_ui();
-    void append_log(const QString &text);
-    void process_pending_events();
     // The file bar and its text from the state below, at once or within a quarter of
     // a second.
     void show_file_progress();
@@ -112,6 +109,9 @@ private:
     // Wakes the window just after the running file's elapsed time reaches its next
     // whole second, so the time shown moves on also while no progress arrives.
     void arm_file_tick();
+    void init_ui();
+    void append_log(const QString &text);
+    void process_pending_events();
 
     bool running = false;
     bool close_when_finished = false;

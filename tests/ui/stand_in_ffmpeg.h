@@ -5,10 +5,6 @@
 // to args.log (one per line, each run ended by "--end--"), then acts on the input's
 // name: "b.wav" fails with an error text, a name holding "slow" writes its pid to
 // slow.pid and sleeps, anything else writes "encoded" to the output path and succeeds.
-// A name holding "progress" (a 4-second input) or "unknown" (an input of unknown
-// length) first reports its progress as FFmpeg does: the banner's Duration line, then
-// waits until release(input, 1) has been called; a statistics line at 1 s, ended by a
-// carriage return, then waits for release(input, 2); then lines at 2, 3 and 4 s.
 
 #include <QByteArray>
 #include <QDir>
@@ -51,7 +47,7 @@ case "$in" in
     for t in 2 3 4; do sleep 0.2; stats 00:00:0$t.00; done
     printf '\n' >&2 ;;
 esac
-case "$in" in
+case "$2" in
   */b.wav) printf '%s' ')") + error_text + R"(' >&2; exit 1 ;;
   *slow*) echo $$ > "$dir/slow.pid"; exec sleep 60 ;;
 esac
@@ -84,7 +80,12 @@ inline QList<QStringList> runs(const QString &dir)
     return all;
 }
 
-// Lets a run that reports its progress go on past its hold number `step` (1 or 2).
+// An input whose name holds "progress" (4 seconds long) or "unknown" (of unknown
+// length) makes the stand-in report its progress as FFmpeg does before it goes on as
+// above: the banner's Duration line, then it holds until release(input, 1); a
+// statistics line at 1 s ended by a carriage return, then it holds until
+// release(input, 2); then the lines at 2, 3 and 4 s.
+// Lets such a run go on past its hold number `step` (1 or 2).
 inline bool release(const QString &input, int step)
 {
     QFile go(input + QStringLiteral(".go") + QString::number(step));

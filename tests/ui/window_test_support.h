@@ -21,11 +21,6 @@
 
 #include <functional>
 
-// The marks of the log's result lines, and the second line every batch opens with.
-inline const QString success_mark = QStringLiteral("\u2713");
-inline const QString failure_mark = QStringLiteral("\u2717");
-inline const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
-
 // What a message box showed before it was closed.
 struct ShownBox {
     QString title;
@@ -131,6 +126,11 @@ inline QPushButton *button_with_text(QWidget *parent, const QString &text)
     }
     return found;
 }
+
+// The marks of the log's result lines, and the second line every batch opens with.
+inline const QString success_mark = QStringLiteral("\u2713");
+inline const QString failure_mark = QStringLiteral("\u2717");
+inline const QString opening_line_2 = QStringLiteral("Note: VP9/WebM encoding can be slow. Please be patient.");
 
 inline QStringList log_lines(const EncoderWindow &window)
 {

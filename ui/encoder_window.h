@@ -99,8 +99,9 @@ public slots:
 
     void on_job_started(int current, int total, const QString &filename);
     void on_job_skipped(int current);
-    // Called up to ten times a second for hours: it only stores the figures, which the
-    // file bar and its text show within a quarter of a second.
+    // Called up to ten times a second for hours: it only stores the figures. The file
+    // bar and its text show a new bar position or percentage within a quarter of a
+    // second, a new time left with the next whole second of the file's time.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();

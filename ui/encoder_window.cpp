@@ -635,6 +635,11 @@ void EncoderWindow::show_file_progress()
     case FileState::stopped:
         text = FileProgress::finished_text(false, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
         break;
+    case FileState::skipped:
+        // The worker did not run this file at all.
+        value = 0;
+        text = tr("Skipped");
+        break;
     }
     // Neither repaints anything when what it shows has not changed.
     set_value_for_next_paint(file_progress_bar, value);
@@ -678,7 +683,10 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     // The file bar is full after a success and shows where the file got to otherwise.
     file_clock.pause();
     file_job = 0;
-    file_state = success ? FileState::succeeded : FileState::stopped;
+    if (success)
+        file_state = FileState::succeeded;
+    else
+        file_state = skipped_job == completed ? FileState::skipped : FileState::stopped;
     show_file_progress_soon();
     process_pending_events();
 }

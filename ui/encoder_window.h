@@ -137,7 +137,7 @@ private:
     // The file the file bar shows: whether it runs or how it ended, its job's 1-based
     // number while it runs (else 0), the time spent on it and the position and
     // duration FFmpeg last reported (duration -1 while unknown).
-    enum class FileState { none, running, succeeded, stopped };
+    enum class FileState { none, running, succeeded, stopped, skipped };
     FileState file_state = FileState::none;
     int file_job = 0;
     RunClock file_clock;

@@ -18,6 +18,7 @@ using fault::children_of;
 using fault::process_gone;
 using fault::process_state;
 using fault::read_file;
+using fault::stopped_child;
 using fault::write_file;
 
 namespace {
@@ -64,13 +65,6 @@ QStringList completions(const BatchRecorder &recorder)
 QList<pid_t> children()
 {
     return children_of(getpid());
-}
-
-// The one child of this process when it is stopped, else 0.
-pid_t stopped_child()
-{
-    const QList<pid_t> pids = children();
-    return pids.size() == 1 && process_state(pids.first()) == 'T' ? pids.first() : 0;
 }
 
 } // namespace

@@ -44,6 +44,8 @@ public:
 
     // True from the start of a batch until its worker's end has been handled.
     bool batch_running() const { return running; }
+    // True while the running batch is held by "Pause".
+    bool batch_paused() const { return paused; }
 
     // What became of the files of the last batch started, as far as its worker has
     // reported; complete once the batch has ended (the summary line and the
@@ -66,6 +68,7 @@ public:
     QLabel *output_dir_label = nullptr;
     QPushButton *reset_output_dir_btn = nullptr;
     QPushButton *encode_btn = nullptr;
+    QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
     QProgressBar *progress_bar = nullptr;
     // How far the running file is, and that in words with the time elapsed and left.
@@ -96,6 +99,12 @@ public slots:
 
     void start_encoding();
     void cancel_encoding();
+    // Holds the running batch where it is: its FFmpeg is stopped, no further file starts,
+    // the file's clock stands still and the computer may sleep. resume_encoding() goes
+    // on from there; pause_btn does whichever applies.
+    void pause_encoding();
+    void resume_encoding();
+    void pause_or_resume();
 
     void on_job_started(int current, int total, const QString &filename);
     void on_job_skipped(int current);
@@ -126,8 +135,17 @@ private:
     // Wakes the window just after the running file's elapsed time reaches its next
     // whole second, so the time shown moves on also while no progress arrives.
     void arm_file_tick();
+    // The status line while paused, for the file last announced.
+    QString paused_status() const;
 
     bool running = false;
+    bool paused = false;
+    // The file last announced by job_started (number 0 before the first), and what the
+    // status line says while the batch is not paused.
+    int status_job = 0;
+    int status_total = 0;
+    QString status_file;
+    QString running_status;
     BatchOutcome outcome;
     // The position of the job the worker last announced as skipped, 0 for none.
     int skipped_job = 0;

@@ -202,12 +202,7 @@ private slots:
 private:
     QString in(const QString &name) const { return dir->filePath(name); }
     // A job for the stand-in whose behaviour files sit beside in(name).
-    EncodingJob job(const QString &name) const
-    {
-        return Job(QStringLiteral("mp3"), in(name), output_path_for(in(name), std::nullopt, QStringLiteral("mp3")))
-            .audio(QStringLiteral("mp3"))
-            .audio_only();
-    }
+    EncodingJob job(const QString &name) const { return mp3_job(in(name)); }
     void behave(const QString &name, const char *what, const QByteArray &content = QByteArray())
     {
         QVERIFY(write_file(in(name) + QLatin1Char('.') + QLatin1String(what), content));

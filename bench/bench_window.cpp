@@ -256,9 +256,9 @@ int progress(const QString &how, double seconds, double rate, double speed)
     EncoderWindow window;
     show_and_settle(window);
     // A file is running, as after the worker's job_started. The batch's bar then shows
-    // the busy indicator, whose animation costs far more than the progress does (it
-    // keeps animating until the bar is hidden) and varies by more from run to run: it
-    // is hidden, so that what is measured is the progress. The progress's repaints
+    // the busy indicator, whose animation costs far more than the progress does and
+    // varies by more from run to run: the bar is hidden (a new range alone does not
+    // stop the animation), so that what is measured is the progress. The progress's repaints
     // then cost a paint of their own instead of joining the animation's, which makes
     // the figure an upper bound.
     window.on_job_started(1, 1, QStringLiteral("film.mkv"));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/batch_desktop.h"
 
-#include "desktop/end_notice.h"
-
 #include <algorithm>
 
 BatchDesktop::BatchDesktop(const QString &app_name, const QString &app_id, QObject *parent)
@@ -37,8 +35,6 @@ void BatchDesktop::batch_started(int files)
     total = files;
     running = 0;
     completed = 0;
-    converted = 0;
-    failed = 0;
     fraction = 0;
     inhibitor.acquire(awake_reason());
     show_progress();
@@ -59,9 +55,8 @@ void BatchDesktop::job_progress(int current, qint64 position_ms, qint64 duration
     show_progress();
 }
 
-void BatchDesktop::job_complete(bool success, int done)
+void BatchDesktop::job_complete(int done)
 {
-    (success ? converted : failed) += 1;
     completed = done;
     fraction = 0;
     show_progress();
@@ -85,7 +80,7 @@ void BatchDesktop::window_closing()
     inhibitor.release();
 }
 
-void BatchDesktop::batch_ended(bool seen)
+void BatchDesktop::batch_ended(bool seen, const EndNotice::Counts &counts)
 {
     if (!in_batch)
         return;
@@ -93,7 +88,7 @@ void BatchDesktop::batch_ended(bool seen)
     inhibitor.release();
     launcher.hide();
     if (!seen && !closing)
-        EndNotice::for_batch(converted, failed, total - completed).send(app_name, app_id);
+        EndNotice::for_batch(counts).send(app_name, app_id);
 }
 
 void BatchDesktop::show_progress()

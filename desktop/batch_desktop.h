@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/end_notice.h"
 #include "desktop/launcher_entry.h"
 #include "desktop/sleep_inhibitor.h"
 
@@ -9,7 +10,7 @@
 
 // What the desktop is told while a batch runs: the computer is kept awake from the
 // start to the end, the dock or task bar shows the batch's progress and the files
-// left, and a notice tells the counts when the batch ends unseen. The window calls one
+// left, and a notice tells the window's counts when the batch ends unseen. The window calls one
 // hook per moment of its batch; everything here returns at once.
 // Lives on, and is called from, the UI thread.
 class BatchDesktop : public QObject
@@ -29,15 +30,16 @@ public:
 
     void batch_started(int total);
     void job_started(int current);
-    void job_complete(bool success, int completed);
+    void job_complete(int completed);
     // While paused the computer may sleep; resuming keeps it awake again.
     void batch_paused();
     void batch_resumed();
     // The window is being closed during the batch: let the computer sleep at once and
     // send no notice for this batch.
     void window_closing();
-    // `seen`: the window was the active window, so no notice is needed.
-    void batch_ended(bool seen);
+    // `seen`: the window was the active window, so no notice is needed. `counts`: how
+    // the batch's files ended, for the notice.
+    void batch_ended(bool seen, const EndNotice::Counts &counts);
 
 public slots:
     // How far the running job is (duration_ms is -1 while unknown). A report for a job
@@ -63,8 +65,6 @@ private:
     int total = 0;
     int running = 0;
     int completed = 0;
-    int converted = 0;
-    int failed = 0;
     // The running job's share done, 0 to 1.
     double fraction = 0;
 };

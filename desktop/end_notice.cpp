@@ -19,16 +19,19 @@ QString files_converted(int n)
 
 } // namespace
 
-EndNotice EndNotice::for_batch(int converted, int failed, int not_started)
+EndNotice EndNotice::for_batch(const Counts &counts)
 {
     EndNotice notice;
-    if (not_started > 0) {
+    QString body = tr("%1, %2 failed").arg(files_converted(counts.converted)).arg(counts.failed);
+    if (counts.skipped > 0)
+        body += tr(", %1 skipped").arg(counts.skipped);
+    if (counts.not_started > 0) {
         notice.summary = tr("Conversion stopped");
-        notice.body = tr("%1, %2 failed, %3 not started.").arg(files_converted(converted)).arg(failed).arg(not_started);
+        body += tr(", %1 not started").arg(counts.not_started);
     } else {
         notice.summary = tr("Conversion finished");
-        notice.body = tr("%1, %2 failed.").arg(files_converted(converted)).arg(failed);
     }
+    notice.body = body + QLatin1Char('.');
     return notice;
 }
 

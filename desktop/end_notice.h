@@ -10,12 +10,23 @@ struct EndNotice {
     Q_DECLARE_TR_FUNCTIONS(EndNotice)
 
 public:
+    // How the files of a batch ended, as the window counted them.
+    struct Counts {
+        int converted = 0;
+        int failed = 0;
+        // Not run because they would have overwritten a file of their batch.
+        int skipped = 0;
+        // Never reached: the batch was cancelled first.
+        int not_started = 0;
+    };
+
     QString summary;
     QString body;
 
-    // "Conversion finished" with "12 files converted, 1 failed.", or "Conversion
-    // stopped" with the files not started added when some were never reached.
-    static EndNotice for_batch(int converted, int failed, int not_started);
+    // "Conversion finished" with "12 files converted, 1 failed.", and the files skipped
+    // when there are any; or "Conversion stopped" with the files not started added
+    // when some were never reached.
+    static EndNotice for_batch(const Counts &counts);
 
     // Sends it through org.freedesktop.Notifications on the session bus, without
     // waiting for an answer. `app_name` ("Tarnwhistle") is shown as the sender;

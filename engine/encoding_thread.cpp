@@ -25,10 +25,13 @@
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
 #elif defined(Q_OS_LINUX)
-#include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#endif
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#include <sys/types.h>
 #endif
 
 namespace {
@@ -92,7 +95,8 @@ private:
 // Ends the wait for a child that has gone a whole time limit without advancing the
 // position it reports; every advance starts the limit again. A slow child that keeps
 // advancing runs as long as it needs; a silent, hung or stuck one is stopped. hold()
-// stops the count and restart() starts a fresh one.
+// stops the count, also against later advances (while the child is paused), and
+// restart() starts a fresh one.
 class StallGuard
 {
 public:
@@ -108,17 +112,27 @@ public:
     {
         if (reported_ms > furthest_ms) {
             furthest_ms = reported_ms;
-            restart();
+            if (!held)
+                restart();
         }
     }
 
-    void restart() { timer.start(limit); }
-    void hold() { timer.stop(); }
+    void restart()
+    {
+        held = false;
+        timer.start(limit);
+    }
+    void hold()
+    {
+        held = true;
+        timer.stop();
+    }
 
 private:
     QTimer timer;
     const std::chrono::milliseconds limit;
     qint64 furthest_ms = -1;
+    bool held = false;
 };
 
 // Hands on a job's progress at most once per progress_interval. A value that comes
@@ -249,6 +263,49 @@ void tie_to_application(const QProcess &process)
 #endif
 }
 
+#if defined(Q_OS_WIN)
+using NtProcessCall = LONG(NTAPI *)(HANDLE);
+
+NtProcessCall ntdll_call(const char *name)
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll ? reinterpret_cast<NtProcessCall>(GetProcAddress(ntdll, name)) : nullptr;
+}
+
+// Suspends or resumes every thread of a process at once.
+NtProcessCall suspend_call(bool suspend)
+{
+    static const NtProcessCall suspend_process = ntdll_call("NtSuspendProcess");
+    static const NtProcessCall resume_process = ntdll_call("NtResumeProcess");
+    return suspend ? suspend_process : resume_process;
+}
+#endif
+
+// Stops a running child where it is, or lets a stopped one go on from there. False when
+// the system refuses. Only for a child not yet reaped, so its process id is still its own.
+bool hold_child(const QProcess &process, bool hold)
+{
+#if defined(Q_OS_WIN)
+    const NtProcessCall call = suspend_call(hold);
+    if (!call)
+        return false;
+    const HANDLE child = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, DWORD(process.processId()));
+    if (!child)
+        return false;
+    const bool done = call(child) >= 0;
+    CloseHandle(child);
+    return done;
+#elif defined(Q_OS_UNIX)
+    // A stopped process still ends at once on SIGKILL (cancel, time-out, the
+    // application's death), so none is ever left stopped behind.
+    return ::kill(pid_t(process.processId()), hold ? SIGSTOP : SIGCONT) == 0;
+#else
+    Q_UNUSED(process);
+    Q_UNUSED(hold);
+    return false;
+#endif
+}
+
 // One spelling per file, also for a file that does not exist yet (an output): the
 // canonical path of an existing file; else its name in the canonical path of its
 // folder, so that "./a/../tone.wav", "tone.wav" and the name reached through a linked
@@ -317,10 +374,23 @@ std::chrono::milliseconds EncodingThread::time_limit() const
     return std::chrono::milliseconds(time_limit_ms.load());
 }
 
+bool EncodingThread::can_pause()
+{
+#if defined(Q_OS_WIN)
+    return suspend_call(true) && suspend_call(false);
+#elif defined(Q_OS_UNIX)
+    return true;
+#else
+    return false;
+#endif
+}
+
 void EncodingThread::cancel()
 {
     is_cancelled = true;
     QMutexLocker lock(&process_mutex);
+    // A batch held between two jobs ends at once.
+    unpaused.wakeAll();
     if (QProcess *process = current_process) {
         // The child is only ever touched from its own thread: post the kill there.
         // The record is cleared before the child is destroyed, so it is alive here,
@@ -330,10 +400,52 @@ void EncodingThread::cancel()
     }
 }
 
+void EncodingThread::pause()
+{
+    set_paused(true);
+}
+
+void EncodingThread::resume()
+{
+    set_paused(false);
+}
+
+void EncodingThread::set_paused(bool paused)
+{
+    if (!can_pause())
+        return;
+    QMutexLocker lock(&process_mutex);
+    if (is_paused.exchange(paused) == paused)
+        return;
+    if (!paused)
+        unpaused.wakeAll();
+    if (QProcess *process = current_process) {
+        // As with a kill, the child is only ever touched from its own thread. The
+        // running job brings it to the state asked for last, so pauses and resumes that
+        // overtake each other end where the user left them. A call still queued when
+        // the child is destroyed is dropped with it.
+        QMetaObject::invokeMethod(
+            process,
+            [this] {
+                if (follow_pause)
+                    follow_pause();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void EncodingThread::wait_while_paused()
+{
+    QMutexLocker lock(&process_mutex);
+    while (is_paused && !is_cancelled)
+        unpaused.wait(&process_mutex);
+}
+
 void EncodingThread::forget_process()
 {
     QMutexLocker lock(&process_mutex);
     current_process = nullptr;
+    follow_pause = nullptr;
 }
 
 void EncodingThread::run()
@@ -350,6 +462,7 @@ void EncodingThread::run()
     QHash<QString, int> first_writer;
 
     for (int index = 0; index < total; ++index) {
+        wait_while_paused();
         if (is_cancelled)
             break;
         const EncodingJob &job = jobs.at(index);
@@ -410,7 +523,8 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     process->setStandardOutputFile(QProcess::nullDevice());
     set_platform_start_up(*process);
 
-    // Clears the record before the child is destroyed (declared after it).
+    // Clears the record, and the pause handling that uses the locals below, before the
+    // child is destroyed (declared after it).
     struct Forget {
         EncodingThread *self;
         ~Forget() { self->forget_process(); }
@@ -443,6 +557,23 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     });
     QObject::connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
 
+    // Whether this job's child is stopped now. A stopped child reports nothing, so the
+    // stall guard is held meanwhile and starts a full limit again on resume. After a
+    // cancel the child is left as it is: the kill ends it, stopped or not.
+    bool child_stopped = false;
+    follow_pause = [&] {
+        const bool hold = is_paused;
+        if (is_cancelled || hold == child_stopped || process->state() != QProcess::Running)
+            return;
+        if (!hold_child(*process, hold))
+            return;
+        child_stopped = hold;
+        if (hold)
+            guard.hold();
+        else
+            guard.restart();
+    };
+
     {
         QMutexLocker lock(&process_mutex);
         current_process = process.get();
@@ -461,6 +592,8 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
         process->kill();
 
     guard.restart();
+    // Likewise a pause that came before the record was set.
+    follow_pause();
     if (process->state() != QProcess::NotRunning)
         loop.exec();
     guard.hold();

@@ -7,13 +7,16 @@
 #include <QMutex>
 #include <QPair>
 #include <QThread>
+#include <QWaitCondition>
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 class QProcess;
 
 // Runs a batch of jobs on its own thread, one FFmpeg child at a time.
-// Talks to the window only through its signals; cancel() may be called from any thread.
+// Talks to the window only through its signals; cancel(), pause() and resume() may be
+// called from any thread.
 class EncodingThread : public QThread
 {
     Q_OBJECT
@@ -25,6 +28,16 @@ public:
     // Asks the batch to stop: kills the running child and starts no further job.
     // Returns at once.
     void cancel();
+
+    // Holds the batch where it is: the running child is stopped (it keeps its place in
+    // the file and uses no processor time) and no further job starts until resume().
+    // Time held does not count toward the time limit. A cancel ends a held batch at
+    // once. Both return at once; either has no effect where it would change nothing.
+    void pause();
+    void resume();
+    bool paused() const { return is_paused.load(); }
+    // Whether pause() can stop a child on this system.
+    static bool can_pause();
 
     // Runs one job in the calling thread and returns (success, message). Never throws.
     QPair<bool, QString> encode_file(const EncodingJob &job);
@@ -62,6 +75,9 @@ protected:
 private:
     QPair<bool, QString> run_child(const QStringList &args);
     void forget_process();
+    void set_paused(bool paused);
+    // Waits, without spinning, while the batch is held between two jobs.
+    void wait_while_paused();
 
     // The 1-based number of the job run() is running, 0 outside it. Only ever used by
     // the thread that runs the batch.
@@ -69,11 +85,20 @@ private:
 
     const QList<EncodingJob> jobs;
     std::atomic<bool> is_cancelled{false};
+    std::atomic<bool> is_paused{false};
     std::atomic<int> completed_jobs{0};
     std::atomic<qint64> time_limit_ms;
 
     // The child of the running job, or null. Written by the thread that runs the
-    // job; read by cancel(), which only ever posts a kill to the child's own thread.
+    // job; read by cancel(), pause() and resume(), which only ever post to the child's
+    // own thread. The mutex also orders is_paused against the record and guards the
+    // wait between jobs.
     QMutex process_mutex;
     QProcess *current_process = nullptr;
+    QWaitCondition unpaused;
+
+    // Brings the running child to the state is_paused asks for. Set by run_child while
+    // its child is recorded; only ever set, called and cleared on the thread that runs
+    // the job.
+    std::function<void()> follow_pause;
 };

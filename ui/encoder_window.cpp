@@ -299,17 +299,25 @@ void EncoderWindow::init_ui()
     output_row->addWidget(reset_output_dir_btn);
     main_layout->addLayout(output_row);
 
-    // Start and cancel.
+    // Start, pause and cancel.
     encode_btn = new QPushButton(tr("Start Encoding"), central);
     encode_btn->setObjectName(QStringLiteral("encode_btn"));
     encode_btn->setMinimumHeight(40);
+    pause_btn = new QPushButton(tr("Pause"), central);
+    pause_btn->setObjectName(QStringLiteral("pause_btn"));
+    pause_btn->setMinimumHeight(40);
+    pause_btn->setEnabled(false);
+    pause_btn->setToolTip(tr("Stop the conversion where it is, for instance to free the computer for a while. "
+                             "Nothing is lost: \"Resume\" goes on from the same place. The computer may go to "
+                             "sleep while the batch is paused."));
     cancel_btn = new QPushButton(tr("Cancel"), central);
     cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
     cancel_btn->setMinimumHeight(40);
     cancel_btn->setEnabled(false);
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
+    connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    main_layout->addLayout(row({encode_btn, cancel_btn}));
+    main_layout->addLayout(row({encode_btn, pause_btn, cancel_btn}));
 
     // Progress.
     auto *progress_group = new QGroupBox(tr("Progress"), central);
@@ -549,6 +557,11 @@ void EncoderWindow::start_encoding()
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);
+    paused = false;
+    pause_btn->setText(tr("Pause"));
+    pause_btn->setEnabled(EncodingThread::can_pause());
+    status_job = 0;
+    running_status = status_label->text();
     append_log(tr("Starting batch encode of %1 file(s)...").arg(total));
     append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
 
@@ -574,6 +587,56 @@ void EncoderWindow::cancel_encoding()
     append_log(tr("Cancelling encoding..."));
     encoding_thread->cancel();
     cancel_btn->setEnabled(false);
+    pause_btn->setEnabled(false);
+}
+
+void EncoderWindow::pause_or_resume()
+{
+    if (paused)
+        resume_encoding();
+    else
+        pause_encoding();
+}
+
+void EncoderWindow::pause_encoding()
+{
+    if (!running || paused || !pause_btn->isEnabled())
+        return;
+    paused = true;
+    encoding_thread->pause();
+    pause_btn->setText(tr("Resume"));
+    status_label->setText(paused_status());
+    append_log(tr("Paused."));
+    // Paused time counts neither as time spent on the file nor toward its time left.
+    if (file_state == FileState::running) {
+        file_clock.pause();
+        file_tick->stop();
+        show_file_progress();
+    }
+    desktop->batch_paused();
+}
+
+void EncoderWindow::resume_encoding()
+{
+    if (!running || !paused || !pause_btn->isEnabled())
+        return;
+    paused = false;
+    encoding_thread->resume();
+    pause_btn->setText(tr("Pause"));
+    status_label->setText(running_status);
+    append_log(tr("Resumed."));
+    if (file_state == FileState::running) {
+        file_clock.resume();
+        arm_file_tick();
+    }
+    desktop->batch_resumed();
+}
+
+QString EncoderWindow::paused_status() const
+{
+    if (status_job <= 0)
+        return tr("Paused");
+    return tr("Paused: file %1/%2: %3").arg(status_job).arg(status_total).arg(status_file);
 }
 
 // The handlers process pending events so that the window repaints and "Cancel" is
@@ -595,7 +658,12 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     // Maximum and minimum both 0: the bar shows the busy indicator.
     progress_bar->setMaximum(0);
     progress_bar->setMinimum(0);
-    status_label->setText(tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename));
+    status_job = current;
+    status_total = total;
+    status_file = filename;
+    running_status = tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename);
+    // Announced before the worker took the pause in: it waits for "Resume".
+    status_label->setText(paused ? paused_status() : running_status);
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
     desktop->job_started(current);
     // The file bar starts empty, its time from zero.
@@ -604,6 +672,8 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     file_position_ms = 0;
     file_duration_ms = -1;
     file_clock.start();
+    if (paused)
+        file_clock.pause();
     show_file_progress_soon();
     process_pending_events();
 }
@@ -639,6 +709,11 @@ void EncoderWindow::show_file_progress()
         break;
     case FileState::stopped:
         text = FileProgress::finished_text(false, file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        break;
+    case FileState::skipped:
+        // The worker did not run this file at all.
+        value = 0;
+        text = tr("Skipped");
         break;
     }
     // Neither repaints anything when what it shows has not changed.
@@ -679,11 +754,14 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
-    desktop->job_complete(success, completed);
+    desktop->job_complete(completed);
     // The file bar is full after a success and shows where the file got to otherwise.
     file_clock.pause();
     file_job = 0;
-    file_state = success ? FileState::succeeded : FileState::stopped;
+    if (success)
+        file_state = FileState::succeeded;
+    else
+        file_state = skipped_job == completed ? FileState::skipped : FileState::stopped;
     show_file_progress_soon();
     process_pending_events();
 }
@@ -692,17 +770,24 @@ void EncoderWindow::on_all_complete()
 {
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(int(jobs.size()));
+    // Nothing is left to hold.
+    pause_btn->setEnabled(false);
     append_log(outcome.summary_line());
 }
 
 void EncoderWindow::on_encoding_finished()
 {
     running = false;
+    paused = false;
     encode_btn->setEnabled(true);
+    pause_btn->setText(tr("Pause"));
+    pause_btn->setEnabled(false);
     cancel_btn->setEnabled(false);
     status_label->setText(tr("Encoding complete!"));
-    // Desktop: before the box, which may stay up for hours; a notice if nobody watched.
-    desktop->batch_ended(isActiveWindow());
+    // Desktop: before the box, which may stay up for hours; a notice if nobody watched,
+    // with the counts the window keeps.
+    desktop->batch_ended(isActiveWindow(),
+                         {outcome.converted, outcome.failed, outcome.skipped, outcome.not_started()});
     if (close_when_finished) {
         // The user closed the window during the batch: finish that close now.
         close();

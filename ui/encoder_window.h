@@ -44,6 +44,8 @@ public:
 
     // True from the start of a batch until its worker's end has been handled.
     bool batch_running() const { return running; }
+    // True while the running batch is held by "Pause".
+    bool batch_paused() const { return paused; }
 
     // What became of the files of the last batch started, as far as its worker has
     // reported; complete once the batch has ended (the summary line and the
@@ -66,6 +68,7 @@ public:
     QLabel *output_dir_label = nullptr;
     QPushButton *reset_output_dir_btn = nullptr;
     QPushButton *encode_btn = nullptr;
+    QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
     QProgressBar *progress_bar = nullptr;
     // How far the running file is, and that in words with the time elapsed and left.
@@ -96,11 +99,18 @@ public slots:
 
     void start_encoding();
     void cancel_encoding();
+    // Holds the running batch where it is: its FFmpeg is stopped, no further file starts,
+    // the file's clock stands still and the computer may sleep. resume_encoding() goes
+    // on from there; pause_btn does whichever applies.
+    void pause_encoding();
+    void resume_encoding();
+    void pause_or_resume();
 
     void on_job_started(int current, int total, const QString &filename);
     void on_job_skipped(int current);
-    // Called up to ten times a second for hours: it only stores the figures, which the
-    // file bar and its text show within a quarter of a second.
+    // Called up to ten times a second for hours: it only stores the figures. The file
+    // bar and its text show a new bar position or percentage within a quarter of a
+    // second, a new time left with the next whole second of the file's time.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
@@ -125,8 +135,17 @@ private:
     // Wakes the window just after the running file's elapsed time reaches its next
     // whole second, so the time shown moves on also while no progress arrives.
     void arm_file_tick();
+    // The status line while paused, for the file last announced.
+    QString paused_status() const;
 
     bool running = false;
+    bool paused = false;
+    // The file last announced by job_started (number 0 before the first), and what the
+    // status line says while the batch is not paused.
+    int status_job = 0;
+    int status_total = 0;
+    QString status_file;
+    QString running_status;
     BatchOutcome outcome;
     // The position of the job the worker last announced as skipped, 0 for none.
     int skipped_job = 0;
@@ -136,7 +155,7 @@ private:
     // The file the file bar shows: whether it runs or how it ended, its job's 1-based
     // number while it runs (else 0), the time spent on it and the position and
     // duration FFmpeg last reported (duration -1 while unknown).
-    enum class FileState { none, running, succeeded, stopped };
+    enum class FileState { none, running, succeeded, stopped, skipped };
     FileState file_state = FileState::none;
     int file_job = 0;
     RunClock file_clock;

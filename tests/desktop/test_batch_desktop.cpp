@@ -92,12 +92,12 @@ void TestBatchDesktop::launcher_entry_follows_the_batch()
     desktop->job_started(1);
     desktop->job_progress(1, 30000, 60000);
     QVERIFY(shows(0.5 / 3, 3));
-    desktop->job_complete(true, 1);
+    desktop->job_complete(1);
     QVERIFY(shows(1.0 / 3, 2));
     desktop->job_started(2);
     // Unknown duration: the file's share stays at 0 until it is done.
     desktop->job_progress(2, 5000, -1);
-    desktop->job_complete(false, 2);
+    desktop->job_complete(2);
     QVERIFY(shows(2.0 / 3, 1));
     desktop->job_started(3);
     desktop->job_progress(3, 45000, 60000);
@@ -105,9 +105,9 @@ void TestBatchDesktop::launcher_entry_follows_the_batch()
     // A position past the duration counts as the whole file.
     desktop->job_progress(3, 61000, 60000);
     QVERIFY(shows(1, 1));
-    desktop->job_complete(true, 3);
+    desktop->job_complete(3);
     QVERIFY(shows(1, 0));
-    desktop->batch_ended(true);
+    desktop->batch_ended(true, {});
     QVERIFY(hidden());
 
     double last_progress = 0;
@@ -130,12 +130,12 @@ void TestBatchDesktop::launcher_entry_ignores_other_jobs()
 {
     desktop->batch_started(2);
     desktop->job_started(1);
-    desktop->job_complete(true, 1);
+    desktop->job_complete(1);
     desktop->job_progress(1, 900, 1000);
     desktop->job_started(2);
     desktop->job_progress(1, 900, 1000);
     desktop->job_progress(3, 900, 1000);
-    desktop->batch_ended(true);
+    desktop->batch_ended(true, {});
     QVERIFY(hidden());
     for (const LauncherListener::Update &update : std::as_const(listener->updates))
         QVERIFY2(update.progress() == 0 || update.progress() == 0.5, qPrintable(QString::number(update.progress())));
@@ -149,8 +149,8 @@ void TestBatchDesktop::launcher_entry_ignores_other_jobs()
     const qsizetype sent = listener->updates.size();
     desktop->job_started(2);
     desktop->job_progress(2, 500, 1000);
-    desktop->job_complete(true, 2);
-    desktop->batch_ended(true);
+    desktop->job_complete(2);
+    desktop->batch_ended(true, {});
     desktop->batch_started(7);
     QVERIFY(shows(0, 7));
     QCOMPARE(listener->updates.size(), sent + 1);
@@ -169,8 +169,8 @@ void TestBatchDesktop::launcher_entry_updates_a_few_times_a_second()
         QTest::qWait(1);
     }
     const qint64 span_ms = elapsed.elapsed();
-    desktop->job_complete(true, 1);
-    desktop->batch_ended(true);
+    desktop->job_complete(1);
+    desktop->batch_ended(true, {});
     QVERIFY(hidden());
 
     // Updates are at least the interval apart, beside the first, the last one
@@ -184,49 +184,53 @@ void TestBatchDesktop::launcher_entry_updates_a_few_times_a_second()
 
 void TestBatchDesktop::end_notice_data()
 {
-    QTest::addColumn<int>("total");
-    QTest::addColumn<QList<bool>>("results");
+    // The window's counts of the batch: converted, failed, skipped, not started.
+    QTest::addColumn<QList<int>>("counts");
     // 0: ends unseen; 1: the window was active; 2: the window was closed.
     QTest::addColumn<int>("how");
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("body");
 
-    QTest::newRow("unseen") << 3 << QList<bool>{true, false, true} << 0 << "Conversion finished"
-                            << "2 files converted, 1 failed.";
-    QTest::newRow("one file") << 1 << QList<bool>{true} << 0 << "Conversion finished" << "1 file converted, 0 failed.";
-    QTest::newRow("all failed") << 2 << QList<bool>{false, false} << 0 << "Conversion finished"
+    QTest::newRow("unseen") << QList<int>{2, 1, 0, 0} << 0 << "Conversion finished" << "2 files converted, 1 failed.";
+    QTest::newRow("one file") << QList<int>{1, 0, 0, 0} << 0 << "Conversion finished" << "1 file converted, 0 failed.";
+    QTest::newRow("all failed") << QList<int>{0, 2, 0, 0} << 0 << "Conversion finished"
                                 << "0 files converted, 2 failed.";
-    QTest::newRow("stopped early") << 5 << QList<bool>{true, false} << 0 << "Conversion stopped"
+    QTest::newRow("stopped early") << QList<int>{1, 1, 0, 3} << 0 << "Conversion stopped"
                                    << "1 file converted, 1 failed, 3 not started.";
-    QTest::newRow("seen") << 2 << QList<bool>{true, true} << 1 << QString() << QString();
-    QTest::newRow("window closed") << 2 << QList<bool>{true} << 2 << QString() << QString();
+    // A skipped file was not run: it is neither converted nor failed.
+    QTest::newRow("one skipped") << QList<int>{2, 0, 1, 0} << 0 << "Conversion finished"
+                                 << "2 files converted, 0 failed, 1 skipped.";
+    QTest::newRow("skipped, then stopped") << QList<int>{0, 1, 1, 2} << 0 << "Conversion stopped"
+                                           << "0 files converted, 1 failed, 1 skipped, 2 not started.";
+    QTest::newRow("seen") << QList<int>{2, 0, 0, 0} << 1 << QString() << QString();
+    QTest::newRow("window closed") << QList<int>{1, 0, 0, 1} << 2 << QString() << QString();
 }
 
 void TestBatchDesktop::end_notice()
 {
-    QFETCH(int, total);
-    QFETCH(QList<bool>, results);
+    QFETCH(QList<int>, counts);
     QFETCH(int, how);
     QFETCH(QString, summary);
     QFETCH(QString, body);
     StandInNotifications notifications(session_address());
     QVERIFY(notifications.ready());
 
-    desktop->batch_started(total);
-    for (int i = 0; i < results.size(); ++i) {
-        desktop->job_started(i + 1);
-        desktop->job_complete(results[i], i + 1);
+    const int reported = counts[0] + counts[1] + counts[2];
+    desktop->batch_started(reported + counts[3]);
+    for (int i = 1; i <= reported; ++i) {
+        desktop->job_started(i);
+        desktop->job_complete(i);
     }
     if (how == 2)
         desktop->window_closing();
-    desktop->batch_ended(how == 1);
+    desktop->batch_ended(how == 1, {counts[0], counts[1], counts[2], counts[3]});
 
     // A batch that ends unseen after it: its notice is the only one when the first
     // sent none, since one connection's messages arrive in order.
     desktop->batch_started(1);
     desktop->job_started(1);
-    desktop->job_complete(false, 1);
-    desktop->batch_ended(false);
+    desktop->job_complete(1);
+    desktop->batch_ended(false, {0, 1, 0, 0});
     const int expected = summary.isEmpty() ? 1 : 2;
     QTRY_COMPARE_WITH_TIMEOUT(notifications.notices.size(), expected, 60000);
     QCOMPARE(notifications.notices.last().body, QStringLiteral("0 files converted, 1 failed."));
@@ -260,7 +264,7 @@ void TestBatchDesktop::awake_through_a_pause()
     QTRY_COMPARE_WITH_TIMEOUT(login.locks_handed_out(), 2, 60000);
     QCOMPARE(login.locks_open(), 1);
     QCOMPARE(login.calls.last().why, QStringLiteral("Converting 12 files"));
-    desktop->batch_ended(true);
+    desktop->batch_ended(true, {});
     QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 0, 60000);
 
     desktop->batch_started(1);
@@ -271,7 +275,7 @@ void TestBatchDesktop::awake_through_a_pause()
     QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 0, 60000);
     // Resuming a batch whose window is closing takes nothing.
     desktop->batch_resumed();
-    desktop->batch_ended(false);
+    desktop->batch_ended(false, {});
     QVERIFY(!desktop->sleep_inhibitor()->wanted());
 }
 
@@ -285,7 +289,7 @@ void TestBatchDesktop::one_log_line_when_nothing_keeps_it_awake()
         desktop->batch_paused();
         desktop->batch_resumed();
         QTRY_VERIFY_WITH_TIMEOUT(!desktop->sleep_inhibitor()->asking(), 60000);
-        desktop->batch_ended(true);
+        desktop->batch_ended(true, {});
         QCOMPARE(lines.size(), batch);
     }
     QCOMPARE(lines.first().first().toString(),

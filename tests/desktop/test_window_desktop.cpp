@@ -2,9 +2,10 @@
 // The window's batches as the desktop sees them, with a stand-in ffmpeg and stand-in
 // services on private buses: the computer is kept awake from the start until the batch
 // has finished, been cancelled or its window closed, and also when the application is
-// killed; the dock shows the batch's progress and hides it at the end; a notice comes
-// when the batch ends unseen; a login manager that never answers holds up nothing; the
-// log says once when nothing keeps the computer awake.
+// killed, and may sleep while the batch is paused; the dock shows the batch's progress
+// and hides it at the end; a notice comes when the batch ends unseen, with the window's
+// counts; a login manager that never answers holds up nothing; the log says once when
+// nothing keeps the computer awake.
 
 #include "private_buses.h"
 #include "stand_in_services.h"
@@ -72,6 +73,7 @@ private slots:
     void awake_until_the_batch_ends_data();
     void awake_until_the_batch_ends();
     void killed_application_lets_the_computer_sleep();
+    void paused_batch_lets_the_computer_sleep();
     void dock_shows_the_batch();
     void notice_when_the_batch_ends_unseen();
     void silent_login_manager_holds_up_nothing();
@@ -200,6 +202,31 @@ void TestWindowDesktop::killed_application_lets_the_computer_sleep()
     QTRY_VERIFY_WITH_TIMEOUT(login.lock_closed(0), 60000);
 }
 
+// "Pause" gives the lock back; "Resume" takes a new one, also held only by the
+// application, never by FFmpeg's child.
+void TestWindowDesktop::paused_batch_lets_the_computer_sleep()
+{
+    StandInLoginManager login(system_address());
+    QVERIFY(login.ready());
+    window->file_list->addItems({path("a-progress.wav"), path("c.wav")});
+    window->encode_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 1, 60000);
+
+    window->pause_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 0, 60000);
+    QCOMPARE(login.locks_handed_out(), 1);
+    window->pause_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 1, 60000);
+    QCOMPARE(login.locks_handed_out(), 2);
+    QCOMPARE(login.calls.last().why, QStringLiteral("Converting 2 files"));
+
+    QVERIFY(stand_in::release(path("a-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("a-progress.wav"), 2));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 0, 60000);
+    QCOMPARE(login.locks_handed_out(), 2);
+}
+
 void TestWindowDesktop::dock_shows_the_batch()
 {
     LauncherListener listener(session_address());
@@ -248,7 +275,9 @@ void TestWindowDesktop::notice_when_the_batch_ends_unseen()
     elsewhere.show();
     QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
 
-    window->file_list->addItems({path("a.wav"), path("b.wav"), path("c.wav")});
+    // The second a.wav would write the first one's output: it is skipped, and the notice
+    // counts it as the window does, neither converted nor failed.
+    window->file_list->addItems({path("a.wav"), path("b.wav"), path("c.wav"), path("a.wav")});
     const QList<QWidget *> active_during{&elsewhere, window.get(), &elsewhere};
     for (int batch = 0; batch < active_during.size(); ++batch) {
         QVERIFY(activate(active_during[batch]));
@@ -258,7 +287,7 @@ void TestWindowDesktop::notice_when_the_batch_ends_unseen()
     for (const StandInNotifications::Notice &notice : std::as_const(notifications.notices)) {
         QCOMPARE(notice.app_name, QStringLiteral("Tarnwhistle"));
         QCOMPARE(notice.summary, QStringLiteral("Conversion finished"));
-        QCOMPARE(notice.body, QStringLiteral("2 files converted, 1 failed."));
+        QCOMPARE(notice.body, QStringLiteral("2 files converted, 1 failed, 1 skipped."));
     }
     // The "Complete" box still came for every batch.
     QCOMPARE(watcher->count(complete), 3);

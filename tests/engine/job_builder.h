@@ -54,4 +54,13 @@ private:
     EncodingJob job;
 };
 
+// The window's start-up job for one input: mp3, audio only, encoder mp3, its output in
+// `output_dir` (none: beside the input) named as the window names it.
+inline EncodingJob mp3_job(const QString &input, const std::optional<QString> &output_dir = std::nullopt)
+{
+    return Job(QStringLiteral("mp3"), input, output_path_for(input, output_dir, QStringLiteral("mp3")))
+        .audio(QStringLiteral("mp3"))
+        .audio_only();
+}
+
 Q_DECLARE_METATYPE(EncodingJob)

@@ -179,19 +179,15 @@ private slots:
 private:
     QString in(const QString &name) const { return dir->filePath(name); }
     // A job for the stand-in whose behaviour files sit beside in(name).
-    EncodingJob job(const QString &name) const
-    {
-        return Job(QStringLiteral("mp3"), in(name), output_path_for(in(name), std::nullopt, QStringLiteral("mp3")))
-            .audio(QStringLiteral("mp3"))
-            .audio_only();
-    }
+    EncodingJob job(const QString &name) const { return mp3_job(in(name)); }
     // Tells the stand-in what to do when its input is in(name): "write" (content to
     // the output file), "writes" ("from <input>" to the output file) and "script"
-    // (steps made by after() and hang, carried out) come first, then "stderr" (content to standard error), "code" (exit status), "sleep"
-    // (hang until ended), "signal" (end by that signal, on Windows as a crash), "flood"
-    // (MiB of text to standard error), "stdout" (bytes to standard output),
-    // "readstdin" (read standard input to its end and say in <input>.stdin what it
-    // was), "job" (say in <input>.job which job object the process is in).
+    // (steps made by after() and hang, carried out) come first, then "stderr" (content
+    // to standard error), "code" (exit status), "sleep" (hang until ended), "signal"
+    // (end by that signal, on Windows as a crash), "flood" (MiB of text to standard
+    // error), "stdout" (bytes to standard output), "readstdin" (read standard input to
+    // its end and say in <input>.stdin what it was), "job" (say in <input>.job which
+    // job object the process is in).
     void behave(const QString &name, const char *what, const QByteArray &content = QByteArray())
     {
         const QByteArray kind(what);

@@ -187,7 +187,7 @@ void TestRealFfmpeg::cancelled_conversion_leaves_no_output()
 {
     const QString out = dir.filePath("cancelled");
     QVERIFY(QDir().mkpath(out));
-    const EncodingJob mp3 = Job("mp3", long_tone, output_path_for(long_tone, out, "mp3")).audio("mp3").audio_only();
+    const EncodingJob mp3 = mp3_job(long_tone, out);
 
     EncodingThread worker({mp3});
     BatchRecorder recorder(worker, BatchRecorder::with_progress);

@@ -137,6 +137,13 @@ inline QList<pid_t> children_of(pid_t parent)
     return children;
 }
 
+// The one child of this process when it is stopped (state 'T', as after SIGSTOP), else 0.
+inline pid_t stopped_child()
+{
+    const QList<pid_t> children = children_of(getpid());
+    return children.size() == 1 && process_state(children.first()) == 'T' ? children.first() : 0;
+}
+
 // The seed of a randomised test: TARNWHISTLE_TEST_SEED when set, else the clock.
 // It is printed, so that a failing run can be repeated.
 inline uint test_seed()

@@ -447,6 +447,8 @@ void TestWindowBatch::two_files_with_one_output()
                               "Completed 2/2 files", "Done: 1 converted, 1 skipped."}));
         QCOMPARE(watcher->boxes.last().informative, QStringLiteral("1 converted, 1 skipped."));
         QCOMPARE(window->batch_outcome().skipped, 1);
+        // The file line says the last file was skipped, not that it stopped part-way.
+        QTRY_COMPARE_WITH_TIMEOUT(window->file_progress_label->text(), QStringLiteral("Skipped"), 10000);
 
         // Only the first file reached FFmpeg, in every batch; its output is its own.
         const QList<QStringList> runs = stand_in::runs(dir.path());

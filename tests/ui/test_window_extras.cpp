@@ -440,7 +440,7 @@ void TestWindowExtras::tab_order_data()
 {
     // "all controls" enables and shows every control; "start-up" leaves the hidden
     // video settings, the disabled bit depth, the disabled "Same as Input" and the
-    // disabled "Cancel" out.
+    // disabled "Pause" and "Cancel" out.
     QTest::addColumn<bool>("all_controls");
     QTest::addColumn<QStringList>("order");
 
@@ -466,6 +466,7 @@ void TestWindowExtras::tab_order_data()
                                                  "Browse...",
                                                  "reset_output_dir_btn",
                                                  "encode_btn",
+                                                 "pause_btn",
                                                  "cancel_btn",
                                                  "log_text"};
     QTest::newRow("start-up") << false
@@ -483,6 +484,7 @@ void TestWindowExtras::tab_order()
     if (all_controls) {
         window->format_combo->setCurrentText(QStringLiteral("wav"));
         window->audio_only_check->setChecked(false);
+        window->pause_btn->setEnabled(true);
         window->cancel_btn->setEnabled(true);
         window->reset_output_dir_btn->setEnabled(true);
         QVERIFY(window->video_codec_combo->isVisible());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The running file's bar and its text in the window: driven through the handlers as
-// the worker's notifications would drive them, and through whole batches against a
-// stand-in ffmpeg that reports its progress as FFmpeg does.
+// the worker's notifications would drive them, through whole batches against a
+// stand-in ffmpeg that reports its progress as FFmpeg does, and by the real ffmpeg.
 
 #include "stand_in_ffmpeg.h"
 #include "window_test_support.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -45,6 +46,7 @@ private slots:
     void follows_a_batch();
     void unknown_length_shows_the_time_alone();
     void cancel_leaves_the_bar_where_the_file_got_to();
+    void real_ffmpeg_shows_its_progress();
 
 private:
     QProgressBar *bar() const { return window->file_progress_bar; }
@@ -71,6 +73,8 @@ private:
     }
 
     QTemporaryDir dir;
+    // PATH without the stand-in, for the real ffmpeg.
+    QByteArray real_path;
     std::unique_ptr<EncoderWindow> window;
     std::unique_ptr<ModalWatcher> watcher;
 };
@@ -78,6 +82,7 @@ private:
 void TestWindowFileProgress::initTestCase()
 {
     QVERIFY(dir.isValid());
+    real_path = qgetenv("PATH");
     QVERIFY(stand_in::install(dir.path()));
 }
 
@@ -245,6 +250,52 @@ void TestWindowFileProgress::cancel_leaves_the_bar_where_the_file_got_to()
              (QStringList{"Cancelling encoding...", failure_mark + " progress_cancelled_encoded.mp3: Cancelled by user",
                           "Completed 1/2 files", "Done: 1 failed, 1 not started (cancelled)."}));
     QCOMPARE(window->progress_bar->value(), 2);
+}
+
+// The real ffmpeg's Duration line and statistics, through the worker, move the bar.
+void TestWindowFileProgress::real_ffmpeg_shows_its_progress()
+{
+    const QByteArray stand_in_path = qgetenv("PATH");
+    qputenv("PATH", real_path);
+    struct RestorePath {
+        QByteArray path;
+        ~RestorePath() { qputenv("PATH", path); }
+    } restore{stand_in_path};
+
+    // An hour of 8 kHz 8-bit tone is made at once and takes FFmpeg many seconds to
+    // turn into 44.1 kHz mp3, which it reports twice a second.
+    const QString input = path("hour of tone.wav");
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                          "sine=frequency=440:sample_rate=8000:duration=3600", "-c:a", "pcm_u8",
+                                          input});
+    QVERIFY(make.waitForFinished(120000));
+    QCOMPARE(make.exitCode(), 0);
+
+    window->file_list->addItem(input);
+    window->encode_btn->click();
+    QVERIFY(wait_for_status("Encoding file 1/1: hour of tone.wav"));
+    const QRegularExpression running(QRegularExpression::anchoredPattern(
+        "(\\d+)% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"));
+    int percent = -1;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     const QRegularExpressionMatch match = running.match(label()->text());
+                     percent = match.hasMatch() ? match.captured(1).toInt() : -1;
+                     return bar()->value() > 0 && percent >= 0 && percent < 100;
+                 },
+                 60000),
+             qPrintable(label()->text()));
+    QCOMPARE(percent, bar()->value() * 100 / FileProgress::bar_steps);
+    QVERIFY(batch_bar_busy());
+
+    window->cancel_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    const QRegularExpression stopped(QRegularExpression::anchoredPattern("Stopped at (\\d+)% after " + any_time));
+    QTRY_VERIFY_WITH_TIMEOUT(stopped.match(label()->text()).hasMatch(), 10000);
+    QVERIFY(bar()->value() > 0 && bar()->value() < FileProgress::bar_steps);
+    QCOMPARE(stopped.match(label()->text()).captured(1).toInt(), bar()->value() * 100 / FileProgress::bar_steps);
+    QCOMPARE(log_lines(*window).at(4), failure_mark + " hour of tone_encoded.mp3: Cancelled by user");
 }
 
 QTEST_MAIN(TestWindowFileProgress)

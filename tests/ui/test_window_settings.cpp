@@ -162,6 +162,8 @@ void TestWindowSettings::start_up_state_data()
     row("status_label", "text", "Ready");
     row("encode_btn", "enabled", true);
     row("encode_btn", "text", "Start Encoding");
+    row("pause_btn", "enabled", false);
+    row("pause_btn", "text", "Pause");
     row("cancel_btn", "enabled", false);
     row("cancel_btn", "text", "Cancel");
     row("progress_bar", "text", "");
@@ -204,6 +206,7 @@ void TestWindowSettings::window_frame()
         {"output_dir_label", window->output_dir_label},
         {"reset_output_dir_btn", window->reset_output_dir_btn},
         {"encode_btn", window->encode_btn},
+        {"pause_btn", window->pause_btn},
         {"cancel_btn", window->cancel_btn},
         {"progress_bar", window->progress_bar},
         {"file_progress_bar", window->file_progress_bar},
@@ -244,6 +247,7 @@ void TestWindowSettings::window_frame()
     QVERIFY(scroll->widget()->isAncestorOf(window->format_combo));
     QVERIFY(scroll->widget()->isAncestorOf(window->video_group));
     QCOMPARE(window->encode_btn->minimumHeight(), 40);
+    QCOMPARE(window->pause_btn->minimumHeight(), 40);
     QCOMPARE(window->cancel_btn->minimumHeight(), 40);
     QCOMPARE(window->log_text->maximumHeight(), 100);
     QCOMPARE(window->log_text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -262,7 +266,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[Output Directory:, output_dir_label, Browse..., reset_output_dir_btn], [encode_btn, cancel_btn], "
+                               "[Output Directory:, output_dir_label, Browse..., reset_output_dir_btn], [encode_btn, pause_btn, cancel_btn], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Pause" and "Resume" in the window, with a stand-in ffmpeg: the button's text and
+// state through a batch, the status line while paused and after, the running file's
+// clock standing still, no next file while paused, and a cancel or a close while
+// paused ending the batch at once with no child left behind.
+
+#include "stand_in_ffmpeg.h"
+#include "window_test_support.h"
+#include "tests/robustness/fault_support.h"
+
+#include "desktop/batch_desktop.h"
+#include "ui/encoder_window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const QString complete = QStringLiteral("Complete");
+
+} // namespace
+
+class TestWindowPause : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pause_and_resume_a_batch();
+    void paused_batch_ends_at_once_data();
+    void paused_batch_ends_at_once();
+
+private:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // Starts a batch of a file that waits on the stand-in's holds and a quick one, and
+    // pauses it while the first runs; returns its stopped child, or 0.
+    pid_t start_and_pause();
+
+    QTemporaryDir dir;
+    std::unique_ptr<EncoderWindow> window;
+    std::unique_ptr<ModalWatcher> watcher;
+};
+
+void TestWindowPause::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(stand_in::install(dir.path()));
+}
+
+void TestWindowPause::init()
+{
+    stand_in::forget_runs(dir.path());
+    watcher = std::make_unique<ModalWatcher>();
+    window = std::make_unique<EncoderWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestWindowPause::cleanup()
+{
+    window.reset();
+    watcher.reset();
+    QVERIFY(fault::children_of(getpid()).isEmpty());
+}
+
+pid_t TestWindowPause::start_and_pause()
+{
+    window->file_list->addItems({path("a-progress.wav"), path("c.wav")});
+    window->encode_btn->click();
+    if (!window->pause_btn->isEnabled() || window->pause_btn->text() != QStringLiteral("Pause"))
+        return 0;
+    // Running: the stand-in waits on its first hold.
+    if (!QTest::qWaitFor(
+            [&] {
+                return window->status_label->text() == QStringLiteral("Encoding file 1/2: a-progress.wav")
+                       && fault::children_of(getpid()).size() == 1;
+            },
+            20000))
+        return 0;
+    window->pause_btn->click();
+    if (!window->batch_paused() || window->pause_btn->text() != QStringLiteral("Resume"))
+        return 0;
+    return QTest::qWaitFor([] { return fault::stopped_child() != 0; }, 20000) ? fault::stopped_child() : 0;
+}
+
+void TestWindowPause::pause_and_resume_a_batch()
+{
+    QCOMPARE(window->pause_btn->text(), QStringLiteral("Pause"));
+    QVERIFY(!window->pause_btn->isEnabled());
+    const pid_t child = start_and_pause();
+    QVERIFY(child > 0);
+    QVERIFY(window->pause_btn->isEnabled());
+    QCOMPARE(window->status_label->text(), QStringLiteral("Paused: file 1/2: a-progress.wav"));
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Paused."));
+    QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
+
+    // The stopped stand-in cannot see its holds let go, and the file's clock stands
+    // still: the time shown does not move on across whole seconds.
+    QVERIFY(stand_in::release(path("a-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("a-progress.wav"), 2));
+    QTest::qWait(300);
+    const QString held = window->file_progress_label->text();
+    QTest::qWait(2500);
+    QCOMPARE(window->file_progress_label->text(), held);
+    QCOMPARE(fault::process_state(child), 'T');
+    QVERIFY(!log_lines(*window).contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
+    QCOMPARE(window->status_label->text(), QStringLiteral("Paused: file 1/2: a-progress.wav"));
+
+    window->pause_btn->click();
+    QVERIFY(!window->batch_paused());
+    QCOMPARE(window->pause_btn->text(), QStringLiteral("Pause"));
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: a-progress.wav"));
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Resumed."));
+    QVERIFY(window->desktop->sleep_inhibitor()->wanted());
+
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    QVERIFY(!window->pause_btn->isEnabled());
+    QCOMPARE(window->pause_btn->text(), QStringLiteral("Pause"));
+    // The batch's own lines are as without a pause, with the two lines of the pause
+    // between them.
+    QCOMPARE(log_lines(*window).mid(2), QStringList({
+                                            "--- Starting file 1/2: a-progress.wav ---",
+                                            "Paused.",
+                                            "Resumed.",
+                                            success_mark + " a-progress_encoded.mp3: Success",
+                                            "Completed 1/2 files",
+                                            "--- Starting file 2/2: c.wav ---",
+                                            success_mark + " c_encoded.mp3: Success",
+                                            "Completed 2/2 files",
+                                            "Done: 2 converted.",
+                                        }));
+    QVERIFY(fault::process_gone(child));
+}
+
+void TestWindowPause::paused_batch_ends_at_once_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("window closed") << true;
+}
+
+void TestWindowPause::paused_batch_ends_at_once()
+{
+    QFETCH(bool, closed);
+    const pid_t child = start_and_pause();
+    QVERIFY(child > 0);
+
+    if (closed) {
+        window->close();
+        QVERIFY(!window->pause_btn->isEnabled());
+        // The stopped stand-in would otherwise hold on for a minute.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 20000);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(watcher->count(complete), 0);
+    } else {
+        window->cancel_btn->click();
+        QVERIFY(!window->pause_btn->isEnabled());
+        QVERIFY(!window->cancel_btn->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 20000);
+        QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+        QCOMPARE(window->pause_btn->text(), QStringLiteral("Pause"));
+        QVERIFY(!window->pause_btn->isEnabled());
+    }
+    const QStringList lines = log_lines(*window);
+    QCOMPARE(lines.mid(2, 5), QStringList({
+                                  "--- Starting file 1/2: a-progress.wav ---",
+                                  "Paused.",
+                                  "Cancelling encoding...",
+                                  failure_mark + " a-progress_encoded.mp3: Cancelled by user",
+                                  "Completed 1/2 files",
+                              }));
+    QVERIFY(!lines.contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
+    QVERIFY(fault::process_gone(child));
+    QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
+}
+
+QTEST_MAIN(TestWindowPause)
+#include "test_window_pause.moc"

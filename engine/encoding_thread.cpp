@@ -38,6 +38,13 @@ namespace {
 
 constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
 constexpr int error_tail_characters = 500;
+// The system's text encoding, except on Windows: there it would be the ANSI code page,
+// and FFmpeg writes its messages (file names in them too) in UTF-8 whatever that is.
+#if defined(Q_OS_WIN)
+constexpr QStringDecoder::Encoding error_text_encoding = QStringDecoder::Utf8;
+#else
+constexpr QStringDecoder::Encoding error_text_encoding = QStringDecoder::System;
+#endif
 // The shortest time between two progress reports of a job.
 constexpr std::chrono::milliseconds progress_interval(100);
 
@@ -66,7 +73,7 @@ public:
     // The last 500 characters of the decoded text with every line end as LF.
     QString text() const
     {
-        QStringDecoder decode(QStringDecoder::System);
+        QStringDecoder decode(error_text_encoding);
         QString s = decode(bytes);
         s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -303,16 +310,21 @@ bool hold_child(const QProcess &process, bool hold)
 // canonical path of an existing file; else its name in the canonical path of its
 // folder, so that "./a/../tone.wav", "tone.wav" and the name reached through a linked
 // folder are one file before and after it is written; else the clean absolute path.
+// Windows file names are one file whatever their letter case.
 QString file_key(const QString &path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (!folder.isEmpty())
-        return QDir(folder).filePath(info.fileName());
-    return QDir::cleanPath(info.absoluteFilePath());
+    QString key = canonical;
+    if (key.isEmpty()) {
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        key = folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
+    }
+#if defined(Q_OS_WIN)
+    return key.toCaseFolded();
+#else
+    return key;
+#endif
 }
 
 // A job that did not succeed leaves no output under the result's name when its FFmpeg

@@ -3,10 +3,12 @@
 """Watches and closes the application's windows on an X display (the packaging check).
 
   x11-window.py wait --title Tarnwhistle [--pid PID] [--timeout 60] [--require-splash]
+                    [--other-than WINDOW_ID]
       Waits until a normal top-level window with exactly that title is mapped and
       prints its id. With --require-splash, a splash-screen window of the same
-      title must have been seen first. Fails when the time runs out or the process
-      PID ends first.
+      title must have been seen first. --other-than leaves that window out (under
+      Wine, whose splash screen is a normal window too: wait for the first, then
+      for another). Fails when the time runs out or the process PID ends first.
 
   x11-window.py close WINDOW_ID
       Asks the window to close the way a window manager does: a WM_DELETE_WINDOW
@@ -84,6 +86,8 @@ def wait(args):
     splash_seen_at = None
     while time.monotonic() - start < args.timeout:
         for window, types in mapped_windows(dpy, args.title):
+            if args.other_than is not None and window.id == int(args.other_than, 0):
+                continue
             now = time.monotonic() - start
             if splash in types:
                 if splash_seen_at is None:
@@ -129,6 +133,7 @@ def main():
     waiting.add_argument("--pid", type=int)
     waiting.add_argument("--timeout", type=float, default=60.0)
     waiting.add_argument("--require-splash", action="store_true")
+    waiting.add_argument("--other-than")
     closing = commands.add_parser("close")
     closing.add_argument("window")
     args = parser.parse_args()

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running and testing need, when missing.
+#   scripts/install-deps.sh           the Linux build and its tests
+#   scripts/install-deps.sh windows   also the Windows cross-build, Wine and the zip
 set -euo pipefail
 
 # dbus-daemon: the desktop tests run private message buses of their own.
 packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth imagemagick dbus-daemon)
+case "${1:-}" in
+  "") ;;
+  windows) packages+=(ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix wine64 fonts-dejavu-core) ;;
+  *) echo "usage: $0 [windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -133,9 +133,14 @@ EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
     // One search of the executable path at start-up, so a user learns before setting up
     // a batch that every job would fail; the batch itself still runs as usual.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+#if defined(Q_OS_WIN)
+        append_log(tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make "
+                      "sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle."));
+#else
         append_log(tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
                       "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
                       "then restart Tarnwhistle."));
+#endif
 }
 
 // A batch still running here (the application quits without closing the window)

@@ -30,6 +30,7 @@ void TestOutputPath::naming_data()
         QTest::newRow(name) << input << dir << QString::fromLatin1(format) << expected;
     };
 
+#if !defined(Q_OS_WIN)
     row("beside the input", "/media/clip.mp4", none, "mkv", "/media/clip_encoded.mkv");
     row("in the chosen directory", "/media/clip.mp4", QString("/out"), "mkv", "/out/clip_encoded.mkv");
     row("only the last extension goes", "/media/archive.tar.gz", none, "mp3", "/media/archive.tar_encoded.mp3");
@@ -51,11 +52,31 @@ void TestOutputPath::naming_data()
     row("relative input into a chosen directory", "clip.mp4", QString("/out"), "wav", "/out/clip_encoded.wav");
     row("spaces and non-ASCII kept", "/media/Sommer Ferien/Åsa på ön 🎬.webm", QString("/home/jo/Mina filer"),
         "mp4", "/home/jo/Mina filer/Åsa på ön 🎬_encoded.mp4");
-#if defined(Q_OS_WIN)
-    row("windows path beside the input", "C:/media/clip.mp4", none, "mkv", "C:\\media\\clip_encoded.mkv");
-    row("windows native input", "C:\\media\\clip.mp4", none, "mkv", "C:\\media\\clip_encoded.mkv");
-    row("windows drive root", "C:/media/clip.mp4", QString("D:/"), "mkv", "D:\\clip_encoded.mkv");
-    row("windows native directory", "C:/media/clip.mp4", QString("D:\\out\\"), "mkv", "D:\\out\\clip_encoded.mkv");
+#else
+    // The same cases in Windows paths, as the file dialog gives them (forward slashes)
+    // and as a user types them (backslashes): the output is always in backslashes.
+    row("beside the input", "C:/media/clip.mp4", none, "mkv", "C:\\media\\clip_encoded.mkv");
+    row("native input", "C:\\media\\clip.mp4", none, "mkv", "C:\\media\\clip_encoded.mkv");
+    row("in the chosen directory", "C:/media/clip.mp4", QString("D:/out"), "mkv", "D:\\out\\clip_encoded.mkv");
+    row("only the last extension goes", "C:/media/archive.tar.gz", none, "mp3", "C:\\media\\archive.tar_encoded.mp3");
+    row("hidden file is its own stem", "C:/media/.hidden", none, "mp3", "C:\\media\\.hidden_encoded.mp3");
+    row("no extension", "C:/media/noext", none, "mp3", "C:\\media\\noext_encoded.mp3");
+    row("a dot in a directory is no extension", "C:\\media\\v1.2\\clip", none, "ogg",
+        "C:\\media\\v1.2\\clip_encoded.ogg");
+    row("empty directory means beside the input", "C:/media/clip.mp4", QString(""), "3gp",
+        "C:\\media\\clip_encoded.3gp");
+    row("native directory with a trailing separator", "C:/media/clip.mp4", QString("D:\\out\\"), "mkv",
+        "D:\\out\\clip_encoded.mkv");
+    row("drive root directory", "C:/media/clip.mp4", QString("D:/"), "mkv", "D:\\clip_encoded.mkv");
+    row("input in a drive root", "C:/clip.mp4", none, "mkv", "C:\\clip_encoded.mkv");
+    row("network share", "//server/share/clips/clip.mp4", none, "mkv",
+        "\\\\server\\share\\clips\\clip_encoded.mkv");
+    row("into a network share", "C:/media/clip.mp4", QString("\\\\server\\share\\out"), "mkv",
+        "\\\\server\\share\\out\\clip_encoded.mkv");
+    row("relative input without a directory", "clip.mp4", none, "mkv", "clip_encoded.mkv");
+    row("relative input in a directory", "sub dir\\clip.mp4", none, "mkv", "sub dir\\clip_encoded.mkv");
+    row("spaces and non-ASCII kept", "C:/Users/Jo/Sommer Ferien/Åsa på ön 🎬.webm", QString("C:/Users/Jo/Mina filer"),
+        "mp4", "C:\\Users\\Jo\\Mina filer\\Åsa på ön 🎬_encoded.mp4");
 #endif
 }
 

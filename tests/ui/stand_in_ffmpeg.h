@@ -19,8 +19,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
 #include <sys/types.h>
+
+#include "tests/support/stand_in.h"
 
 namespace stand_in {
 
@@ -75,20 +76,7 @@ exit 0
 // The argument lists of every run so far, program name left out.
 inline QList<QStringList> runs(const QString &dir)
 {
-    QFile log(QDir(dir).filePath(QStringLiteral("args.log")));
-    QList<QStringList> all;
-    if (!log.open(QIODevice::ReadOnly))
-        return all;
-    QStringList current;
-    for (const QByteArray &line : log.readAll().split('\n')) {
-        if (line == "--end--") {
-            all.append(current);
-            current.clear();
-        } else if (!line.isEmpty()) {
-            current.append(QString::fromLocal8Bit(line));
-        }
-    }
-    return all;
+    return runs_in(QDir(dir).filePath(QStringLiteral("args.log")));
 }
 
 // Lets a run that reports its progress go on past its hold number `step` (1 or 2).
@@ -113,11 +101,6 @@ inline pid_t slow_pid(const QString &dir)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     return pid_t(file.readAll().trimmed().toLongLong());
-}
-
-inline bool process_gone(pid_t pid)
-{
-    return pid > 0 && ::kill(pid, 0) != 0;
 }
 
 } // namespace stand_in

@@ -392,10 +392,16 @@ void TestWindowExtras::ffmpeg_start_up_line()
 
     const QString log = window->log_text->toPlainText();
     if (reported) {
+#if defined(Q_OS_WIN)
+        QCOMPARE(log,
+                 QStringLiteral("FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make "
+                                "sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle."));
+#else
         QCOMPARE(log,
                  QStringLiteral("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
                                 "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
                                 "then restart Tarnwhistle."));
+#endif
     } else {
         QCOMPARE(log, QString());
     }

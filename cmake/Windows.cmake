@@ -1,0 +1,84 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build: the MinGW runtime and Qt's DLLs, the tests under Wine when
+# cross-compiling, and the zip a Windows user unpacks and runs.
+#
+#   cmake --build <build> --target windows_zip   makes <build>/Tarnwhistle-<version>-windows-x86_64.zip
+#
+# Included from the top-level CMakeLists.txt before the targets, so that the tests
+# pick up the Wine emulator set here.
+
+# Qt's prefix, its DLLs and plugins.
+get_filename_component(TARNWHISTLE_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
+set(TARNWHISTLE_QT_BIN "${TARNWHISTLE_QT_PREFIX}/bin")
+set(TARNWHISTLE_QT_PLUGINS "${TARNWHISTLE_QT_PREFIX}/plugins")
+
+# The C++ runtime DLLs that MinGW's programs load: the compiler knows where its own are.
+set(TARNWHISTLE_RUNTIME_DLLS)
+if(MINGW)
+  foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+      OUTPUT_VARIABLE _dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${_dll}" OR NOT EXISTS "${_dll}")
+      message(FATAL_ERROR "The MinGW runtime ${dll} was not found (${CMAKE_CXX_COMPILER} -print-file-name)")
+    endif()
+    get_filename_component(_dll "${_dll}" REALPATH)
+    list(APPEND TARNWHISTLE_RUNTIME_DLLS "${_dll}")
+  endforeach()
+endif()
+
+# Tests under Wine: ctest runs each test program through tests/wine/run-test.sh, in a
+# Wine prefix of the build tree that the wine_prefix fixture sets up first and ends last.
+if(CMAKE_CROSSCOMPILING)
+  find_program(TARNWHISTLE_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(TARNWHISTLE_WINE64 NAMES wine64)
+  find_program(TARNWHISTLE_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(TARNWHISTLE_WINESERVER NAMES wineserver)
+  if(TARNWHISTLE_WINE64 AND TARNWHISTLE_WINESERVER)
+    set(TARNWHISTLE_WINE_TESTS ON)
+    set(_dll_dirs "${TARNWHISTLE_QT_BIN}")
+    foreach(_dll IN LISTS TARNWHISTLE_RUNTIME_DLLS)
+      get_filename_component(_dir "${_dll}" DIRECTORY)
+      list(APPEND _dll_dirs "${_dir}")
+    endforeach()
+    list(REMOVE_DUPLICATES _dll_dirs)
+    list(JOIN _dll_dirs ":" _dll_dirs)
+    set(TARNWHISTLE_WINE_FFMPEG_DIR "${PROJECT_BINARY_DIR}/tests/support/wine-ffmpeg")
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env
+      "TARNWHISTLE_WINE64=${TARNWHISTLE_WINE64}"
+      "TARNWHISTLE_WINESERVER=${TARNWHISTLE_WINESERVER}"
+      "TARNWHISTLE_WINE_DLL_DIRS=${_dll_dirs}"
+      "TARNWHISTLE_WINE_FFMPEG_DIR=${TARNWHISTLE_WINE_FFMPEG_DIR}"
+      "WINEPREFIX=${PROJECT_BINARY_DIR}/wine-prefix"
+      bash ${PROJECT_SOURCE_DIR}/tests/wine/run-test.sh)
+    add_test(NAME wine_prefix_setup COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --setup)
+    add_test(NAME wine_prefix_cleanup COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --cleanup)
+    set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+    set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
+  else()
+    message(STATUS "wine64 not found: the Windows tests are built but not run")
+  endif()
+endif()
+
+# The zip: the program, its picture, Qt's DLLs and the two plugins it needs (the
+# Windows platform and the Windows style), the MinGW runtime and the licences, in one
+# folder that runs as it is unpacked.
+set(TARNWHISTLE_ZIP_NAME "Tarnwhistle-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
+set(TARNWHISTLE_ZIP "${PROJECT_BINARY_DIR}/${TARNWHISTLE_ZIP_NAME}.zip")
+add_custom_command(OUTPUT "${TARNWHISTLE_ZIP}"
+  COMMAND ${CMAKE_COMMAND}
+    -D "FOLDER=${PROJECT_BINARY_DIR}/windows-zip/${TARNWHISTLE_ZIP_NAME}"
+    -D "ZIP=${TARNWHISTLE_ZIP}"
+    -D "PROGRAM=$<TARGET_FILE:tarnwhistle>"
+    -D "SPLASH=${PROJECT_SOURCE_DIR}/resources/splash.png"
+    -D "LICENSE=${PROJECT_SOURCE_DIR}/LICENSE"
+    -D "QT_BIN=${TARNWHISTLE_QT_BIN}"
+    -D "QT_PLUGINS=${TARNWHISTLE_QT_PLUGINS}"
+    -D "QT_LICENSES=${TARNWHISTLE_QT_PREFIX}/licenses"
+    -D "RUNTIME_DLLS=${TARNWHISTLE_RUNTIME_DLLS}"
+    -D "STRIP=${CMAKE_STRIP}"
+    -P ${PROJECT_SOURCE_DIR}/packaging/windows-zip.cmake
+  DEPENDS tarnwhistle ${PROJECT_SOURCE_DIR}/packaging/windows-zip.cmake ${PROJECT_SOURCE_DIR}/resources/splash.png
+  COMMENT "Making ${TARNWHISTLE_ZIP_NAME}.zip"
+  VERBATIM)
+add_custom_target(windows_zip DEPENDS "${TARNWHISTLE_ZIP}")

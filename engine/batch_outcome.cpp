@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/batch_outcome.h"
 
+#include "engine/encoding_thread.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
 namespace {
-
-// What the worker puts before the tail of FFmpeg's error output.
-const QLatin1String ffmpeg_error_prefix("FFmpeg error: ");
 
 // A reason longer than this is shortened in the middle for the end-of-batch text:
 // FFmpeg's last line names a path or stream at its start and the error at its end.
@@ -39,7 +38,8 @@ void BatchOutcome::record(const EncodingJob &job, bool success, const QString &m
 
 QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
 {
-    QString text = message.startsWith(ffmpeg_error_prefix) ? message.mid(ffmpeg_error_prefix.size()) : message;
+    const QString prefix = EncodingThread::ffmpeg_error_prefix();
+    QString text = message.startsWith(prefix) ? message.mid(prefix.size()) : message;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QString line;

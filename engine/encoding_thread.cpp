@@ -342,6 +342,11 @@ void remove_written_output(const EncodingJob &job, const FileStamp &before)
 
 } // namespace
 
+QString EncodingThread::ffmpeg_error_prefix()
+{
+    return QStringLiteral("FFmpeg error: ");
+}
+
 QString EncodingThread::overwrites_input_message()
 {
     return QStringLiteral("Skipped: the output file is also an input file of this batch, so it was left untouched");
@@ -614,5 +619,5 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
         return {true, QStringLiteral("Success")};
 
     const QString text = tail.text();
-    return {false, QStringLiteral("FFmpeg error: ") + (text.isEmpty() ? QStringLiteral("Unknown error") : text)};
+    return {false, ffmpeg_error_prefix() + (text.isEmpty() ? QStringLiteral("Unknown error") : text)};
 }

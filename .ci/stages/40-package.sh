@@ -8,6 +8,7 @@
 # step fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/xvfb.sh
 root=$PWD
 
 app_id=org.brackenmoor.Tarnwhistle
@@ -96,15 +97,7 @@ cmake -D FILE_LIST="$work/files" -D DATA_DIR=/usr/share -D APP_ID="$app_id" \
   -D VERSION="$version" -P packaging/check-metadata.cmake
 
 echo "package: -- start the installed program under Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=:$(tr -dc '0-9' <"$work/display")
+start_xvfb "$work"
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

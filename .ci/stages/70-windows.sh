@@ -7,6 +7,7 @@
 # window manager would and expects exit code 0.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/xvfb.sh
 root=$PWD
 
 build_dir=$root/build-windows
@@ -67,15 +68,7 @@ for file in tarnwhistle.exe splash.png Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll lib
 done
 
 step "start the unpacked program under Wine"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=:$(tr -dc '0-9' <"$work/display")
+start_xvfb "$work"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 unset WINEPATH WAYLAND_DISPLAY
 

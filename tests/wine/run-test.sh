@@ -10,7 +10,10 @@
 #
 # Set by the emulator: WINEPREFIX, TARNWHISTLE_WINE64, TARNWHISTLE_WINESERVER,
 # TARNWHISTLE_WINE_DLL_DIRS (the folders of Qt's and MinGW's DLLs, ":"-separated) and
-# TARNWHISTLE_WINE_FFMPEG_DIR (a folder holding the stand-in as ffmpeg.exe).
+# TARNWHISTLE_WINE_FFMPEG_DIR (a folder holding the stand-in as ffmpeg.exe). A test
+# that needs the real FFmpeg has TARNWHISTLE_WINE_REAL_FFMPEG_DIR (a folder holding
+# ffmpeg.exe and ffprobe.exe for Windows) in its environment: that folder takes the
+# stand-in's place.
 #
 # Wine's facts that shape this script:
 # - Qt Test writes to the debugger output when the program has no console: the report
@@ -67,10 +70,12 @@ esac
 program=$1
 shift
 
-# The DLLs' folders, and the stand-in ffmpeg.exe where a machine would have FFmpeg.
+# The DLLs' folders, and ffmpeg.exe (the real one or the stand-in) where a machine
+# would have FFmpeg.
 winepath=
 IFS=: read -r -a dll_dirs <<<"${TARNWHISTLE_WINE_DLL_DIRS:-}"
-for dir in "${dll_dirs[@]}" "${TARNWHISTLE_WINE_FFMPEG_DIR:-}"; do
+ffmpeg_dir=${TARNWHISTLE_WINE_REAL_FFMPEG_DIR:-${TARNWHISTLE_WINE_FFMPEG_DIR:-}}
+for dir in "${dll_dirs[@]}" "$ffmpeg_dir"; do
   [ -n "$dir" ] && winepath+="${winepath:+;}Z:${dir//\//\\}"
 done
 export WINEPATH=$winepath

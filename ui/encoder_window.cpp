@@ -131,6 +131,8 @@ EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
     init_ui();
     desktop = new BatchDesktop(APP_NAME, APP_ID, this);
     connect(desktop, &BatchDesktop::log_line, this, &EncoderWindow::append_log);
+    // Asked for only when the taskbar button is first updated, once the window is up.
+    desktop->set_window([this] { return quintptr(winId()); });
     // One search for FFmpeg at start-up, where the batch will look for it, so a user
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.
@@ -813,6 +815,7 @@ void EncoderWindow::on_encoding_finished()
     box.setInformativeText(details);
     widen_for(box, details);
     box.exec();
+    desktop->outcome_seen();
 }
 
 void EncoderWindow::closeEvent(QCloseEvent *event)

@@ -52,6 +52,17 @@ case "${1:-}" in
       echo "run-test.sh: wineboot failed in $WINEPREFIX" >&2
       exit 1
     fi
+    # Windows without a display: Wine's null graphics driver, so that tests can make
+    # real top-level windows (the taskbar button's) with no X server.
+    if ! "$TARNWHISTLE_WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+           </dev/null >>"$log" 2>&1; then
+      cat "$log"
+      echo "run-test.sh: could not set Wine's graphics driver in $WINEPREFIX" >&2
+      exit 1
+    fi
+    # Wine's processes started by wineboot keep the driver they began with: start again.
+    "$TARNWHISTLE_WINESERVER" -k </dev/null >/dev/null 2>&1
+    "$TARNWHISTLE_WINESERVER" -w </dev/null >/dev/null 2>&1
     "$TARNWHISTLE_WINESERVER" -p </dev/null >/dev/null 2>&1
     echo "Wine prefix ready: $WINEPREFIX ($("$TARNWHISTLE_WINE64" --version 2>/dev/null))"
     exit 0

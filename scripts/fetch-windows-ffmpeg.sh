@@ -40,14 +40,7 @@ if [ "$print_only" -eq 1 ]; then
   exit 0
 fi
 
-if ! command -v npm >/dev/null; then
-  say "installing npm"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update >&2
-  "${as_root[@]}" apt-get install -y --no-install-recommends npm >&2
-fi
+command -v npm >/dev/null || bash "$(dirname "$0")/install-deps.sh" windows >&2
 
 mkdir -p "$cache/tarballs" "$folder"
 for entry in "${packages[@]}"; do

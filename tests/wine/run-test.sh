@@ -29,6 +29,9 @@ set -uo pipefail
 export WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# One locale whatever the machine's: Wine takes its code pages and the encoding of
+# Unix names from it.
+export LC_ALL=C.UTF-8
 # No X display: Wine's programs never open a window, and tests draw offscreen.
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -139,8 +139,7 @@ EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
     if (find_program(QStringLiteral("ffmpeg")).isEmpty())
 #if defined(Q_OS_WIN)
         append_log(tr("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install "
-                      "FFmpeg and make sure the folder that holds ffmpeg.exe is on PATH, then restart "
-                      "Tarnwhistle.")
+                      "FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.")
                        .arg(program_folder()));
 #else
         append_log(tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "

@@ -4,6 +4,7 @@
 // says when there is none (on Windows naming the folder to put ffmpeg.exe in).
 #include "engine/encoding_thread.h"
 #include "engine/program_lookup.h"
+#include "tests/engine/job_builder.h"
 #include "tests/support/stand_in.h"
 #include "ui/encoder_window.h"
 
@@ -99,15 +100,7 @@ void TestProgramLookup::where_ffmpeg_is_found()
                                                             : QDir(path_dir).filePath(stand_in::program_name())));
 
     // The worker runs the program found.
-    EncodingJob job;
-    job.input_file = dir->filePath(QStringLiteral("a.wav"));
-    job.output_file = dir->filePath(QStringLiteral("a_encoded.mp3"));
-    job.format = QStringLiteral("mp3");
-    job.audio_codec = QStringLiteral("mp3");
-    job.audio_bitrate = QStringLiteral("192k");
-    job.sample_rate = QStringLiteral("44100");
-    job.bit_depth = QStringLiteral("16");
-    job.audio_only = true;
+    const EncodingJob job = mp3_job(dir->filePath(QStringLiteral("a.wav")));
     EncodingThread worker({});
     const QPair<bool, QString> result = worker.encode_file(job);
     if (found == QLatin1String("none")) {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The taskbar button's progress: the states a batch goes through, seen through a
-// recording sink in place of the system's taskbar, its pace, and on Windows the
-// system's own calls on a real window.
+// recording sink in place of the system's taskbar, its pace, the window's batch with
+// its "Complete" box, and on Windows the system's own calls on a real window.
 #include "desktop/batch_desktop.h"
 #include "desktop/launcher_entry.h"
 #include "desktop/taskbar_progress.h"
+#include "ui/encoder_window.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QtTest>
 
 #if defined(Q_OS_WIN)
@@ -50,6 +54,7 @@ private slots:
     void states_follow_the_batch_data();
     void states_follow_the_batch();
     void updates_a_few_times_a_second();
+    void window_shows_failures_until_seen();
     void real_taskbar_calls();
 };
 
@@ -162,6 +167,41 @@ void TestTaskbarProgress::updates_a_few_times_a_second()
     QCOMPARE(received.mid(received.size() - 2), QStringList({"normal 1.000", "none"}));
 }
 
+// The window's batch in which every file fails (no FFmpeg anywhere): red while the
+// "Complete" box is up, cleared once it is closed.
+void TestTaskbarProgress::window_shows_failures_until_seen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray saved_path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(QDir::toNativeSeparators(dir.path())));
+    EncoderWindow window;
+    QStringList received;
+    window.desktop->taskbar_progress()->set_sink([&](TaskbarProgress::State state, double progress) {
+        received << shown(state, progress);
+        return true;
+    });
+    window.file_list->addItem(dir.filePath(QStringLiteral("a.wav")));
+
+    QString while_box_up;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || received.isEmpty())
+            return;
+        while_box_up = received.last();
+        box->accept();
+    });
+    poll.start(20);
+    window.start_encoding();
+    QTRY_VERIFY_WITH_TIMEOUT(!while_box_up.isEmpty(), 60000);
+    qputenv("PATH", saved_path);
+    QCOMPARE(while_box_up, QStringLiteral("error 1.000"));
+    QTRY_COMPARE_WITH_TIMEOUT(received.last(), QStringLiteral("none"), 20000);
+    QCOMPARE(received.first(), QStringLiteral("normal 0.000"));
+    QCOMPARE(received.mid(received.size() - 2), QStringList({"error 1.000", "none"}));
+}
+
 void TestTaskbarProgress::real_taskbar_calls()
 {
 #if defined(Q_OS_WIN)
@@ -195,5 +235,5 @@ void TestTaskbarProgress::real_taskbar_calls()
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestTaskbarProgress)
+QTEST_MAIN(TestTaskbarProgress)
 #include "test_taskbar_progress.moc"

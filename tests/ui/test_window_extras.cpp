@@ -465,6 +465,7 @@ void TestWindowExtras::tab_order_data()
                                                  "fps_combo",
                                                  "Browse...",
                                                  "reset_output_dir_btn",
+                                                 "skip_existing_check",
                                                  "encode_btn",
                                                  "pause_btn",
                                                  "cancel_btn",
@@ -473,7 +474,8 @@ void TestWindowExtras::tab_order_data()
                               << QStringList{"file_list",         "Add Files",          "Remove Selected",
                                              "Clear All",         "format_combo",       "audio_only_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
-                                             "Browse...",         "encode_btn",         "log_text"};
+                                             "Browse...",         "skip_existing_check", "encode_btn",
+                                             "log_text"};
 }
 
 void TestWindowExtras::tab_order()

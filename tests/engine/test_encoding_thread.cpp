@@ -26,6 +26,12 @@ using Result = QPair<bool, QString>;
 
 namespace {
 
+// The input of a job written as "input>output".
+QString spec_input(const QString &spec)
+{
+    return spec.section(QLatin1Char('>'), 0, 0);
+}
+
 // The stand-in's orders for every run: its process id in <input>.pid, its arguments in
 // <input>.args, and its input appended to runs.log in the test's folder. What a test
 // asks of the run for one input goes into a section for that input's name (behave()).
@@ -176,6 +182,12 @@ private slots:
     void output_that_is_an_input_is_not_run();
     void two_jobs_with_one_output_data();
     void two_jobs_with_one_output();
+    void unfinished_file_never_takes_a_batch_file_data();
+    void unfinished_file_never_takes_a_batch_file();
+    void skip_existing_outputs_data();
+    void skip_existing_outputs();
+    void missing_output_folder_data();
+    void missing_output_folder();
     void child_is_in_a_job_that_ends_with_the_application();
     void child_ends_when_the_application_is_killed();
 
@@ -708,6 +720,189 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
              }));
     QVERIFY(!ran("x.wav"));
     QCOMPARE(read_file(in("x_encoded.mp3")), QByteArray("precious"));
+}
+
+void TestEncodingThread::unfinished_file_never_takes_a_batch_file_data()
+{
+    // The batch's jobs as "input>output" (paths in the test folder); which jobs are left
+    // out, by 1-based position; the rest run. The files named as inputs exist.
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<QList<int>>("left_out");
+    QTest::newRow("an input is another job's unfinished file")
+        << QStringList{"a.wav>a_encoded.mp3", "a_encoded.tarnwhistle-part.mp3>b_encoded.mp3"} << QList<int>{1};
+    QTest::newRow("an input is its own job's unfinished file")
+        << QStringList{"x.tarnwhistle-part.wav>x.wav"} << QList<int>{1};
+    QTest::newRow("another job's output is the unfinished file")
+        << QStringList{"a.wav>c.mp3", "b.wav>c.tarnwhistle-part.mp3"} << QList<int>{1};
+    QTest::newRow("a later job's output is the unfinished file")
+        << QStringList{"b.wav>c.tarnwhistle-part.mp3", "a.wav>c.mp3"} << QList<int>{2};
+    QTest::newRow("outputs that only look alike") << QStringList{"a.wav>c.mp3", "b.wav>c.mp4", "d.wav>c_part.mp3"}
+                                                  << QList<int>{};
+#if !defined(Q_OS_WIN)
+    // On Linux letter case makes two files.
+    QTest::newRow("names in other letter case are other files")
+        << QStringList{"a.wav>C.mp3", "b.wav>c.tarnwhistle-part.mp3", "Tone.wav>tone.mp3", "tone.wav>Tone.mp3"}
+        << QList<int>{};
+#endif
+}
+
+void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
+{
+    QFETCH(QStringList, jobs);
+    QFETCH(QList<int>, left_out);
+    QVERIFY(QDir().mkpath(in("sub")));
+    QList<EncodingJob> batch;
+    for (const QString &spec : jobs) {
+        const QString input = spec_input(spec);
+        QVERIFY(write_file(in(input), "input " + input.toUtf8()));
+        EncodingJob one = job(input);
+        one.output_file = in(spec.section('>', 1));
+        batch << one;
+    }
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    for (int i = 0; i < batch.size(); ++i) {
+        const EncodingJob &one = batch.at(i);
+        const QString name = QFileInfo(unfinished_path(one.output_file)).fileName();
+        const QString complete = recorder.events.filter(QStringLiteral(" %1 ").arg(i + 1)).filter("complete").value(0);
+        if (left_out.contains(i + 1)) {
+            QVERIFY2(complete.endsWith(EncodingThread::unfinished_name_taken_message(name)), qPrintable(complete));
+            QVERIFY2(recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)), qPrintable(complete));
+            QVERIFY(!ran(spec_input(jobs.at(i))));
+        } else {
+            QVERIFY2(complete.endsWith(" true " + QString::number(i + 1) + " Success"), qPrintable(complete));
+        }
+    }
+    // Every input is there as it was.
+    for (const QString &spec : jobs) {
+        const QString input = spec_input(spec);
+        QCOMPARE(read_file(in(input)), "input " + input.toUtf8());
+    }
+}
+
+void TestEncodingThread::skip_existing_outputs_data()
+{
+    // Which outputs exist before the batch of a.wav, b.wav and c.wav (b's as a folder
+    // when so named), whether the box is on, and the jobs the stand-in then runs.
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("skip");
+    QTest::addColumn<QStringList>("run");
+    QTest::newRow("off: every file again") << QStringList{"a", "c"} << false << QStringList{"a.wav", "b.wav", "c.wav"};
+    QTest::newRow("on: only the missing") << QStringList{"a", "c"} << true << QStringList{"b.wav"};
+    QTest::newRow("on, none there") << QStringList{} << true << QStringList{"a.wav", "b.wav", "c.wav"};
+    QTest::newRow("on, a killed run's file is no result") << QStringList{"a", "b part"} << true
+                                                          << QStringList{"b.wav", "c.wav"};
+    QTest::newRow("on, a folder of that name is no result") << QStringList{"b folder"} << true
+                                                            << QStringList{"a.wav", "b.wav", "c.wav"};
+}
+
+void TestEncodingThread::skip_existing_outputs()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(bool, skip);
+    QFETCH(QStringList, run);
+
+    QList<EncodingJob> batch;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+        QVERIFY(write_file(in(name), "wave"));
+        batch << job(name);
+    }
+    for (const QString &which : existing) {
+        const EncodingJob &one = batch.at(which.at(0).toLatin1() - 'a');
+        if (which.endsWith(" part"))
+            QVERIFY(write_file(unfinished_path(one.output_file), "half"));
+        else if (which.endsWith(" folder"))
+            QVERIFY(QDir().mkpath(one.output_file));
+        else
+            QVERIFY(write_file(one.output_file, "an earlier result"));
+    }
+    behave("b.wav", "write", "new");
+    EncodingThread worker(batch);
+    worker.set_skip_existing(skip);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    QStringList ran_now;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+        if (ran(name))
+            ran_now << name;
+    }
+    QCOMPARE(ran_now, run);
+    for (int i = 0; i < batch.size(); ++i) {
+        const QString name = QFileInfo(batch.at(i).output_file).fileName();
+        const QString input = QFileInfo(batch.at(i).input_file).fileName();
+        if (run.contains(input)) {
+            QVERIFY(!recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)));
+            continue;
+        }
+        // Left out as a success, announced as not run; the earlier result untouched.
+        QVERIFY(recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)));
+        QVERIFY(recorder.events.contains(QStringLiteral("complete %1 true %2 %3")
+                                             .arg(name)
+                                             .arg(i + 1)
+                                             .arg(EncodingThread::already_converted_message())));
+        QCOMPARE(read_file(batch.at(i).output_file), QByteArray("an earlier result"));
+    }
+    if (run.contains("b.wav") && !existing.contains("b folder"))
+        QCOMPARE(read_file(batch.at(1).output_file), QByteArray("new"));
+}
+
+void TestEncodingThread::missing_output_folder_data()
+{
+    // The output folder, gone since it was chosen: whether it can be made again.
+    QTest::addColumn<bool>("can_make");
+    QTest::newRow("made again") << true;
+    QTest::newRow("cannot be made") << false;
+}
+
+void TestEncodingThread::missing_output_folder()
+{
+    QFETCH(bool, can_make);
+    // A file where a folder above the output folder would have to be.
+    QVERIFY(write_file(in("blocked"), "a file"));
+    const QString folder = in(can_make ? "gone/out" : "blocked/out");
+    QList<EncodingJob> batch;
+    for (const char *name : {"a.wav", "b.wav"}) {
+        QVERIFY(write_file(in(name), "wave"));
+        EncodingJob one = job(name);
+        one.output_file = QDir(folder).filePath(QFileInfo(one.output_file).fileName());
+        batch << one;
+    }
+    EncodingJob beside = job("c.wav");
+    QVERIFY(write_file(in("c.wav"), "wave"));
+    batch << beside;
+
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QStringList folder_failures;
+    connect(&worker, &EncodingThread::output_folder_failed, this,
+            [&](const QString &path, const QString &reason) { folder_failures << path + " | " + reason; });
+    QVERIFY(run_to_end(worker, recorder));
+
+    QVERIFY(ran("c.wav"));
+    QCOMPARE(QFileInfo(folder).isDir(), can_make);
+    if (can_make) {
+        QVERIFY(folder_failures.isEmpty());
+        QVERIFY(ran("a.wav") && ran("b.wav"));
+        QVERIFY(QFile::exists(batch.at(0).output_file) && QFile::exists(batch.at(1).output_file));
+        return;
+    }
+    // Said once, with the system's reason; its files fail with it and never run.
+    QCOMPARE(folder_failures.size(), 1);
+    QVERIFY2(folder_failures.first().startsWith(QDir::toNativeSeparators(folder) + " | "),
+             qPrintable(folder_failures.first()));
+    const QString reason = folder_failures.first().section(" | ", 1);
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!ran("a.wav") && !ran("b.wav"));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(recorder.events.contains(QStringLiteral("complete %1 false %2 %3")
+                                              .arg(QFileInfo(batch.at(i).output_file).fileName())
+                                              .arg(i + 1)
+                                              .arg(EncodingThread::output_folder_message(reason))),
+                 qPrintable(recorder.events.join('\n')));
+    }
 }
 
 void TestEncodingThread::child_is_in_a_job_that_ends_with_the_application()

@@ -51,6 +51,9 @@ private slots:
     void output_that_is_an_input_is_left_alone();
     void two_files_with_one_output_data();
     void two_files_with_one_output();
+    void skip_files_already_converted_data();
+    void skip_files_already_converted();
+    void output_folder_that_has_gone();
     void closing_during_a_batch_asks_first_data();
     void closing_during_a_batch_asks_first();
     void ending_session_closes_without_asking();
@@ -460,6 +463,70 @@ void TestWindowBatch::two_files_with_one_output()
         QCOMPARE(runs.size(), round);
         QCOMPARE(runs.last().at(1), inputs.at(0));
         QCOMPARE(contents(window->jobs.at(0).output_file), QByteArray("encoded\n"));
+    }
+}
+
+void TestWindowBatch::skip_files_already_converted_data()
+{
+    QTest::addColumn<bool>("skip");
+    QTest::newRow("off: converted again") << false;
+    QTest::newRow("on: left out and counted as skipped") << true;
+}
+
+void TestWindowBatch::skip_files_already_converted()
+{
+    QFETCH(bool, skip);
+    // Off at start-up: nothing is remembered between runs.
+    QVERIFY(!window->skip_existing_check->isChecked());
+    QCOMPARE(window->skip_existing_check->text(), QStringLiteral("Skip files already converted"));
+    QFile earlier(path("a_encoded.mp3"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("converted before\n") > 0);
+    earlier.close();
+    QFile::remove(path("c_encoded.mp3"));
+
+    window->skip_existing_check->setChecked(skip);
+    window->file_list->addItems({path("a.wav"), path("c.wav")});
+    QVERIFY(run_batch(*window, *watcher));
+
+    const QString first = skip ? success_mark + " a_encoded.mp3: Skipped: its output file already exists"
+                               : success_mark + " a_encoded.mp3: Success";
+    QCOMPARE(log_lines(*window).mid(2),
+             (QStringList{"--- Starting file 1/2: a.wav ---", first, "Completed 1/2 files",
+                          "--- Starting file 2/2: c.wav ---", success_mark + " c_encoded.mp3: Success",
+                          "Completed 2/2 files", skip ? "Done: 1 converted, 1 skipped." : "Done: 2 converted."}));
+    QCOMPARE(watcher->boxes.last().informative, skip ? QStringLiteral("1 converted, 1 skipped.")
+                                                     : QStringLiteral("2 converted."));
+    QCOMPARE(window->progress_bar->value(), 2);
+    QCOMPARE(stand_in::runs(dir.path()).size(), skip ? 1 : 2);
+    QCOMPARE(contents(path("a_encoded.mp3")), skip ? QByteArray("converted before\n") : QByteArray("encoded\n"));
+    QFile::remove(path("a_encoded.mp3"));
+    QFile::remove(path("c_encoded.mp3"));
+}
+
+void TestWindowBatch::output_folder_that_has_gone()
+{
+    // Chosen, then deleted: made again at the start. One that cannot be made (a file
+    // stands where its parent folder would be) is said once in the log.
+    QFile blocker(path("not a folder"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const bool can_make : {true, false}) {
+        const QString folder = path(can_make ? "gone/out" : "not a folder/out");
+        window->output_dir = folder;
+        window->file_list->clear();
+        window->file_list->addItems({path("a.wav"), path("c.wav")});
+        QVERIFY(run_batch(*window, *watcher));
+        const QStringList lines = log_lines(*window);
+        QCOMPARE(QFileInfo(folder).isDir(), can_make);
+        QCOMPARE(lines.filter(QRegularExpression("^Could not create the output folder")).size(), can_make ? 0 : 1);
+        if (can_make) {
+            QCOMPARE(lines.last(), QStringLiteral("Done: 2 converted."));
+            continue;
+        }
+        QVERIFY2(lines.at(2).startsWith("Could not create the output folder " + folder + ": "),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter(failure_mark + " a_encoded.mp3: Could not create the output folder: ").size(), 1);
+        QCOMPARE(lines.last(), QStringLiteral("Done: 2 failed."));
     }
 }
 

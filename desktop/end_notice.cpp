@@ -23,11 +23,14 @@ EndNotice EndNotice::for_batch(const Counts &counts)
 {
     EndNotice notice;
     QString body = tr("%1, %2 failed").arg(files_converted(counts.converted)).arg(counts.failed);
+    if (counts.cancelled > 0)
+        body += tr(", %1 cancelled").arg(counts.cancelled);
     if (counts.skipped > 0)
         body += tr(", %1 skipped").arg(counts.skipped);
-    if (counts.not_started > 0) {
+    if (counts.not_started > 0 || counts.cancelled > 0) {
         notice.summary = tr("Conversion stopped");
-        body += tr(", %1 not started").arg(counts.not_started);
+        if (counts.not_started > 0)
+            body += tr(", %1 not started").arg(counts.not_started);
     } else {
         notice.summary = tr("Conversion finished");
     }

@@ -62,7 +62,7 @@ void TestTaskbarProgress::states_follow_the_batch_data()
 {
     // Each step: what the window tells the desktop, then what the button shows after it.
     //   start N | job N | progress N POS DUR | done N | pause | resume | close
-    //   | end FAILED | seen
+    //   | end FAILED [CANCELLED] | seen
     QTest::addColumn<QStringList>("steps");
 
     QTest::newRow("paused on the way, one file failed")
@@ -74,10 +74,13 @@ void TestTaskbarProgress::states_follow_the_batch_data()
     QTest::newRow("all converted")
         << QStringList{"start 1 > normal 0.000", "job 1 > normal 0.000", "progress 1 250 1000 > normal 0.250",
                        "done 1 > normal 1.000", "end 0 > none"};
+    // A file stopped by the cancel has not failed.
     QTest::newRow("cancelled while paused")
-        << QStringList{"start 3 > normal 0.000",        "job 1 > normal 0.000",   "progress 1 900 1000 > normal 0.300",
-                       "pause > paused 0.300",          "done 1 > paused 0.333",  "end 1 > error 0.333",
-                       "seen > none"};
+        << QStringList{"start 3 > normal 0.000", "job 1 > normal 0.000",  "progress 1 900 1000 > normal 0.300",
+                       "pause > paused 0.300",   "done 1 > paused 0.333", "end 0 1 > none"};
+    QTest::newRow("cancelled after a failure")
+        << QStringList{"start 3 > normal 0.000", "job 1 > normal 0.000", "done 1 > normal 0.333",
+                       "job 2 > normal 0.333",   "done 2 > normal 0.667", "end 1 1 > error 0.667", "seen > none"};
     QTest::newRow("unknown duration")
         << QStringList{"start 2 > normal 0.000", "job 1 > normal 0.000", "progress 1 5000 -1 > normal 0.000",
                        "done 1 > normal 0.500",  "end 1 > error 0.500",  "seen > none"};
@@ -121,7 +124,7 @@ void TestTaskbarProgress::states_follow_the_batch()
         else if (what == "close")
             desktop.window_closing();
         else if (what == "end")
-            desktop.batch_ended(true, {0, int(number(1)), 0, 0});
+            desktop.batch_ended(true, {0, int(number(1)), 0, 0, words.size() > 2 ? int(number(2)) : 0});
         else if (what == "seen")
             desktop.outcome_seen();
         else

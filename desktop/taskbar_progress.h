@@ -43,9 +43,6 @@ public:
     // Takes the bar off the button (after any update still waiting).
     void hide();
 
-    // What was shown last, and what is waiting to be.
-    State state() const { return wanted_state; }
-    double progress() const { return wanted_progress; }
     // Updates handed on so far, and how many of them the system refused.
     int updates_sent() const { return sent; }
     int updates_refused() const { return refused; }

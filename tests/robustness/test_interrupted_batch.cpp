@@ -49,6 +49,7 @@ private slots:
     void initTestCase();
     void cut_off_mid_file_data();
     void cut_off_mid_file();
+    void terminated_after_the_batch();
 
 private:
     QTemporaryDir sources;
@@ -173,6 +174,33 @@ void TestInterruptedBatch::cut_off_mid_file()
     }
     QCOMPARE(entries(dir.path()),
              QStringList({"first.wav", "first_encoded.mp3", "long tone.flac", "long tone_encoded.mp3"}));
+}
+
+void TestInterruptedBatch::terminated_after_the_batch()
+{
+    // The real executable at the end of its batch (its last file converted, the
+    // "Complete" box about to open or open): asked to end, it ends normally.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath("first.wav");
+    QVERIFY(QFile::copy(short_tone, first));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_PLUGIN_PATH", QStringLiteral(PLUGIN_DIR));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setStandardInputFile(QProcess::nullDevice());
+    app.start(QStringLiteral(APPLICATION), {"-plugin", "tarnwhistle_batch_starter:" + first});
+    QVERIFY(app.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("first_encoded.mp3")), 60000);
+    QVERIFY(::kill(pid_t(app.processId()), SIGTERM) == 0);
+    if (!app.waitForFinished(30000)) {
+        app.kill();
+        app.waitForFinished(10000);
+        QFAIL("the application did not end when asked to");
+    }
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestInterruptedBatch)

@@ -36,6 +36,7 @@ void BatchDesktop::batch_started(int files)
     running = 0;
     completed = 0;
     fraction = 0;
+    weighted = -1;
     inhibitor.acquire(awake_reason());
     show_progress();
 }
@@ -52,6 +53,14 @@ void BatchDesktop::job_progress(int current, qint64 position_ms, qint64 duration
     if (!in_batch || current != running || current <= completed || duration_ms <= 0)
         return;
     fraction = std::clamp(double(position_ms) / double(duration_ms), 0.0, 1.0);
+    show_progress();
+}
+
+void BatchDesktop::batch_progress(double done)
+{
+    if (!in_batch)
+        return;
+    weighted = std::clamp(done, 0.0, 1.0);
     show_progress();
 }
 
@@ -96,5 +105,5 @@ void BatchDesktop::show_progress()
     if (!in_batch || total <= 0)
         return;
     const double share = running > completed ? fraction : 0.0;
-    launcher.show((completed + share) / total, total - completed);
+    launcher.show(weighted >= 0 ? weighted : (completed + share) / total, total - completed);
 }

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QBasicTimer>
+#include <QProgressBar>
+
+// The batch's bar. While its range is 0 to 0 (a file is being converted) it shows a
+// busy pattern of its own, a block that sweeps to and fro a few times a second,
+// drawn with the style's bar pieces: the style's own busy indicator repaints the whole
+// bar sixty times a second with wide diagonal lines, which costs a seventh of a core
+// for as long as a file converts. Each frame repaints only where the block was and is.
+// The pattern stands still while held (a paused batch) and while the bar is hidden;
+// otherwise the bar is a plain QProgressBar.
+class BatchBar : public QProgressBar
+{
+    Q_OBJECT
+
+public:
+    // Time between two frames of the busy pattern, and frames of one sweep across.
+    static constexpr int frame_ms = 100;
+    static constexpr int sweep_frames = 20;
+
+    explicit BatchBar(QWidget *parent = nullptr);
+
+    // Whether the bar shows the busy pattern: its range is 0 to 0.
+    bool busy() const { return minimum() == 0 && maximum() == 0; }
+    // Holds the busy pattern where it is (true) or lets it move on (false).
+    void set_held(bool held);
+    bool held() const { return is_held; }
+    // Whether the pattern is moving at present, and its frame (0 to 2 * sweep_frames - 1).
+    bool moving() const { return frames.isActive(); }
+    int frame() const { return step; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // Where the block is drawn in the current frame.
+    QRect block() const;
+    void follow_state();
+
+    QBasicTimer frames;
+    int step = 0;
+    bool is_held = false;
+};

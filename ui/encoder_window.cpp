@@ -582,7 +582,7 @@ void EncoderWindow::start_encoding()
     batch_estimate = BatchEstimate(sizes);
     batch_clock.start();
     progress_bar->set_held(false);
-    show_batch_time();
+    batch_time_label->setText(BatchEstimate::running_text(-1));
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);

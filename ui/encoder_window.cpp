@@ -322,7 +322,7 @@ void EncoderWindow::init_ui()
     // Progress.
     auto *progress_group = new QGroupBox(tr("Progress"), central);
     auto *progress_layout = new QVBoxLayout(progress_group);
-    progress_bar = new BatchBar(progress_group);
+    progress_bar = new PlainBar(progress_group);
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
     batch_time_label = new QLabel(progress_group);
     batch_time_label->setObjectName(QStringLiteral("batch_time_label"));
@@ -351,7 +351,7 @@ void EncoderWindow::init_ui()
     log_text->setMaximumHeight(100);
     log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The running file's own bar, with its percentage and times in words beside it.
-    file_progress_bar = new QProgressBar(progress_group);
+    file_progress_bar = new PlainBar(progress_group);
     file_progress_bar->setObjectName(QStringLiteral("file_progress_bar"));
     file_progress_bar->setRange(0, FileProgress::bar_steps);
     file_progress_bar->setValue(0);

@@ -4,7 +4,7 @@
 #include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
-#include "ui/batch_bar.h"
+#include "ui/plain_bar.h"
 #include "ui/batch_estimate.h"
 #include "ui/file_estimate.h"
 #include "ui/run_clock.h"
@@ -73,7 +73,7 @@ public:
     QPushButton *encode_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
-    BatchBar *progress_bar = nullptr;
+    PlainBar *progress_bar = nullptr;
     // Beside the batch's bar: about how long the batch still needs, and at its end how
     // long it took.
     QLabel *batch_time_label = nullptr;

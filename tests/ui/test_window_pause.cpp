@@ -116,7 +116,7 @@ void TestWindowPause::pause_and_resume_a_batch()
     QVERIFY(!window->progress_bar->moving());
     const int frame = window->progress_bar->frame();
     const QString batch_held = window->batch_time_label->text();
-    QTest::qWait(2 * BatchBar::frame_ms + 100);
+    QTest::qWait(2 * PlainBar::frame_ms + 100);
     QCOMPARE(window->progress_bar->frame(), frame);
     QCOMPARE(window->batch_time_label->text(), batch_held);
     QCOMPARE(fault::process_state(child), 'T');

@@ -4,23 +4,26 @@
 #include <QBasicTimer>
 #include <QProgressBar>
 
-// The batch's bar. While its range is 0 to 0 (a file is being converted) it shows a
-// busy pattern of its own, a block that sweeps to and fro a few times a second,
-// drawn with the style's bar pieces: the style's own busy indicator repaints the whole
-// bar sixty times a second with wide diagonal lines, which costs a seventh of a core
-// for as long as a file converts. Each frame repaints only where the block was and is.
-// The pattern stands still while held (a paused batch) and while the bar is hidden;
-// otherwise the bar is a plain QProgressBar.
-class BatchBar : public QProgressBar
+// A progress bar drawn with plain rectangles in the palette's colours, its text by the
+// style. The style's own bars are drawn with anti-aliased curves and lines, which the
+// raster engine fills through its thread pool, waking several threads for every paint;
+// over a night of conversion that is the window's main cost.
+//
+// While its range is 0 to 0 (a file is being converted) it shows a busy pattern of its
+// own: a block that sweeps to and fro a few times a second, each frame repainting only
+// where the block was and is. The style's busy indicator repaints the whole bar sixty
+// times a second. The pattern stands still while held (a paused batch) and while the
+// bar is hidden.
+class PlainBar : public QProgressBar
 {
     Q_OBJECT
 
 public:
     // Time between two frames of the busy pattern, and frames of one sweep across.
-    static constexpr int frame_ms = 100;
-    static constexpr int sweep_frames = 20;
+    static constexpr int frame_ms = 200;
+    static constexpr int sweep_frames = 12;
 
-    explicit BatchBar(QWidget *parent = nullptr);
+    explicit PlainBar(QWidget *parent = nullptr);
 
     // Whether the bar shows the busy pattern: its range is 0 to 0.
     bool busy() const { return minimum() == 0 && maximum() == 0; }
@@ -38,7 +41,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Where the block is drawn in the current frame.
+    // Inside the bar's frame; the chunk that shows the value; the busy block.
+    QRect inside() const;
+    QRect chunk() const;
     QRect block() const;
     void follow_state();
 

@@ -24,7 +24,8 @@
 //       file converts and over SECONDS while the batch is paused, in % of one core:
 //       converting_cpu_pct, paused_cpu_pct; frames of the busy pattern meanwhile
 //   bench_window estimate CHANGE INPUT...
-//       the inputs converted one after another to mkv with libx265 by EncodingThread,
+//       the inputs converted one after another by EncodingThread (to mkv with libx265,
+//       FLAC inputs to mp3 as at the window's start-up settings),
 //       the time left estimated as the window does and taken once a second; afterwards
 //       compared with the time each file and the batch really took. CHANGE is the share
 //       of the input where its pace changes (0: none). file_within_pct: the share of
@@ -428,6 +429,11 @@ int estimate(double change, const QStringList &inputs)
     QList<EncodingJob> jobs;
     for (const QString &input : inputs) {
         EncodingJob job = audio_job(input, out.path());
+        // Sound alone is converted to mp3, the rest to mkv with libx265.
+        if (input.endsWith(QLatin1String(".flac"))) {
+            jobs.append(job);
+            continue;
+        }
         job.format = QStringLiteral("mkv");
         job.output_file = output_path_for(input, out.path(), job.format);
         job.audio_only = false;
@@ -512,9 +518,17 @@ int estimate(double change, const QStringList &inputs)
         if (change > 0 && changed_at[s.file] < 0 && s.position >= qint64(change * double(s.duration)))
             changed_at[s.file] = s.file_elapsed;
     }
+    // TARNWHISTLE_BENCH_SAMPLES names a file for every sample: file, its time, position,
+    // duration, the estimate, the old estimate, the truth, the batch's estimate, its truth.
+    std::FILE *dump = qEnvironmentVariableIsSet("TARNWHISTLE_BENCH_SAMPLES")
+                          ? std::fopen(qgetenv("TARNWHISTLE_BENCH_SAMPLES").constData(), "w")
+                          : nullptr;
     for (const Sample &s : samples) {
         const double done = double(s.position) / double(s.duration);
         const double truth = double(file_total[s.file] - s.file_elapsed);
+        if (dump)
+            std::fprintf(dump, "%d %lld %lld %lld %lld %lld %.0f %lld %lld\n", s.file, s.file_elapsed, s.position,
+                         s.duration, s.file_left, s.old_left, truth, s.batch_left, batch_total - s.batch_elapsed);
         auto close = [&](qint64 left, double within) {
             return left >= 0 && std::abs(double(left) - truth) <= within * std::max(truth, 1.0);
         };
@@ -536,6 +550,8 @@ int estimate(double change, const QStringList &inputs)
         shown_before = shown;
         file_before = s.file;
     }
+    if (dump)
+        std::fclose(dump);
     print("file_within_pct", share_pct(file_close));
     print("old_file_within_pct", share_pct(old_close));
     print("settled_within_pct", share_pct(settled_close));

@@ -41,12 +41,13 @@ if [ "$smoke" = 1 ]; then
   batch_files=5 instant_files=20 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
   long_files=1 long_seconds=30 progress_seconds=1
-  cpu_seconds=2 cpu_input=40 even_input=12 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
+  cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
-  cpu_seconds=20 cpu_input=150 even_input=120 two_input=180 batch_inputs="15 30 45 30" slow_reps=$((reps < 3 ? reps : 3))
+  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=180 batch_inputs="15 30 45 30"
+  slow_reps=$((reps < 3 ? reps : 3))
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -307,6 +308,10 @@ fi
 if wanted 9; then
 progress "9: time left against the time really left: an even input, a two-pace one and a batch"
 video even "$even_input"
+# A long sine tone, which FFmpeg's single-threaded mp3 encoder converts at an even pace
+# also while other programs load the machine (libx265 shares every core with them).
+ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
+  || { echo "could not make the input sound" >&2; exit 1; }
 video two "$two_input" $((two_input / 2))
 batch=()
 n=0
@@ -317,6 +322,7 @@ for length in $batch_inputs; do
 done
 for i in $(seq "$slow_reps"); do
   run "$work/9even" "$bin/bench_window" estimate 0 "$work/even.avi"
+  run "$work/9sound" "$bin/bench_window" estimate 0 "$work/sound.flac"
   run "$work/9two" "$bin/bench_window" estimate 0.5 "$work/two.avi"
   run "$work/9batch" "$bin/bench_window" estimate 0 "${batch[@]}"
 done
@@ -324,6 +330,11 @@ f=$(values file_within_pct "$work/9even" | median)
 o=$(values old_file_within_pct "$work/9even" | median)
 r=$(values rises "$work/9even" | median)
 row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
+f=$(values file_within_pct "$work/9sound" | median)
+o=$(values old_file_within_pct "$work/9sound" | median)
+r=$(values rises "$work/9sound" | median)
+row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
   "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
 f=$(values file_within_pct "$work/9two" | median)
 o=$(values old_file_within_pct "$work/9two" | median)

@@ -4,9 +4,9 @@
 #include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
-#include "ui/plain_bar.h"
 #include "ui/batch_estimate.h"
 #include "ui/file_estimate.h"
+#include "ui/plain_bar.h"
 #include "ui/run_clock.h"
 
 #include <QList>

@@ -405,12 +405,14 @@ int cpu(double seconds, const QString &input)
         fail(QStringLiteral("the file did not convert for the whole time with the busy pattern moving"));
     print("pattern_moves", moving);
     window.pause_encoding();
+    if (!window.batch_paused())
+        fail(QStringLiteral("the batch could not be paused"));
     spin(500);
     if (measure("paused_cpu_pct") != 0)
         fail(QStringLiteral("the busy pattern moved while paused"));
     window.cancel_encoding();
-    loop.exec();
-    if (closer.title != QLatin1String("Complete"))
+    // Waited for by polling: the box may come and go before a loop of its own would run.
+    if (!spin_until([&] { return closer.shown_at > 0; }, 60000) || closer.title != QLatin1String("Complete"))
         fail(QStringLiteral("the batch did not end"));
     return 0;
 }

@@ -1214,8 +1214,9 @@ void TestEncodingThread::output_of_a_job_that_did_not_succeed()
     BatchRecorder recorder(worker);
     worker.start();
     if (ending == "cancelled") {
-        // Once the stand-in has written its file, or has started when it does not.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clip.input_file + ".args")
+        // Once the stand-in has written its file, or has started when it does not (its
+        // process id is written after its arguments, so both notes are whole).
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clip.input_file + ".args") && ran("clip.wav")
                                      && (!writes || (QFile::exists(unfinished) && read_file(unfinished) == written)),
                                  10000);
         worker.cancel();

@@ -46,7 +46,7 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
     for (auto it = lines.crbegin(); it != lines.crend() && line.isEmpty(); ++it)
         line = it->trimmed();
     if (line.isEmpty())
-        return QStringLiteral("Unknown error");
+        return EncodingThread::unknown_error_message();
 
     // FFmpeg names the file a system error is about in front of it; the end of a batch
     // names the file already.

@@ -50,7 +50,7 @@ constexpr std::chrono::milliseconds progress_interval(100);
 
 QString not_found_message()
 {
-    return QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
+    return EncodingThread::tr("FFmpeg not found. Please install FFmpeg and add it to PATH.");
 }
 
 // Keeps only the end of the child's error output, so memory stays bounded however
@@ -344,18 +344,22 @@ void remove_written_output(const EncodingJob &job, const FileStamp &before)
 
 QString EncodingThread::ffmpeg_error_prefix()
 {
-    return QStringLiteral("FFmpeg error: ");
+    return tr("FFmpeg error: ");
+}
+
+QString EncodingThread::unknown_error_message()
+{
+    return tr("Unknown error");
 }
 
 QString EncodingThread::overwrites_input_message()
 {
-    return QStringLiteral("Skipped: the output file is also an input file of this batch, so it was left untouched");
+    return tr("Skipped: the output file is also an input file of this batch, so it was left untouched");
 }
 
 QString EncodingThread::same_output_message(const QString &earlier_input)
 {
-    return QStringLiteral("Skipped: another file of this batch writes the same output (") + earlier_input
-           + QLatin1Char(')');
+    return tr("Skipped: another file of this batch writes the same output (%1)").arg(earlier_input);
 }
 
 EncodingThread::EncodingThread(QList<EncodingJob> job_list, QObject *parent)
@@ -503,7 +507,7 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
         // The child's record has been cleared by the unwinding of run_child.
         result = {false, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        result = {false, QStringLiteral("Unknown error")};
+        result = {false, unknown_error_message()};
     }
     // Decided by the result itself, never by the cancel flag read again: a cancel that
     // comes the moment FFmpeg exits 0 either made this job "Cancelled by user" or
@@ -610,14 +614,14 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     read_error_output();
 
     if (is_cancelled)
-        return {false, QStringLiteral("Cancelled by user")};
+        return {false, tr("Cancelled by user")};
     // The last position reached, if it is still waiting, before the job's end.
     throttle.flush();
     if (timed_out)
-        return {false, QStringLiteral("Encoding timed out (over 1 hour)")};
+        return {false, tr("Encoding timed out (over 1 hour)")};
     if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
-        return {true, QStringLiteral("Success")};
+        return {true, tr("Success")};
 
     const QString text = tail.text();
-    return {false, ffmpeg_error_prefix() + (text.isEmpty() ? QStringLiteral("Unknown error") : text)};
+    return {false, ffmpeg_error_prefix() + (text.isEmpty() ? unknown_error_message() : text)};
 }

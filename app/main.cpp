@@ -2,6 +2,7 @@
 #include "app/constants.h"
 #include "app/splash.h"
 #include "app/translations.h"
+#include "desktop/termination_watch.h"
 #include "ui/encoder_window.h"
 
 #include <QApplication>
@@ -25,6 +26,12 @@ int main(int argc, char *argv[])
     if (splash)
         finish_splash(*splash, window);
     window.show();
+
+    // Asked to end (logout, shutdown, a service manager): a running batch is stopped as
+    // a close stops it, without asking, and the application ends once it has.
+    TerminationWatch termination;
+    QObject::connect(&termination, &TerminationWatch::termination_requested, &window,
+                     &EncoderWindow::stop_and_close);
 
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Stands in for ffmpeg in the benchmarks: ignores its arguments, writes
+// Stands in for ffmpeg in the benchmarks: creates the file its last argument names
+// when it succeeds (as FFmpeg leaves its output), ignores the other arguments, writes
 // TARNWHISTLE_BENCH_STDERR_BYTES bytes of FFmpeg-like text to its error output (none
 // by default) and exits with TARNWHISTLE_BENCH_EXIT_CODE (0 by default).
 // The text is FFmpeg's: a banner that gives the input's Duration, then statistics
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +47,7 @@ void put_clock(char *out, long long ms)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
     long long remaining = env_number("TARNWHISTLE_BENCH_STDERR_BYTES", 0);
     const int exit_code = int(env_number("TARNWHISTLE_BENCH_EXIT_CODE", 0));
@@ -84,6 +86,11 @@ int main()
         }
         if (!write_all(last.data(), last.size()))
             return 3;
+    }
+    if (exit_code == 0 && argc > 2) {
+        const int fd = open(argv[argc - 1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            close(fd);
     }
     return exit_code;
 }

@@ -23,11 +23,14 @@ EndNotice EndNotice::for_batch(const Counts &counts)
 {
     EndNotice notice;
     QString body = files_converted(counts.converted) + tr(", %n failed", nullptr, counts.failed);
+    if (counts.cancelled > 0)
+        body += tr(", %n cancelled", nullptr, counts.cancelled);
     if (counts.skipped > 0)
         body += tr(", %n skipped", nullptr, counts.skipped);
-    if (counts.not_started > 0) {
+    if (counts.not_started > 0 || counts.cancelled > 0) {
         notice.summary = tr("Conversion stopped");
-        body += tr(", %n not started", nullptr, counts.not_started);
+        if (counts.not_started > 0)
+            body += tr(", %n not started", nullptr, counts.not_started);
     } else {
         notice.summary = tr("Conversion finished");
     }

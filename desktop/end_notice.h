@@ -18,14 +18,16 @@ public:
         int skipped = 0;
         // Never reached: the batch was cancelled first.
         int not_started = 0;
+        // Stopped by the cancel while they ran.
+        int cancelled = 0;
     };
 
     QString summary;
     QString body;
 
     // "Conversion finished" with "12 files converted, 1 failed.", and the files skipped
-    // when there are any; or "Conversion stopped" with the files not started added
-    // when some were never reached.
+    // when there are any; or "Conversion stopped" with the files cancelled and not
+    // started added when a cancel stopped the batch.
     static EndNotice for_batch(const Counts &counts);
 
     // Sends it through org.freedesktop.Notifications on the session bus, without

@@ -2,8 +2,10 @@
 #include "engine/batch_outcome.h"
 
 #include "engine/encoding_thread.h"
+#include "engine/output_files.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -21,6 +23,48 @@ QString shortened(const QString &reason)
     return reason.left(head) + QChar(0x2026) + reason.right(tail);
 }
 
+// FFmpeg's lines that name no cause: its closing words and the steps that gave up
+// because of an error told above them, its statistics, and its banner (also a banner
+// line cut at the front of the tail).
+bool is_generic_line(const QString &line)
+{
+    static const QLatin1String starts[] = {
+        QLatin1String("Conversion failed!"),
+        QLatin1String("Error initializing output stream"),
+        QLatin1String("Could not write header for output file"),
+        QLatin1String("Press [q] to stop"),
+        QLatin1String("size="),
+        QLatin1String("frame="),
+        QLatin1String("video:"),
+        QLatin1String("Input #"),
+        QLatin1String("Output #"),
+        QLatin1String("Stream mapping:"),
+        QLatin1String("ffmpeg version"),
+        QLatin1String("built with"),
+        QLatin1String("configuration:"),
+    };
+    const QString trimmed = line.trimmed();
+    for (const QLatin1String &start : starts) {
+        if (trimmed.startsWith(start))
+            return true;
+    }
+    static const QRegularExpression banner(
+        QStringLiteral("\\blib(avutil|avcodec|avformat|avdevice|avfilter|swscale|swresample|postproc)\\s+\\d"));
+    return banner.match(line).hasMatch();
+}
+
+// "[mp4 @ 0x55bcba876280] Could not find tag ..." without the part that names FFmpeg's
+// component and its address.
+QString without_component(const QString &line)
+{
+    if (!line.startsWith(QLatin1Char('[')))
+        return line;
+    const qsizetype close = line.indexOf(QLatin1String("] "));
+    if (close < 0 || !line.left(close).contains(QLatin1String(" @ 0x")))
+        return line;
+    return line.mid(close + 2);
+}
+
 } // namespace
 
 void BatchOutcome::record(const EncodingJob &job, bool success, const QString &message, bool was_skipped)
@@ -29,6 +73,8 @@ void BatchOutcome::record(const EncodingJob &job, bool success, const QString &m
         ++skipped;
     } else if (success) {
         ++converted;
+    } else if (message == EncodingThread::cancelled_message()) {
+        ++cancelled;
     } else {
         ++failed;
         if (failures.size() < listed_failures)
@@ -41,19 +87,33 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
     const QString prefix = EncodingThread::ffmpeg_error_prefix();
     QString text = message.startsWith(prefix) ? message.mid(prefix.size()) : message;
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString line;
-    for (auto it = lines.crbegin(); it != lines.crend() && line.isEmpty(); ++it)
-        line = it->trimmed();
-    if (line.isEmpty())
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    }
+    if (lines.isEmpty())
         return EncodingThread::unknown_error_message();
 
-    // FFmpeg names the file a system error is about in front of it; the end of a batch
-    // names the file already.
-    for (const QString &path : {job.output_file, job.input_file}) {
+    // The last line that names the cause; FFmpeg's closing lines come after it. With
+    // nothing but those, the last line is all there is.
+    QString line = lines.last();
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (!is_generic_line(*it)) {
+            line = *it;
+            break;
+        }
+    }
+    line = without_component(line.trimmed());
+
+    // FFmpeg names the file a system error is about in front of it ("/out/a.mp3:
+    // Read-only file system", "Error closing file /out/a.mp3: No space left on device");
+    // the end of a batch names the file already.
+    for (const QString &path : {unfinished_path(job.output_file), job.output_file, job.input_file}) {
         const QString own = path + QStringLiteral(": ");
-        if (!path.isEmpty() && line.size() > own.size() && line.startsWith(own))
-            return line.mid(own.size());
+        const qsizetype at = path.isEmpty() ? -1 : line.lastIndexOf(own);
+        if (at >= 0 && line.size() > at + own.size())
+            return line.mid(at + own.size());
     }
     return line;
 }
@@ -65,6 +125,8 @@ QString BatchOutcome::counts() const
         parts << tr("%n converted", nullptr, converted);
     if (failed > 0)
         parts << tr("%n failed", nullptr, failed);
+    if (cancelled > 0)
+        parts << tr("%n cancelled", nullptr, cancelled);
     if (skipped > 0)
         parts << tr("%n skipped", nullptr, skipped);
     if (not_started() > 0)

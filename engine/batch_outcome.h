@@ -28,14 +28,16 @@ public:
     explicit BatchOutcome(int total_jobs) : total(total_jobs) {}
 
     // Counts one job_complete. `was_skipped` is whether the worker announced the job with
-    // job_skipped: it was not run, so it counts neither as converted nor as failed.
+    // job_skipped: it was not run, so it counts neither as converted nor as failed. A
+    // job that ended with the worker's cancelled_message() counts as cancelled.
     void record(const EncodingJob &job, bool success, const QString &message, bool was_skipped);
 
     // Jobs the worker has not reported. Once the batch has ended these are the jobs a
     // cancel kept from starting.
-    int not_started() const { return total - converted - failed - skipped; }
+    int not_started() const { return total - converted - failed - cancelled - skipped; }
 
-    // The non-zero counts: "3 converted, 2 failed, 1 skipped, 4 not started (cancelled)".
+    // The non-zero counts: "3 converted, 2 failed, 1 cancelled, 1 skipped, 4 not started
+    // (cancelled)".
     QString counts() const;
     // The log's last line of a batch: "Done: 3 converted, 2 failed."
     QString summary_line() const;
@@ -44,14 +46,19 @@ public:
     QString details() const;
 
     // The reason a failed job's message gives, on one line: the message without the
-    // worker's "FFmpeg error: " prefix, its last non-empty line, without the job's own
-    // path that FFmpeg puts in front ("/out/a.mp3: Read-only file system" gives
-    // "Read-only file system"). A fixed message is its own reason.
+    // worker's "FFmpeg error: " prefix, its last non-empty line that names a cause
+    // (FFmpeg's closing lines such as "Conversion failed!" and its statistics come
+    // after it), without the component FFmpeg names in front ("[mp4 @ 0x5581...]") and
+    // without the text up to the job's own path ("Error closing file /out/a.mp3: No
+    // space left on device" gives "No space left on device"). A fixed message is its
+    // own reason.
     static QString reason(const EncodingJob &job, const QString &message);
 
     int total = 0;
     int converted = 0;
     int failed = 0;
+    // Stopped by a cancel while it ran; not a failure of its own.
+    int cancelled = 0;
     int skipped = 0;
     // The first listed_failures failures, in the order they were reported.
     QList<Failure> failures;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/encoding_thread.h"
 
-#include "engine/file_stamp.h"
+#include "engine/output_files.h"
 #include "engine/progress_parser.h"
 
 #include <QDir>
@@ -327,17 +327,17 @@ QString file_key(const QString &path)
 #endif
 }
 
-// A job that did not succeed leaves no output under the result's name when its FFmpeg
-// created, rewrote or replaced that file: what is there is half-written. A file that
-// FFmpeg never touched (it failed before opening it) is left exactly as it was, since
-// it may be an older good result, and so is anything but a regular file. Nothing but
-// the job's own output path is ever removed, and never when that is its input.
-void remove_written_output(const EncodingJob &job, const FileStamp &before)
+// A job that did not succeed leaves nothing under its unfinished name: a file there is
+// half-written, or left by an earlier run that was killed. Only that name is ever
+// removed, never a folder, and never when it is an input of the job.
+void remove_unfinished(const EncodingJob &job, const QString &unfinished)
 {
-    const FileStamp after = FileStamp::of(job.output_file);
-    if (!after.regular || after == before || file_key(job.output_file) == file_key(job.input_file))
+    const QFileInfo info(unfinished);
+    if (!info.exists() && !info.isSymLink())
         return;
-    QFile::remove(job.output_file);
+    if (info.isDir() || file_key(unfinished) == file_key(job.input_file))
+        return;
+    QFile::remove(unfinished);
 }
 
 } // namespace
@@ -350,6 +350,28 @@ QString EncodingThread::ffmpeg_error_prefix()
 QString EncodingThread::unknown_error_message()
 {
     return tr("Unknown error");
+}
+
+QString EncodingThread::cancelled_message()
+{
+    return tr("Cancelled by user");
+}
+
+QString EncodingThread::already_converted_message()
+{
+    return tr("Skipped: its output file already exists");
+}
+
+QString EncodingThread::unfinished_name_taken_message(const QString &unfinished_name)
+{
+    return tr("Skipped: the file it would write while converting (%1) is also a file of this batch, so it was "
+              "left untouched")
+        .arg(unfinished_name);
+}
+
+QString EncodingThread::output_folder_message(const QString &reason)
+{
+    return tr("Could not create the output folder: %1").arg(reason);
 }
 
 QString EncodingThread::overwrites_input_message()
@@ -457,15 +479,56 @@ void EncodingThread::forget_process()
     follow_pause = nullptr;
 }
 
+void EncodingThread::set_skip_existing(bool skip)
+{
+    skip_existing = skip;
+}
+
+QHash<QString, QString> EncodingThread::prepare_output_folders()
+{
+    // A folder chosen for the outputs may have gone since (deleted, or its drive
+    // unmounted): it is made again, once, before the first job. Where that fails, the
+    // jobs that write there fail with the reason without running.
+    QHash<QString, QString> failed;
+    QSet<QString> seen;
+    for (const EncodingJob &job : jobs) {
+        const QString folder = QFileInfo(job.output_file).absolutePath();
+        const QString key = file_key(folder);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (QFileInfo(folder).isDir())
+            continue;
+        const QString reason = create_folder(folder);
+        if (!reason.isEmpty()) {
+            failed.insert(key, reason);
+            emit output_folder_failed(QDir::toNativeSeparators(folder), reason);
+        }
+    }
+    return failed;
+}
+
 void EncodingThread::run()
 {
     const int total = int(jobs.size());
+    const QHash<QString, QString> folder_failures = prepare_output_folders();
 
     // FFmpeg overwrites without asking, so an output that is another job's input
-    // would destroy that input.
+    // would destroy that input; likewise for the unfinished file each job writes first
+    // (and removes when it fails), which must be no input, no output of the batch and
+    // no other job's unfinished file.
     QSet<QString> inputs;
-    for (const EncodingJob &job : jobs)
+    QSet<QString> outputs;
+    // Each unfinished file's key, and the output of the first job that writes it.
+    QHash<QString, QString> unfinished_owner;
+    for (const EncodingJob &job : jobs) {
         inputs.insert(file_key(job.input_file));
+        const QString output = file_key(job.output_file);
+        outputs.insert(output);
+        const QString unfinished = file_key(unfinished_path(job.output_file));
+        if (!unfinished_owner.contains(unfinished))
+            unfinished_owner.insert(unfinished, output);
+    }
     // For the same reason two jobs that write one output would leave only the later
     // result: the first job of the batch that names an output keeps it.
     QHash<QString, int> first_writer;
@@ -479,16 +542,36 @@ void EncodingThread::run()
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
 
         const QString output = file_key(job.output_file);
+        const QString unfinished = unfinished_path(job.output_file);
+        const QString unfinished_key = file_key(unfinished);
         const auto writer = first_writer.constFind(output);
+        // A job that is not run: why, and whether that is a success (its output is
+        // there from an earlier run).
         QString skip;
-        if (inputs.contains(output))
+        bool skip_succeeds = false;
+        if (inputs.contains(output)) {
             skip = overwrites_input_message();
-        else if (writer != first_writer.cend())
+        } else if (writer != first_writer.cend()) {
             skip = same_output_message(jobs.at(*writer).input_file);
-        else
+        } else {
             first_writer.insert(output, index);
+            if (inputs.contains(unfinished_key) || outputs.contains(unfinished_key)
+                || unfinished_owner.value(unfinished_key) != output) {
+                skip = unfinished_name_taken_message(QFileInfo(unfinished).fileName());
+            } else if (skip_existing && QFileInfo(job.output_file).isFile()) {
+                skip = already_converted_message();
+                skip_succeeds = true;
+            }
+        }
 
-        const auto result = skip.isEmpty() ? encode_file(job) : QPair<bool, QString>(false, skip);
+        QPair<bool, QString> result(skip_succeeds, skip);
+        if (skip.isEmpty()) {
+            const auto folder_failure = folder_failures.constFind(file_key(QFileInfo(job.output_file).absolutePath()));
+            if (folder_failure != folder_failures.cend())
+                result = {false, output_folder_message(*folder_failure)};
+            else
+                result = encode_file(job);
+        }
         const int completed = ++completed_jobs;
         if (!skip.isEmpty())
             emit job_skipped(completed);
@@ -499,21 +582,30 @@ void EncodingThread::run()
 
 QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 {
-    const FileStamp before = FileStamp::of(job.output_file);
+    // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
+    // job's, whose last element is the output.
+    const QString unfinished = unfinished_path(job.output_file);
     QPair<bool, QString> result;
     try {
-        result = run_child(build_command(job));
+        QStringList args = build_command(job);
+        args.last() = unfinished;
+        result = run_child(args);
+        // Decided by the result itself, never by the cancel flag read again: a cancel
+        // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"
+        // or came too late to, and the result takes the output's name or not with that.
+        if (result.first) {
+            const QString reason = replace_file(unfinished, job.output_file);
+            if (!reason.isEmpty())
+                result = {false, tr("Could not save the converted file under its name: %1").arg(reason)};
+        }
     } catch (const std::exception &e) {
         // The child's record has been cleared by the unwinding of run_child.
         result = {false, QString::fromLocal8Bit(e.what())};
     } catch (...) {
         result = {false, unknown_error_message()};
     }
-    // Decided by the result itself, never by the cancel flag read again: a cancel that
-    // comes the moment FFmpeg exits 0 either made this job "Cancelled by user" or
-    // came too late to, and the output goes or stays with that.
     if (!result.first)
-        remove_written_output(job, before);
+        remove_unfinished(job, unfinished);
     return result;
 }
 
@@ -614,7 +706,7 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     read_error_output();
 
     if (is_cancelled)
-        return {false, tr("Cancelled by user")};
+        return {false, cancelled_message()};
     // The last position reached, if it is still waiting, before the job's end.
     throttle.flush();
     if (timed_out)

@@ -3,6 +3,7 @@
 
 #include "engine/encoding_job.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPair>
@@ -40,6 +41,9 @@ public:
     static bool can_pause();
 
     // Runs one job in the calling thread and returns (success, message). Never throws.
+    // FFmpeg writes unfinished_path() of the output; only a complete result is moved
+    // over the output's name, so that an older file there survives any other end, and
+    // the unfinished file is removed when the job does not succeed.
     QPair<bool, QString> encode_file(const EncodingJob &job);
 
     // Longest time a job's FFmpeg may go without advancing the position it reports
@@ -47,6 +51,19 @@ public:
     void set_time_limit(std::chrono::milliseconds limit);
     std::chrono::milliseconds time_limit() const;
 
+    // Whether a job whose output file exists already is left out (its output is taken
+    // for a result of an earlier run). Off unless set before start().
+    void set_skip_existing(bool skip);
+
+    // The result message of a job that was cancelled while it ran.
+    static QString cancelled_message();
+    // The result message, with success, of a job left out because its output exists.
+    static QString already_converted_message();
+    // The result message of a job whose unfinished file would be a file of its batch
+    // (an input, an output, or another job's unfinished file), by that file's name.
+    static QString unfinished_name_taken_message(const QString &unfinished_name);
+    // The result message of a job whose output folder is missing and could not be made.
+    static QString output_folder_message(const QString &reason);
     // The result message of a job whose output would overwrite an input of its batch.
     static QString overwrites_input_message();
     // What the message of a job that FFmpeg failed starts with, before its error text.
@@ -64,11 +81,17 @@ signals:
     void job_started(int current, int total, const QString &filename);
     void job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void all_complete();
-    // Just before job_complete of a job that was not run because it would have
-    // overwritten a file of its batch (an input, or an earlier job's output);
-    // current is the job's 1-based position. Such a job is reported as failed with
-    // overwrites_input_message() or same_output_message().
+    // Just before job_complete of a job that was not run: because it would have
+    // overwritten a file of its batch (an input, an earlier job's output, or through its
+    // unfinished file), reported as failed with overwrites_input_message(),
+    // same_output_message() or unfinished_name_taken_message(); or because its output
+    // exists and set_skip_existing() is on, reported as a success with
+    // already_converted_message(). current is the job's 1-based position.
     void job_skipped(int current);
+    // Before the first job, once for each output folder that was missing and could not
+    // be made (its path in native form); that folder's jobs fail with
+    // output_folder_message() without running.
+    void output_folder_failed(const QString &folder, const QString &reason);
     // How far the running job is, read from FFmpeg's statistics; duration_ms is -1
     // while the input's duration is unknown.
     void job_progress(int current, qint64 position_ms, qint64 duration_ms);
@@ -78,6 +101,9 @@ protected:
 
 private:
     QPair<bool, QString> run_child(const QStringList &args);
+    // Makes the missing output folders of the batch; the reasons of those that could
+    // not be made, by the folder's key.
+    QHash<QString, QString> prepare_output_folders();
     void forget_process();
     void set_paused(bool paused);
     // Waits, without spinning, while the batch is held between two jobs.
@@ -89,6 +115,7 @@ private:
 
     const QList<EncodingJob> jobs;
     std::atomic<bool> is_cancelled{false};
+    std::atomic<bool> skip_existing{false};
     std::atomic<bool> is_paused{false};
     std::atomic<int> completed_jobs{0};
     std::atomic<qint64> time_limit_ms;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/media_files.h"
 
+#include "engine/output_files.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -70,7 +72,8 @@ QStringList media_files_in(const QString &dir)
     QDirIterator it(QDir::cleanPath(dir), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (has_media_extension(path))
+        // A killed run's unfinished file is no input: the next run replaces it.
+        if (has_media_extension(path) && !is_unfinished_name(path))
             files << path;
     }
     std::sort(files.begin(), files.end(), path_less);

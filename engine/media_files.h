@@ -20,7 +20,8 @@ bool has_media_extension(const QString &path);
 
 // The media files inside a folder and all of its subfolders, sorted by path (folder by
 // folder, so a folder's files stay together). Hidden files and folders are left out,
-// as the open dialog leaves them out; links to folders are not followed.
+// as the open dialog leaves them out, and so are the unfinished files a conversion that
+// was cut off left behind; links to folders are not followed.
 QStringList media_files_in(const QString &dir);
 
 // Whether any of the URLs names a local file or folder.

@@ -68,6 +68,13 @@
             <numerusform>… und %n weitere</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation>
+            <numerusform>%n abgebrochen</numerusform>
+            <numerusform>%n abgebrochen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EncoderWindow</name>
@@ -365,6 +372,30 @@
         <source>All encoding jobs finished!</source>
         <translation>Alle Konvertierungen sind beendet!</translation>
     </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Bereits konvertierte Dateien überspringen</translation>
+    </message>
+    <message>
+        <source>Leave out every file whose output file is there already, for instance to go on with a batch that was interrupted. Tarnwhistle gives an output file its name only once it is complete.</source>
+        <translation>Jede Datei auslassen, deren Ausgabedatei bereits vorhanden ist, etwa um einen unterbrochenen Stapel fortzusetzen. Tarnwhistle gibt einer Ausgabedatei ihren Namen erst, wenn sie vollständig ist.</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>Der Ausgabeordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>A batch is running. Stop it and close Tarnwhistle?</source>
+        <translation>Ein Stapel läuft gerade. Soll er abgebrochen und Tarnwhistle geschlossen werden?</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Weiter konvertieren</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Abbrechen und schließen</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -399,6 +430,26 @@
     <message>
         <source>Success</source>
         <translation>Erfolgreich</translation>
+    </message>
+    <message>
+        <source>Skipped: its output file already exists</source>
+        <translation>Übersprungen: Die Ausgabedatei ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>Übersprungen: Die Datei, die beim Konvertieren geschrieben würde (%1), ist auch eine Datei dieses Stapels und bleibt deshalb unverändert</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder: %1</source>
+        <translation>Der Ausgabeordner konnte nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the converted file under its name: %1</source>
+        <translation>Die konvertierte Datei konnte nicht unter ihrem Namen gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Kein Ordner</translation>
     </message>
 </context>
 <context>
@@ -442,6 +493,13 @@
     <message>
         <source>Conversion finished</source>
         <translation>Konvertierung beendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n cancelled</source>
+        <translation>
+            <numerusform>, %n abgebrochen</numerusform>
+            <numerusform>, %n abgebrochen</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,13 @@
             <numerusform>… y %n más</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation>
+            <numerusform>%n cancelado</numerusform>
+            <numerusform>%n cancelados</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EncoderWindow</name>
@@ -365,6 +372,30 @@
         <source>All encoding jobs finished!</source>
         <translation>¡Todas las conversiones han terminado!</translation>
     </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Omitir los archivos ya convertidos</translation>
+    </message>
+    <message>
+        <source>Leave out every file whose output file is there already, for instance to go on with a batch that was interrupted. Tarnwhistle gives an output file its name only once it is complete.</source>
+        <translation>Dejar fuera cada archivo cuyo archivo de salida ya existe, por ejemplo para continuar un lote interrumpido. Tarnwhistle solo da su nombre a un archivo de salida cuando está completo.</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>No se ha podido crear la carpeta de salida %1: %2</translation>
+    </message>
+    <message>
+        <source>A batch is running. Stop it and close Tarnwhistle?</source>
+        <translation>Hay un lote en curso. ¿Detenerlo y cerrar Tarnwhistle?</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Seguir convirtiendo</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Detener y cerrar</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -399,6 +430,26 @@
     <message>
         <source>Success</source>
         <translation>Correcto</translation>
+    </message>
+    <message>
+        <source>Skipped: its output file already exists</source>
+        <translation>Omitido: su archivo de salida ya existe</translation>
+    </message>
+    <message>
+        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>Omitido: el archivo que escribiría durante la conversión (%1) es también un archivo de este lote, así que no se ha modificado</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder: %1</source>
+        <translation>No se ha podido crear la carpeta de salida: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the converted file under its name: %1</source>
+        <translation>No se ha podido guardar el archivo convertido con su nombre: %1</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>No es una carpeta</translation>
     </message>
 </context>
 <context>
@@ -442,6 +493,13 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversión terminada</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n cancelled</source>
+        <translation>
+            <numerusform>, %n cancelado</numerusform>
+            <numerusform>, %n cancelados</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,13 @@
             <numerusform>… et %n autres</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation>
+            <numerusform>%n annulé</numerusform>
+            <numerusform>%n annulés</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EncoderWindow</name>
@@ -365,6 +372,30 @@
         <source>All encoding jobs finished!</source>
         <translation>Toutes les conversions sont terminées&#xa0;!</translation>
     </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Ignorer les fichiers déjà convertis</translation>
+    </message>
+    <message>
+        <source>Leave out every file whose output file is there already, for instance to go on with a batch that was interrupted. Tarnwhistle gives an output file its name only once it is complete.</source>
+        <translation>Laisser de côté chaque fichier dont le fichier de sortie existe déjà, par exemple pour reprendre un lot interrompu. Tarnwhistle ne donne son nom à un fichier de sortie qu&apos;une fois celui-ci complet.</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>Impossible de créer le dossier de sortie %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>A batch is running. Stop it and close Tarnwhistle?</source>
+        <translation>Un lot est en cours. L&apos;arrêter et fermer Tarnwhistle&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Continuer la conversion</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Arrêter et fermer</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -399,6 +430,26 @@
     <message>
         <source>Success</source>
         <translation>Réussi</translation>
+    </message>
+    <message>
+        <source>Skipped: its output file already exists</source>
+        <translation>Ignoré&#xa0;: son fichier de sortie existe déjà</translation>
+    </message>
+    <message>
+        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>Ignoré&#xa0;: le fichier qu&apos;il écrirait pendant la conversion (%1) est aussi un fichier de ce lot, il n&apos;a donc pas été modifié</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder: %1</source>
+        <translation>Impossible de créer le dossier de sortie&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the converted file under its name: %1</source>
+        <translation>Impossible d&apos;enregistrer le fichier converti sous son nom&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>N&apos;est pas un dossier</translation>
     </message>
 </context>
 <context>
@@ -442,6 +493,13 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversion terminée</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n cancelled</source>
+        <translation>
+            <numerusform>, %n annulé</numerusform>
+            <numerusform>, %n annulés</numerusform>
+        </translation>
     </message>
 </context>
 <context>

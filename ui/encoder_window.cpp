@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -326,6 +328,13 @@ void EncoderWindow::init_ui()
     output_row->addWidget(output_dir_label, 1);
     output_row->addWidget(browse_btn);
     output_row->addWidget(reset_output_dir_btn);
+    // Continues an interrupted batch: an output is only ever there complete.
+    skip_existing_check = new QCheckBox(tr("Skip files already converted"), central);
+    skip_existing_check->setObjectName(QStringLiteral("skip_existing_check"));
+    skip_existing_check->setToolTip(
+        tr("Leave out every file whose output file is there already, for instance to go on with a batch "
+           "that was interrupted. Tarnwhistle gives an output file its name only once it is complete."));
+    output_row->addWidget(skip_existing_check);
     main_layout->addLayout(output_row);
 
     // Start, pause and cancel.
@@ -608,6 +617,9 @@ void EncoderWindow::start_encoding()
 
     encoding_thread = std::make_unique<EncodingThread>(jobs);
     EncodingThread *worker = encoding_thread.get();
+    worker->set_skip_existing(skip_existing_check->isChecked());
+    connect(worker, &EncodingThread::output_folder_failed, this, &EncoderWindow::on_output_folder_failed,
+            Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_skipped, this, &EncoderWindow::on_job_skipped, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
@@ -799,10 +811,10 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     // The file bar is full after a success and shows where the file got to otherwise.
     file_clock.pause();
     file_job = 0;
-    if (success)
-        file_state = FileState::succeeded;
+    if (skipped_job == completed)
+        file_state = FileState::skipped;
     else
-        file_state = skipped_job == completed ? FileState::skipped : FileState::stopped;
+        file_state = success ? FileState::succeeded : FileState::stopped;
     show_file_progress_soon();
     process_pending_events();
 }
@@ -827,8 +839,11 @@ void EncoderWindow::on_encoding_finished()
     status_label->setText(tr("Encoding complete!"));
     // Desktop: before the box, which may stay up for hours; a notice if nobody watched,
     // with the counts the window keeps.
-    desktop->batch_ended(isActiveWindow(),
-                         {outcome.converted, outcome.failed, outcome.skipped, outcome.not_started()});
+    desktop->batch_ended(isActiveWindow(), {outcome.converted, outcome.failed, outcome.skipped,
+                                            outcome.not_started(), outcome.cancelled});
+    // The question whether to stop has no more point.
+    if (close_question)
+        close_question->reject();
     if (close_when_finished) {
         // The user closed the window during the batch: finish that close now.
         close();
@@ -846,10 +861,54 @@ void EncoderWindow::on_encoding_finished()
     box.exec();
 }
 
+void EncoderWindow::on_output_folder_failed(const QString &folder, const QString &reason)
+{
+    append_log(tr("Could not create the output folder %1: %2").arg(folder, reason));
+}
+
 void EncoderWindow::closeEvent(QCloseEvent *event)
 {
     if (!running) {
         QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // A session that ends asks nobody; a user is asked first, since one stray click
+    // would end a night's batch.
+    if (close_when_finished || (qGuiApp && qGuiApp->isSavingSession())) {
+        stop_and_close();
+        return;
+    }
+    ask_before_closing();
+}
+
+void EncoderWindow::ask_before_closing()
+{
+    if (close_question) {
+        close_question->raise();
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Question, APP_NAME,
+                                tr("A batch is running. Stop it and close Tarnwhistle?"), QMessageBox::NoButton,
+                                this);
+    box->setObjectName(QStringLiteral("close_question"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *keep = box->addButton(tr("Keep Converting"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keep_converting_btn"));
+    QPushButton *stop = box->addButton(tr("Stop and Close"), QMessageBox::AcceptRole);
+    stop->setObjectName(QStringLiteral("stop_and_close_btn"));
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    // Only the button itself stops the batch; any other end of the box keeps it going.
+    connect(stop, &QPushButton::clicked, this, &EncoderWindow::stop_and_close);
+    close_question = box;
+    box->open();
+}
+
+void EncoderWindow::stop_and_close()
+{
+    if (!running) {
+        close();
         return;
     }
     // Never wait for the worker here: cancel it and close once its end arrives.
@@ -857,7 +916,6 @@ void EncoderWindow::closeEvent(QCloseEvent *event)
     desktop->window_closing();
     if (!encoding_thread->cancelled())
         cancel_encoding();
-    event->ignore();
 }
 
 bool EncoderWindow::eventFilter(QObject *watched, QEvent *event)

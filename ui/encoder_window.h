@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -67,6 +69,8 @@ public:
     QComboBox *fps_combo = nullptr;
     QLabel *output_dir_label = nullptr;
     QPushButton *reset_output_dir_btn = nullptr;
+    // Leave out the files whose output exists, to go on with an interrupted batch.
+    QCheckBox *skip_existing_check = nullptr;
     QPushButton *encode_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
@@ -115,16 +119,24 @@ public slots:
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
+    void on_output_folder_failed(const QString &folder, const QString &reason);
+
+    // Stops a running batch without asking and closes the window once it has ended; a
+    // plain close when no batch runs. For "Stop and Close" and for the system's request
+    // to end the application.
+    void stop_and_close();
 
 protected:
-    // While a batch runs, closing cancels it and the window closes itself once the
-    // worker has ended, so no thread or child outlives the window.
+    // While a batch runs, closing asks first whether to stop it (not when the session
+    // ends); stopping cancels it and the window closes itself once the worker has
+    // ended, so no thread or child outlives the window.
     void closeEvent(QCloseEvent *event) override;
     // Drops of local files and folders on the file list's viewport.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init_ui();
+    void ask_before_closing();
     void append_log(const QString &text);
     void process_pending_events();
     void set_output_dir(const std::optional<QString> &dir);
@@ -150,6 +162,8 @@ private:
     // The position of the job the worker last announced as skipped, 0 for none.
     int skipped_job = 0;
     bool close_when_finished = false;
+    // The question asked when the window is closed during a batch, while it is shown.
+    QPointer<QMessageBox> close_question;
     bool processing_events = false;
 
     // The file the file bar shows: whether it runs or how it ended, its job's 1-based

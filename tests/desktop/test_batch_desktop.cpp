@@ -184,7 +184,8 @@ void TestBatchDesktop::launcher_entry_updates_a_few_times_a_second()
 
 void TestBatchDesktop::end_notice_data()
 {
-    // The window's counts of the batch: converted, failed, skipped, not started.
+    // The window's counts of the batch: converted, failed, skipped, not started and,
+    // when given, cancelled.
     QTest::addColumn<QList<int>>("counts");
     // 0: ends unseen; 1: the window was active; 2: the window was closed.
     QTest::addColumn<int>("how");
@@ -202,6 +203,11 @@ void TestBatchDesktop::end_notice_data()
                                  << "2 files converted, 0 failed, 1 skipped.";
     QTest::newRow("skipped, then stopped") << QList<int>{0, 1, 1, 2} << 0 << "Conversion stopped"
                                            << "0 files converted, 1 failed, 1 skipped, 2 not started.";
+    // The file a cancel stopped is no failure of its own.
+    QTest::newRow("cancelled during a file") << QList<int>{2, 0, 0, 2, 1} << 0 << "Conversion stopped"
+                                             << "2 files converted, 0 failed, 1 cancelled, 2 not started.";
+    QTest::newRow("cancelled during the last file") << QList<int>{1, 0, 0, 0, 1} << 0 << "Conversion stopped"
+                                                    << "1 file converted, 0 failed, 1 cancelled.";
     QTest::newRow("seen") << QList<int>{2, 0, 0, 0} << 1 << QString() << QString();
     QTest::newRow("window closed") << QList<int>{1, 0, 0, 1} << 2 << QString() << QString();
 }
@@ -215,7 +221,8 @@ void TestBatchDesktop::end_notice()
     StandInNotifications notifications(session_address());
     QVERIFY(notifications.ready());
 
-    const int reported = counts[0] + counts[1] + counts[2];
+    const int cancelled = counts.value(4);
+    const int reported = counts[0] + counts[1] + counts[2] + cancelled;
     desktop->batch_started(reported + counts[3]);
     for (int i = 1; i <= reported; ++i) {
         desktop->job_started(i);
@@ -223,7 +230,7 @@ void TestBatchDesktop::end_notice()
     }
     if (how == 2)
         desktop->window_closing();
-    desktop->batch_ended(how == 1, {counts[0], counts[1], counts[2], counts[3]});
+    desktop->batch_ended(how == 1, {counts[0], counts[1], counts[2], counts[3], cancelled});
 
     // A batch that ends unseen after it: its notice is the only one when the first
     // sent none, since one connection's messages arrive in order.

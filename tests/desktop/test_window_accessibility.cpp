@@ -256,6 +256,7 @@ void TestWindowAccessibility::names_data()
                             "combo box \"" + shown("Frame &Rate:") + "\""};
     const QStringList bottom{"push button \"" + shown("Browse...") + "\"",
                              "push button \"" + shown("Same as Input") + "\"",
+                             "check box \"" + shown("Skip files already converted") + "\"",
                              "push button \"" + shown("Start Encoding") + "\"",
                              "push button \"" + shown("Pause") + "\"",
                              "push button \"" + shown("Cancel") + "\"",

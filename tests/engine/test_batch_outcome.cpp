@@ -17,9 +17,13 @@ EncodingJob take_one()
 }
 
 // An outcome with the given reports, each failure named after its position.
-BatchOutcome outcome_of(int total, int converted, int failed, int skipped, const QString &message = "Cancelled by user")
+BatchOutcome outcome_of(int total, int converted, int failed, int skipped,
+                        const QString &message = "Encoding timed out (over 1 hour)", int cancelled = 0)
 {
     BatchOutcome outcome(total);
+    for (int i = 0; i < cancelled; ++i)
+        outcome.record(Job(QStringLiteral("mp3"), input, QStringLiteral("/out/c%1_encoded.mp3").arg(i + 1)), false,
+                       QStringLiteral("Cancelled by user"), false);
     for (int i = 0; i < converted; ++i)
         outcome.record(take_one(), true, QStringLiteral("Success"), false);
     for (int i = 0; i < failed; ++i)
@@ -61,6 +65,25 @@ void TestBatchOutcome::reason_data()
     QTest::newRow("the banner's end, then the error")
         << e + "7.100 / libavfilter 8. 44.100\n  libswscale 6. 7.100\nConversion failed!\n"
         << "Conversion failed!";
+    // FFmpeg's own closing lines come after the line that names the cause (measured with
+    // FFmpeg 5.1: a container that refuses the codec, and a full disk).
+    QTest::newRow("a codec the container refuses")
+        << e + "Stream mapping:\n  Stream #0:0 -> #0:0 (pcm_s16le (native) -> pcm_s16le (native))\n"
+               "Press [q] to stop, [?] for help\n"
+               "[mp4 @ 0x55bcba876280] Could not find tag for codec pcm_s16le in stream #0, codec not currently "
+               "supported in container\n"
+               "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n"
+               "Error initializing output stream 0:0 -- \nConversion failed!\n"
+        << "Could not find tag for codec pcm_s16le in stream #0, codec not currently supported in container";
+    QTest::newRow("a full disk, under the unfinished name")
+        << e + "Error writing trailer of /out dir/take: one_encoded.tarnwhistle-part.mp3: No space left on device\n"
+               "size=      64kB time=00:00:02.97 bitrate= 176.4kbits/s speed=43.3x    \n"
+               "video:0kB audio:256kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown\n"
+               "Error closing file /out dir/take: one_encoded.tarnwhistle-part.mp3: No space left on device\n"
+               "Conversion failed!\n"
+        << "No space left on device";
+    QTest::newRow("nothing but closing lines") << e + "Error initializing output stream 0:0 -- \nConversion failed!\n"
+                                               << "Conversion failed!";
     QTest::newRow("blank lines after the error") << e + "first\n  the error  \n\n \n" << "the error";
     QTest::newRow("a tail of blank lines") << e + "\n \n" << "Unknown error";
     QTest::newRow("the output's path in front") << e + "Stream #0:0 -> #0:0\n" + output + ": Read-only file system\n"
@@ -86,15 +109,19 @@ void TestBatchOutcome::summary_data()
     QTest::addColumn<int>("converted");
     QTest::addColumn<int>("failed");
     QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("cancelled");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("all converted") << 3 << 3 << 0 << 0 << "Done: 3 converted.";
-    QTest::newRow("one converted") << 1 << 1 << 0 << 0 << "Done: 1 converted.";
-    QTest::newRow("converted and failed") << 5 << 3 << 2 << 0 << "Done: 3 converted, 2 failed.";
-    QTest::newRow("all failed") << 2 << 0 << 2 << 0 << "Done: 2 failed.";
-    QTest::newRow("one skipped") << 2 << 1 << 0 << 1 << "Done: 1 converted, 1 skipped.";
-    QTest::newRow("every kind") << 10 << 3 << 2 << 1 << "Done: 3 converted, 2 failed, 1 skipped, 4 not started (cancelled).";
-    QTest::newRow("cancelled before the first") << 4 << 0 << 0 << 0 << "Done: 4 not started (cancelled).";
+    QTest::newRow("all converted") << 3 << 3 << 0 << 0 << 0 << "Done: 3 converted.";
+    QTest::newRow("one converted") << 1 << 1 << 0 << 0 << 0 << "Done: 1 converted.";
+    QTest::newRow("converted and failed") << 5 << 3 << 2 << 0 << 0 << "Done: 3 converted, 2 failed.";
+    QTest::newRow("all failed") << 2 << 0 << 2 << 0 << 0 << "Done: 2 failed.";
+    QTest::newRow("one skipped") << 2 << 1 << 0 << 1 << 0 << "Done: 1 converted, 1 skipped.";
+    QTest::newRow("every kind") << 11 << 3 << 2 << 1 << 1
+                                << "Done: 3 converted, 2 failed, 1 cancelled, 1 skipped, 4 not started (cancelled).";
+    QTest::newRow("cancelled before the first") << 4 << 0 << 0 << 0 << 0 << "Done: 4 not started (cancelled).";
+    QTest::newRow("cancelled during a file") << 5 << 2 << 0 << 0 << 1
+                                             << "Done: 2 converted, 1 cancelled, 2 not started (cancelled).";
 }
 
 void TestBatchOutcome::summary()
@@ -103,11 +130,17 @@ void TestBatchOutcome::summary()
     QFETCH(int, converted);
     QFETCH(int, failed);
     QFETCH(int, skipped);
+    QFETCH(int, cancelled);
     QFETCH(QString, line);
 
-    const BatchOutcome outcome = outcome_of(total, converted, failed, skipped);
+    const BatchOutcome outcome =
+        outcome_of(total, converted, failed, skipped, QStringLiteral("Encoding timed out (over 1 hour)"), cancelled);
     QCOMPARE(outcome.summary_line(), line);
-    QCOMPARE(outcome.not_started(), total - converted - failed - skipped);
+    QCOMPARE(outcome.not_started(), total - converted - failed - skipped - cancelled);
+    QCOMPARE(outcome.failed, failed);
+    QCOMPARE(outcome.cancelled, cancelled);
+    // A cancelled file is no failure: the box names only real failures.
+    QCOMPARE(outcome.failures.size(), qMin(failed, BatchOutcome::listed_failures));
     // The box starts with the same counts.
     QCOMPARE(outcome.details().section(QLatin1Char('\n'), 0, 0), line.mid(6));
 }
@@ -121,16 +154,17 @@ void TestBatchOutcome::failures_listed_data()
     QTest::newRow("none") << 0 << "" << "2 converted.";
     QTest::newRow("one") << 1 << "FFmpeg error: /out/x: Unknown encoder 'mp3'\n"
                          << "2 converted, 1 failed.\n\nf1_encoded.mp3: /out/x: Unknown encoder 'mp3'";
-    QTest::newRow("five") << 5 << "Cancelled by user"
+    const QString t = QStringLiteral("Encoding timed out (over 1 hour)");
+    QTest::newRow("five") << 5 << t
                           << "2 converted, 5 failed.\n\n"
-                             "f1_encoded.mp3: Cancelled by user\nf2_encoded.mp3: Cancelled by user\n"
-                             "f3_encoded.mp3: Cancelled by user\nf4_encoded.mp3: Cancelled by user\n"
-                             "f5_encoded.mp3: Cancelled by user";
-    QTest::newRow("seven") << 7 << "Cancelled by user"
+                             "f1_encoded.mp3: " + t + "\nf2_encoded.mp3: " + t + "\n"
+                             "f3_encoded.mp3: " + t + "\nf4_encoded.mp3: " + t + "\n"
+                             "f5_encoded.mp3: " + t;
+    QTest::newRow("seven") << 7 << t
                            << "2 converted, 7 failed.\n\n"
-                              "f1_encoded.mp3: Cancelled by user\nf2_encoded.mp3: Cancelled by user\n"
-                              "f3_encoded.mp3: Cancelled by user\nf4_encoded.mp3: Cancelled by user\n"
-                              "f5_encoded.mp3: Cancelled by user\n\u2026 and 2 more";
+                              "f1_encoded.mp3: " + t + "\nf2_encoded.mp3: " + t + "\n"
+                              "f3_encoded.mp3: " + t + "\nf4_encoded.mp3: " + t + "\n"
+                              "f5_encoded.mp3: " + t + "\n\u2026 and 2 more";
     // FFmpeg's line for a long path: its start and its end are kept.
     const QString long_line = QStringLiteral("Error opening /") + QString(300, QLatin1Char('x'))
                               + QStringLiteral(": Permission denied");

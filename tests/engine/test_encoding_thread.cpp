@@ -4,7 +4,8 @@
 // of the output of a job that did not succeed, and that no child outlives its job or
 // the application. Runs on Linux and on Windows.
 #include "engine/encoding_thread.h"
-#include "engine/file_stamp.h"
+#include "engine/output_files.h"
+#include "tests/support/file_stamp.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 #include "tests/support/stand_in.h"
@@ -24,6 +25,12 @@ using namespace std::chrono_literals;
 using Result = QPair<bool, QString>;
 
 namespace {
+
+// The input of a job written as "input>output".
+QString spec_input(const QString &spec)
+{
+    return spec.section(QLatin1Char('>'), 0, 0);
+}
 
 // The stand-in's orders for every run: its process id in <input>.pid, its arguments in
 // <input>.args, and its input appended to runs.log in the test's folder. What a test
@@ -164,6 +171,8 @@ private slots:
     void stall_guard();
     void output_of_a_job_that_did_not_succeed_data();
     void output_of_a_job_that_did_not_succeed();
+    void output_that_cannot_take_its_name();
+    void output_that_is_its_own_input_is_never_removed_data();
     void output_that_is_its_own_input_is_never_removed();
     void destroying_a_running_worker_ends_its_child();
     void ffmpeg_not_on_path_data();
@@ -173,6 +182,12 @@ private slots:
     void output_that_is_an_input_is_not_run();
     void two_jobs_with_one_output_data();
     void two_jobs_with_one_output();
+    void unfinished_file_never_takes_a_batch_file_data();
+    void unfinished_file_never_takes_a_batch_file();
+    void skip_existing_outputs_data();
+    void skip_existing_outputs();
+    void missing_output_folder_data();
+    void missing_output_folder();
     void child_is_in_a_job_that_ends_with_the_application();
     void child_ends_when_the_application_is_killed();
 
@@ -352,7 +367,10 @@ void TestEncodingThread::child_gets_the_command_line_as_arguments()
                                  .fps(QStringLiteral("29.97"));
     EncodingThread worker({});
     QCOMPARE(worker.encode_file(clip), Result(true, "Success"));
-    QCOMPARE(stand_in::runs_in(clip.input_file + ".args"), QList<QStringList>{build_command(clip).mid(1)});
+    // The job's own list, but for the file FFmpeg writes first.
+    QStringList expected = build_command(clip).mid(1);
+    expected.last() = unfinished_path(clip.output_file);
+    QCOMPARE(stand_in::runs_in(clip.input_file + ".args"), QList<QStringList>{expected});
 }
 
 void TestEncodingThread::child_stdin_is_the_null_device()
@@ -704,6 +722,189 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
     QCOMPARE(read_file(in("x_encoded.mp3")), QByteArray("precious"));
 }
 
+void TestEncodingThread::unfinished_file_never_takes_a_batch_file_data()
+{
+    // The batch's jobs as "input>output" (paths in the test folder); which jobs are left
+    // out, by 1-based position; the rest run. The files named as inputs exist.
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<QList<int>>("left_out");
+    QTest::newRow("an input is another job's unfinished file")
+        << QStringList{"a.wav>a_encoded.mp3", "a_encoded.tarnwhistle-part.mp3>b_encoded.mp3"} << QList<int>{1};
+    QTest::newRow("an input is its own job's unfinished file")
+        << QStringList{"x.tarnwhistle-part.wav>x.wav"} << QList<int>{1};
+    QTest::newRow("another job's output is the unfinished file")
+        << QStringList{"a.wav>c.mp3", "b.wav>c.tarnwhistle-part.mp3"} << QList<int>{1};
+    QTest::newRow("a later job's output is the unfinished file")
+        << QStringList{"b.wav>c.tarnwhistle-part.mp3", "a.wav>c.mp3"} << QList<int>{2};
+    QTest::newRow("outputs that only look alike") << QStringList{"a.wav>c.mp3", "b.wav>c.mp4", "d.wav>c_part.mp3"}
+                                                  << QList<int>{};
+#if !defined(Q_OS_WIN)
+    // On Linux letter case makes two files.
+    QTest::newRow("names in other letter case are other files")
+        << QStringList{"a.wav>C.mp3", "b.wav>c.tarnwhistle-part.mp3", "Tone.wav>tone.mp3", "tone.wav>Tone.mp3"}
+        << QList<int>{};
+#endif
+}
+
+void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
+{
+    QFETCH(QStringList, jobs);
+    QFETCH(QList<int>, left_out);
+    QVERIFY(QDir().mkpath(in("sub")));
+    QList<EncodingJob> batch;
+    for (const QString &spec : jobs) {
+        const QString input = spec_input(spec);
+        QVERIFY(write_file(in(input), "input " + input.toUtf8()));
+        EncodingJob one = job(input);
+        one.output_file = in(spec.section('>', 1));
+        batch << one;
+    }
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    for (int i = 0; i < batch.size(); ++i) {
+        const EncodingJob &one = batch.at(i);
+        const QString name = QFileInfo(unfinished_path(one.output_file)).fileName();
+        const QString complete = recorder.events.filter(QStringLiteral(" %1 ").arg(i + 1)).filter("complete").value(0);
+        if (left_out.contains(i + 1)) {
+            QVERIFY2(complete.endsWith(EncodingThread::unfinished_name_taken_message(name)), qPrintable(complete));
+            QVERIFY2(recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)), qPrintable(complete));
+            QVERIFY(!ran(spec_input(jobs.at(i))));
+        } else {
+            QVERIFY2(complete.endsWith(" true " + QString::number(i + 1) + " Success"), qPrintable(complete));
+        }
+    }
+    // Every input is there as it was.
+    for (const QString &spec : jobs) {
+        const QString input = spec_input(spec);
+        QCOMPARE(read_file(in(input)), "input " + input.toUtf8());
+    }
+}
+
+void TestEncodingThread::skip_existing_outputs_data()
+{
+    // Which outputs exist before the batch of a.wav, b.wav and c.wav (b's as a folder
+    // when so named), whether the box is on, and the jobs the stand-in then runs.
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("skip");
+    QTest::addColumn<QStringList>("run");
+    QTest::newRow("off: every file again") << QStringList{"a", "c"} << false << QStringList{"a.wav", "b.wav", "c.wav"};
+    QTest::newRow("on: only the missing") << QStringList{"a", "c"} << true << QStringList{"b.wav"};
+    QTest::newRow("on, none there") << QStringList{} << true << QStringList{"a.wav", "b.wav", "c.wav"};
+    QTest::newRow("on, a killed run's file is no result") << QStringList{"a", "b part"} << true
+                                                          << QStringList{"b.wav", "c.wav"};
+    QTest::newRow("on, a folder of that name is no result") << QStringList{"b folder"} << true
+                                                            << QStringList{"a.wav", "b.wav", "c.wav"};
+}
+
+void TestEncodingThread::skip_existing_outputs()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(bool, skip);
+    QFETCH(QStringList, run);
+
+    QList<EncodingJob> batch;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+        QVERIFY(write_file(in(name), "wave"));
+        batch << job(name);
+    }
+    for (const QString &which : existing) {
+        const EncodingJob &one = batch.at(which.at(0).toLatin1() - 'a');
+        if (which.endsWith(" part"))
+            QVERIFY(write_file(unfinished_path(one.output_file), "half"));
+        else if (which.endsWith(" folder"))
+            QVERIFY(QDir().mkpath(one.output_file));
+        else
+            QVERIFY(write_file(one.output_file, "an earlier result"));
+    }
+    behave("b.wav", "write", "new");
+    EncodingThread worker(batch);
+    worker.set_skip_existing(skip);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+
+    QStringList ran_now;
+    for (const char *name : {"a.wav", "b.wav", "c.wav"}) {
+        if (ran(name))
+            ran_now << name;
+    }
+    QCOMPARE(ran_now, run);
+    for (int i = 0; i < batch.size(); ++i) {
+        const QString name = QFileInfo(batch.at(i).output_file).fileName();
+        const QString input = QFileInfo(batch.at(i).input_file).fileName();
+        if (run.contains(input)) {
+            QVERIFY(!recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)));
+            continue;
+        }
+        // Left out as a success, announced as not run; the earlier result untouched.
+        QVERIFY(recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)));
+        QVERIFY(recorder.events.contains(QStringLiteral("complete %1 true %2 %3")
+                                             .arg(name)
+                                             .arg(i + 1)
+                                             .arg(EncodingThread::already_converted_message())));
+        QCOMPARE(read_file(batch.at(i).output_file), QByteArray("an earlier result"));
+    }
+    if (run.contains("b.wav") && !existing.contains("b folder"))
+        QCOMPARE(read_file(batch.at(1).output_file), QByteArray("new"));
+}
+
+void TestEncodingThread::missing_output_folder_data()
+{
+    // The output folder, gone since it was chosen: whether it can be made again.
+    QTest::addColumn<bool>("can_make");
+    QTest::newRow("made again") << true;
+    QTest::newRow("cannot be made") << false;
+}
+
+void TestEncodingThread::missing_output_folder()
+{
+    QFETCH(bool, can_make);
+    // A file where a folder above the output folder would have to be.
+    QVERIFY(write_file(in("blocked"), "a file"));
+    const QString folder = in(can_make ? "gone/out" : "blocked/out");
+    QList<EncodingJob> batch;
+    for (const char *name : {"a.wav", "b.wav"}) {
+        QVERIFY(write_file(in(name), "wave"));
+        EncodingJob one = job(name);
+        one.output_file = QDir(folder).filePath(QFileInfo(one.output_file).fileName());
+        batch << one;
+    }
+    EncodingJob beside = job("c.wav");
+    QVERIFY(write_file(in("c.wav"), "wave"));
+    batch << beside;
+
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QStringList folder_failures;
+    connect(&worker, &EncodingThread::output_folder_failed, this,
+            [&](const QString &path, const QString &reason) { folder_failures << path + " | " + reason; });
+    QVERIFY(run_to_end(worker, recorder));
+
+    QVERIFY(ran("c.wav"));
+    QCOMPARE(QFileInfo(folder).isDir(), can_make);
+    if (can_make) {
+        QVERIFY(folder_failures.isEmpty());
+        QVERIFY(ran("a.wav") && ran("b.wav"));
+        QVERIFY(QFile::exists(batch.at(0).output_file) && QFile::exists(batch.at(1).output_file));
+        return;
+    }
+    // Said once, with the system's reason; its files fail with it and never run.
+    QCOMPARE(folder_failures.size(), 1);
+    QVERIFY2(folder_failures.first().startsWith(QDir::toNativeSeparators(folder) + " | "),
+             qPrintable(folder_failures.first()));
+    const QString reason = folder_failures.first().section(" | ", 1);
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(!ran("a.wav") && !ran("b.wav"));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(recorder.events.contains(QStringLiteral("complete %1 false %2 %3")
+                                              .arg(QFileInfo(batch.at(i).output_file).fileName())
+                                              .arg(i + 1)
+                                              .arg(EncodingThread::output_folder_message(reason))),
+                 qPrintable(recorder.events.join('\n')));
+    }
+}
+
 void TestEncodingThread::child_is_in_a_job_that_ends_with_the_application()
 {
 #if defined(Q_OS_WIN)
@@ -943,44 +1144,47 @@ void TestEncodingThread::stall_guard()
 
 void TestEncodingThread::output_of_a_job_that_did_not_succeed_data()
 {
-    // had_output: an older output, two days old, is there before the job; writes:
-    // the stand-in writes `written` to the output (truncating it); ending: how the job
-    // ends; kept: whether the output is there afterwards, as written or, when the
-    // stand-in never opened it, exactly as it was.
+    // had_output: an older output, two days old, is there before the job; stale: an
+    // unfinished file of a killed run is there; writes: the stand-in writes `written`
+    // to the file it is told to write; ending: how the job ends. Afterwards the
+    // output's name holds the new result after a success and the older output, byte for
+    // byte and untouched, after anything else; no unfinished file is left either way.
     QTest::addColumn<bool>("had_output");
+    QTest::addColumn<bool>("stale");
     QTest::addColumn<bool>("writes");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QString>("ending");
-    QTest::addColumn<bool>("kept");
 
     const QByteArray half("half-written");
-    QTest::newRow("created, then failed") << false << true << half << "fails" << false;
-    QTest::newRow("created, then cancelled") << false << true << half << "cancelled" << false;
-    QTest::newRow("created, then timed out") << false << true << half << "times out" << false;
-    QTest::newRow("created empty, then failed") << false << true << QByteArray() << "fails" << false;
-    QTest::newRow("older output rewritten, then failed") << true << true << half << "fails" << false;
-    QTest::newRow("older output rewritten, then cancelled") << true << true << half << "cancelled" << false;
-    QTest::newRow("older output rewritten to the same size, then failed")
-        << true << true << QByteArray("OLDER GOOD RESULT\n") << "fails" << false;
-    QTest::newRow("older output truncated, then timed out") << true << true << QByteArray() << "times out" << false;
-    QTest::newRow("older output never opened survives a failure") << true << false << half << "fails" << true;
-    QTest::newRow("older output never opened survives a cancel") << true << false << half << "cancelled" << true;
-    QTest::newRow("older output never opened survives a time-out") << true << false << half << "times out" << true;
-    QTest::newRow("a success keeps its output") << false << true << QByteArray("encoded") << "succeeds" << true;
-    QTest::newRow("a success keeps a rewritten output") << true << true << QByteArray("encoded") << "succeeds"
-                                                        << true;
-    QTest::newRow("no output, a failure") << false << false << half << "fails" << false;
+    QTest::newRow("created, then failed") << false << false << true << half << "fails";
+    QTest::newRow("created, then cancelled") << false << false << true << half << "cancelled";
+    QTest::newRow("created, then timed out") << false << false << true << half << "times out";
+    QTest::newRow("created empty, then failed") << false << false << true << QByteArray() << "fails";
+    QTest::newRow("older output, written, then failed") << true << false << true << half << "fails";
+    QTest::newRow("older output, written, then cancelled") << true << false << true << half << "cancelled";
+    QTest::newRow("older output, written, then timed out") << true << false << true << QByteArray() << "times out";
+    QTest::newRow("older output, nothing written, failed") << true << false << false << half << "fails";
+    QTest::newRow("older output, nothing written, cancelled") << true << false << false << half << "cancelled";
+    QTest::newRow("a killed run's file, then failed") << true << true << false << half << "fails";
+    QTest::newRow("a killed run's file, then cancelled") << false << true << true << half << "cancelled";
+    QTest::newRow("a success") << false << false << true << QByteArray("encoded") << "succeeds";
+    QTest::newRow("a success replaces an older output") << true << false << true << QByteArray("encoded")
+                                                        << "succeeds";
+    QTest::newRow("a success replaces a killed run's file") << true << true << true << QByteArray("encoded")
+                                                            << "succeeds";
+    QTest::newRow("no output, a failure") << false << false << false << half << "fails";
 }
 
 void TestEncodingThread::output_of_a_job_that_did_not_succeed()
 {
     QFETCH(bool, had_output);
+    QFETCH(bool, stale);
     QFETCH(bool, writes);
     QFETCH(QByteArray, written);
     QFETCH(QString, ending);
-    QFETCH(bool, kept);
 
     const EncodingJob clip = job("clip.wav");
+    const QString unfinished = unfinished_path(clip.output_file);
     const QByteArray older("older good result\n");
     if (had_output) {
         QVERIFY(write_file(clip.output_file, older));
@@ -988,6 +1192,8 @@ void TestEncodingThread::output_of_a_job_that_did_not_succeed()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     }
+    if (stale)
+        QVERIFY(write_file(unfinished, "left by a run that was killed"));
     if (writes)
         behave("clip.wav", "write", written);
     if (ending == "fails")
@@ -999,14 +1205,14 @@ void TestEncodingThread::output_of_a_job_that_did_not_succeed()
     QStringList files = QDir(dir->path()).entryList(QDir::Files);
 
     EncodingThread worker({clip});
-    // Long enough for the stand-in to write the output first, also under Wine.
+    // Long enough for the stand-in to write its file first, also under Wine.
     worker.set_time_limit(ending == "times out" ? 2s : 30s);
     BatchRecorder recorder(worker);
     worker.start();
     if (ending == "cancelled") {
-        // Once the stand-in has written the output, or has started when it does not.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clip.input_file + ".args") && QFile::exists(clip.output_file)
-                                     && (!writes || read_file(clip.output_file) == written),
+        // Once the stand-in has written its file, or has started when it does not.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clip.input_file + ".args")
+                                     && (!writes || (QFile::exists(unfinished) && read_file(unfinished) == written)),
                                  10000);
         worker.cancel();
     }
@@ -1019,36 +1225,71 @@ void TestEncodingThread::output_of_a_job_that_did_not_succeed()
                                                     : "Success";
     QCOMPARE(recorder.events.at(1), QStringLiteral("complete clip_encoded.mp3 %1 1 %2")
                                         .arg(ending == "succeeds" ? "true" : "false", message));
+    // The stand-in was told to write the unfinished file, never the output itself.
+    QCOMPARE(stand_in::runs_in(clip.input_file + ".args").value(0).last(), unfinished);
+    QVERIFY(!QFile::exists(unfinished));
+    const bool kept = ending == "succeeds" || had_output;
     QCOMPARE(QFile::exists(clip.output_file), kept);
-    if (kept && writes) {
+    if (ending == "succeeds") {
         QCOMPARE(read_file(clip.output_file), written);
-    } else if (kept) {
+    } else if (had_output) {
         QCOMPARE(read_file(clip.output_file), older);
         QCOMPARE(QFileInfo(clip.output_file).lastModified(), older_time);
         QVERIFY(FileStamp::of(clip.output_file) == older_stamp);
     }
     // Nothing but the output went or came, apart from the stand-in's own notes.
     files << "clip.wav.pid" << "clip.wav.args" << "runs.log";
+    files.removeAll(QFileInfo(unfinished).fileName());
     if (kept)
         files << QFileInfo(clip.output_file).fileName();
-    else
-        files.removeAll(QFileInfo(clip.output_file).fileName());
     files.removeDuplicates();
     files.sort();
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files, QDir::Name), files);
 }
 
+void TestEncodingThread::output_that_cannot_take_its_name()
+{
+    // The output's name is a folder: the finished conversion cannot be moved there.
+    const EncodingJob clip = job("clip.wav");
+    QVERIFY(QDir().mkpath(clip.output_file));
+    QVERIFY(write_file(QDir(clip.output_file).filePath("inside"), "kept"));
+    behave("clip.wav", "write", "encoded");
+    EncodingThread worker({});
+    const Result result = worker.encode_file(clip);
+    QCOMPARE(result.first, false);
+    QVERIFY2(result.second.startsWith("Could not save the converted file under its name: "), qPrintable(result.second));
+    QVERIFY(!QFile::exists(unfinished_path(clip.output_file)));
+    QVERIFY(QFileInfo(clip.output_file).isDir());
+    QCOMPARE(read_file(QDir(clip.output_file).filePath("inside")), QByteArray("kept"));
+}
+
+void TestEncodingThread::output_that_is_its_own_input_is_never_removed_data()
+{
+    // The job's input, and its output; run on its own (the batch skips such jobs), the
+    // stand-in writes over the file it is told to write and fails.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("input_after");
+    QTest::newRow("the output is the input: FFmpeg never writes it") << "x.wav" << "x.wav" << QByteArray("the input");
+    QTest::newRow("the unfinished file is the input: written, never removed")
+        << "x.tarnwhistle-part.wav" << "x.wav" << QByteArray("ruined");
+}
+
 void TestEncodingThread::output_that_is_its_own_input_is_never_removed()
 {
-    // Run on its own (the batch skips such a job): the stand-in ruins it and fails.
-    QVERIFY(write_file(in("x.wav"), "the input"));
-    EncodingJob same = job("x.wav");
-    same.output_file = in("x.wav");
-    behave("x.wav", "write", "ruined");
-    behave("x.wav", "code", "1");
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, input_after);
+
+    QVERIFY(write_file(in(input), "the input"));
+    EncodingJob same = job(input);
+    same.output_file = in(output);
+    QCOMPARE(unfinished_path(in("x.wav")), in("x.tarnwhistle-part.wav"));
+    behave(input, "write", "ruined");
+    behave(input, "code", "1");
     EncodingThread worker({});
     QCOMPARE(worker.encode_file(same), Result(false, "FFmpeg error: Unknown error"));
-    QCOMPARE(read_file(in("x.wav")), QByteArray("ruined"));
+    QCOMPARE(read_file(in(input)), input_after);
 }
 
 void TestEncodingThread::two_jobs_with_one_output_data()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Naming of output files: "<stem>_encoded.<format>" in the chosen directory or
-// beside the input, in native separators.
+// beside the input, in native separators; and of the unfinished file written first.
 #include "engine/encoding_job.h"
+#include "engine/output_files.h"
 
 #include <QtTest>
 
@@ -15,7 +16,34 @@ class TestOutputPath : public QObject
 private slots:
     void naming_data();
     void naming();
+    void unfinished_name_data();
+    void unfinished_name();
 };
+
+void TestOutputPath::unfinished_name_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("unfinished");
+    // Beside the output, its extension last so that FFmpeg picks the same format.
+    QTest::newRow("an output") << "/out/film_encoded.mkv" << "/out/film_encoded.tarnwhistle-part.mkv";
+    QTest::newRow("dots in the name") << "/m.v/archive.tar_encoded.mp3" << "/m.v/archive.tar_encoded.tarnwhistle-part.mp3";
+    QTest::newRow("no extension") << "/out.d/noext" << "/out.d/noext.tarnwhistle-part";
+    QTest::newRow("a relative path") << "out/a_encoded.wav" << "out/a_encoded.tarnwhistle-part.wav";
+    QTest::newRow("spaces and non-ASCII") << "/my out/Ünïcode clip_encoded.m4a"
+                                         << "/my out/Ünïcode clip_encoded.tarnwhistle-part.m4a";
+#if defined(Q_OS_WIN)
+    QTest::newRow("Windows separators") << "C:\\out.d\\a_encoded.mp3" << "C:\\out.d\\a_encoded.tarnwhistle-part.mp3";
+#endif
+}
+
+void TestOutputPath::unfinished_name()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, unfinished);
+    QCOMPARE(unfinished_path(output), unfinished);
+    QVERIFY(is_unfinished_name(unfinished));
+    QVERIFY(!is_unfinished_name(output));
+}
 
 void TestOutputPath::naming_data()
 {

@@ -5,6 +5,7 @@
 // stall guard does not count held time, and a cancel or the worker's end while paused
 // ends the batch at once and leaves no child behind, stopped or otherwise.
 #include "engine/encoding_thread.h"
+#include "engine/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 #include "tests/robustness/fault_support.h"
@@ -325,7 +326,7 @@ void TestPause::real_conversion_paused()
     worker.start();
     // Once FFmpeg is well into writing the output.
     QTRY_VERIFY_WITH_TIMEOUT(recorder.done
-                                 || (QFileInfo(long_job.output_file).size() > 0
+                                 || (QFileInfo(unfinished_path(long_job.output_file)).size() > 0
                                      && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
                              30000);
     QVERIFY2(!recorder.done, "the conversion ended before it could be paused");
@@ -333,10 +334,10 @@ void TestPause::real_conversion_paused()
     pid_t pid = 0;
     QTRY_VERIFY_WITH_TIMEOUT((pid = stopped_child()) != 0, 20000);
     QCOMPARE(read_file(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed(), QByteArray("ffmpeg"));
-    const qint64 written = QFileInfo(long_job.output_file).size();
+    const qint64 written = QFileInfo(unfinished_path(long_job.output_file)).size();
     QTest::qWait(1000);
     QCOMPARE(process_state(pid), 'T');
-    QCOMPARE(QFileInfo(long_job.output_file).size(), written);
+    QCOMPARE(QFileInfo(unfinished_path(long_job.output_file)).size(), written);
     QCOMPARE(recorder.events.filter("started"), QStringList({"started 1/2 long tone.flac"}));
 
     if (cancelled) {

@@ -3,6 +3,7 @@
 // checked with ffprobe, progress read from FFmpeg's own statistics, and no output left
 // behind by a conversion that failed or was cancelled.
 #include "engine/encoding_thread.h"
+#include "engine/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 
@@ -73,6 +74,7 @@ private slots:
     void initTestCase();
     void batch_of_real_conversions();
     void progress_of_a_real_conversion();
+    void cancelled_conversion_leaves_no_output_data();
     void cancelled_conversion_leaves_no_output();
 
 private:
@@ -183,18 +185,31 @@ void TestRealFfmpeg::progress_of_a_real_conversion()
              qPrintable(events.join('\n')));
 }
 
+void TestRealFfmpeg::cancelled_conversion_leaves_no_output_data()
+{
+    QTest::addColumn<bool>("had_output");
+    QTest::newRow("no older output") << false;
+    QTest::newRow("an older output is kept byte for byte") << true;
+}
+
 void TestRealFfmpeg::cancelled_conversion_leaves_no_output()
 {
-    const QString out = dir.filePath("cancelled");
+    QFETCH(bool, had_output);
+    const QString out = dir.filePath(had_output ? "cancelled over older" : "cancelled");
     QVERIFY(QDir().mkpath(out));
     const EncodingJob mp3 = mp3_job(long_tone, out);
+    const QByteArray older("an older good result\n");
+    if (had_output) {
+        QFile file(mp3.output_file);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+    }
 
     EncodingThread worker({mp3});
     BatchRecorder recorder(worker, BatchRecorder::with_progress);
     worker.start();
-    // Once FFmpeg is well into writing the output.
+    // Once FFmpeg is well into writing its file.
     QTRY_VERIFY_WITH_TIMEOUT(recorder.done
-                                 || (QFileInfo(mp3.output_file).size() > 0
+                                 || (QFileInfo(unfinished_path(mp3.output_file)).size() > 0
                                      && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
                              30000);
     QVERIFY2(!recorder.done, "the conversion ended before it could be cancelled");
@@ -203,8 +218,16 @@ void TestRealFfmpeg::cancelled_conversion_leaves_no_output()
     QVERIFY(worker.wait(5000));
 
     QCOMPARE(recorder.events.filter("complete "), QStringList({"complete long tone_encoded.mp3 false 1 Cancelled by user"}));
-    QVERIFY(!QFile::exists(mp3.output_file));
-    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    if (had_output) {
+        QFile file(mp3.output_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), older);
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QFileInfo(mp3.output_file).fileName()});
+    } else {
+        QVERIFY(!QFile::exists(mp3.output_file));
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRealFfmpeg)

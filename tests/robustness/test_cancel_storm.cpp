@@ -20,11 +20,12 @@
 namespace {
 
 // Appends its pid to "pids" beside its input, then sleeps briefly; an input whose
-// name holds "quick" ends at once.
+// name holds "quick" ends at once. Either leaves an empty output, as a success does.
 const char standin[] = "#!/bin/sh\n"
                        "echo $$ >> \"${2%/*}/pids\"\n"
-                       "case \"$2\" in *quick*) exit 0 ;; esac\n"
-                       "exec sleep 0.02\n";
+                       "for out in \"$@\"; do :; done\n"
+                       "case \"$2\" in *quick*) : > \"$out\"; exit 0 ;; esac\n"
+                       "sleep 0.02 && : > \"$out\"\n";
 
 // How a batch is cancelled.
 enum class Moment { BeforeStart, AfterDelay, InJobStarted, InJobComplete, InAllComplete };

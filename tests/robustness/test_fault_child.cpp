@@ -85,7 +85,7 @@ void TestFaultChild::misbehaving_child_data()
         << QByteArray("printf 'Assertion ptr failed at libavcodec/x.c:12' >&2\nulimit -c 0\nkill -ABRT $$\n")
         << false << e + "Assertion ptr failed at libavcodec/x.c:12";
     QTest::newRow("exits while a process it started holds its pipes")
-        << QByteArray("sleep 60 &\necho $! > \"${0%/*}/../left.pid\"\necho 'done' >&2\nexit 0\n") << false
+        << QByteArray("sleep 60 &\necho $! > \"${0%/*}/../left.pid\"\necho 'done' >&2\n: > \"$out\"\nexit 0\n") << false
         << QStringLiteral("Success");
     QTest::newRow("fails while a process it started holds its pipes")
         << QByteArray("sleep 60 &\necho $! > \"${0%/*}/../left.pid\"\necho 'broken' >&2\nexit 1\n") << false
@@ -107,7 +107,7 @@ void TestFaultChild::misbehaving_child()
     QFETCH(bool, cancel);
     QFETCH(QString, message);
 
-    QVERIFY(fault::write_script(path("bin/ffmpeg"), "#!/bin/sh\necho $$ > \"$2.pid\"\n" + body));
+    QVERIFY(fault::write_script(path("bin/ffmpeg"), "#!/bin/sh\necho $$ > \"$2.pid\"\nfor out in \"$@\"; do :; done\n" + body));
     const QString input = path("clip.wav");
     const EncodingJob job = Job(QStringLiteral("mp3"), input, path("clip_encoded.mp3"))
                                 .audio(QStringLiteral("mp3"))

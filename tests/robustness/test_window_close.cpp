@@ -79,7 +79,9 @@ void TestWindowClose::close_at_random_moments()
             // The window went only once the batch had ended.
             QVERIFY2(out.startsWith("status: Encoding complete!\n"), qPrintable(detail));
             const QString boxes = out.section(QLatin1Char('\n'), 1, 1);
-            QVERIFY2(boxes == "boxes: " || boxes == "boxes: Complete", qPrintable(detail));
+            // Closed while the batch ran, it was asked first whether to stop ("Tarnwhistle").
+            const QStringList allowed{"boxes: ", "boxes: Complete", "boxes: Tarnwhistle", "boxes: Tarnwhistle,Complete"};
+            QVERIFY2(allowed.contains(boxes), qPrintable(detail));
             for (pid_t pid : fault::pids_in(QDir(run.dir).filePath("pids")))
                 QVERIFY2(fault::process_ended(pid), qPrintable(QStringLiteral("child %1 left running; ").arg(pid) + detail));
         }

@@ -40,6 +40,8 @@
 //                     on Windows as a crash (SEGV: access violation) or a forced end
 //   exit CODE         exit with that status (0 when not given)
 //
+// A conversion (a run with "-i") that exits with 0 and has no "output" order leaves an
+// empty output file, as FFmpeg leaves one.
 // The orders are carried out in the order of that list, whatever their order in the file.
 
 #include <chrono>
@@ -401,5 +403,9 @@ int main(int argc, char **argv)
         sleep_ms(1000 * (orders["hang"].empty() ? 60 : number("hang")));
     if (has("signal"))
         end_abnormally(orders["signal"]);
-    return has("exit") ? int(number("exit")) : 0;
+    const int code = has("exit") ? int(number("exit")) : 0;
+    // As FFmpeg, a conversion that succeeds leaves an output file.
+    if (code == 0 && !input.empty() && !has("output") && args.size() > 1)
+        write_file(path_of(args.back(), fs::current_path()), "");
+    return code;
 }

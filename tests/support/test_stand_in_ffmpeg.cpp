@@ -36,7 +36,7 @@ void TestStandInFfmpeg::orders_data()
     QTest::addColumn<QByteArray>("error_text");
     QTest::addColumn<QByteArray>("output");
 
-    QTest::newRow("no orders: success and silence") << "" << "a.wav" << 0 << QByteArray() << QByteArray();
+    QTest::newRow("no orders: success, silence, an empty output") << "" << "a.wav" << 0 << QByteArray() << QByteArray();
     QTest::newRow("escapes in a text") << "stderr tab\\there\\r\\nCR\\rbyte \\x41\\\\ end\\n" << "a.wav" << 0
                                        << QByteArray("tab\there\r\nCR\rbyte A\\ end\n") << QByteArray();
     QTest::newRow("a section for the input's name") << "exit 1\n[b.wav]\nexit 3\n" << "b.wav" << 3 << QByteArray()
@@ -96,9 +96,10 @@ void TestStandInFfmpeg::orders()
     received.replace(QDir::toNativeSeparators(QDir(bin).absolutePath()).toUtf8(), QDir(bin).absolutePath().toUtf8());
     QCOMPARE(received, expected);
 
+    // A success leaves an output as FFmpeg does: empty unless ordered otherwise.
     QFile written(output_path);
-    QCOMPARE(written.exists(), !output.isEmpty());
-    if (!output.isEmpty()) {
+    QCOMPARE(written.exists(), !output.isEmpty() || exit_code == 0);
+    if (written.exists()) {
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), output);
     }

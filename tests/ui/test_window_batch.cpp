@@ -7,6 +7,7 @@
 #include "stand_in_ffmpeg.h"
 #include "window_test_support.h"
 
+#include "engine/output_files.h"
 #include "ui/encoder_window.h"
 
 #include <QDir>
@@ -50,7 +51,12 @@ private slots:
     void output_that_is_an_input_is_left_alone();
     void two_files_with_one_output_data();
     void two_files_with_one_output();
-    void closing_during_a_batch_waits_for_the_worker();
+    void skip_files_already_converted_data();
+    void skip_files_already_converted();
+    void output_folder_that_has_gone();
+    void closing_during_a_batch_asks_first_data();
+    void closing_during_a_batch_asks_first();
+    void ending_session_closes_without_asking();
     void closing_during_a_batch_ends_the_process_cleanly();
     void thousands_of_jobs_ending_at_once();
 
@@ -162,9 +168,8 @@ void TestWindowBatch::end_of_batch_tells_what_happened_data()
     QTest::newRow("FFmpeg missing") << QStringList{"a.wav", "c.wav"} << false << "" << "Done: 2 failed."
                                     << "2 failed.\n\na_encoded.mp3: " + not_found + "\nc_encoded.mp3: " + not_found;
     QTest::newRow("cancelled") << QStringList{"a.wav", "slow.wav", "c.wav", "d.wav"} << true << "slow.wav"
-                               << "Done: 1 converted, 1 failed, 2 not started (cancelled)."
-                               << "1 converted, 1 failed, 2 not started (cancelled).\n\n"
-                                  "slow_encoded.mp3: Cancelled by user";
+                               << "Done: 1 converted, 1 cancelled, 2 not started (cancelled)."
+                               << "1 converted, 1 cancelled, 2 not started (cancelled).";
     QStringList many{"a.wav"};
     QString first_five;
     for (int i = 1; i <= 7; ++i) {
@@ -246,7 +251,7 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
                           "--- Starting file 1/3: a.wav ---", success_mark + " a_encoded.mp3: Success",
                           "Completed 1/3 files", "--- Starting file 2/3: slow.wav ---", "Cancelling encoding...",
                           failure_mark + " slow_encoded.mp3: Cancelled by user", "Completed 2/3 files",
-                          "Done: 1 converted, 1 failed, 1 not started (cancelled)."}));
+                          "Done: 1 converted, 1 cancelled, 1 not started (cancelled)."}));
     QCOMPARE(window->progress_bar->maximum(), 3);
     QCOMPARE(window->progress_bar->value(), 3);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
@@ -260,7 +265,7 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
 
     // Cancel after the end does nothing.
     window->cancel_encoding();
-    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 converted, 1 failed, 1 not started (cancelled)."));
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 converted, 1 cancelled, 1 not started (cancelled)."));
 }
 
 void TestWindowBatch::no_files_changes_nothing()
@@ -345,9 +350,12 @@ void TestWindowBatch::arguments_received()
 
     const QList<QStringList> runs = stand_in::runs(dir.path());
     QCOMPARE(runs.size(), 1);
+    // FFmpeg writes the unfinished file, which then takes the output's name.
     const QString out_path = QDir(to_out_dir ? out_dir : dir.path()).filePath(output);
-    const QStringList expected = QStringList{"-i", path(input), "-y"} + options + QStringList{out_path};
+    const QStringList expected = QStringList{"-i", path(input), "-y"} + options + QStringList{unfinished_path(out_path)};
     QCOMPARE(runs.first(), expected);
+    QCOMPARE(contents(out_path), QByteArray("encoded\n"));
+    QVERIFY(!QFile::exists(unfinished_path(out_path)));
     QCOMPARE(log_lines(*window).at(3), success_mark + " " + output + ": Success");
 }
 
@@ -367,7 +375,7 @@ void TestWindowBatch::batch_list_is_kept_while_settings_change()
     QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
     QCOMPARE(log_lines(*window).mid(log_lines(*window).size() - 3),
              (QStringList{failure_mark + " slow_encoded.mp3: Cancelled by user", "Completed 1/2 files",
-                          "Done: 1 failed, 1 not started (cancelled)."}));
+                          "Done: 1 cancelled, 1 not started (cancelled)."}));
     QCOMPARE(window->progress_bar->maximum(), 2);
     QCOMPARE(window->progress_bar->value(), 2);
 }
@@ -399,7 +407,7 @@ void TestWindowBatch::output_that_is_an_input_is_left_alone()
         QCOMPARE(contents(path("song_encoded_encoded.mp3")), QByteArray("encoded\n"));
         // Only the second job ever reaches FFmpeg; a second round overwrites its output again.
         QCOMPARE(stand_in::runs(dir.path()).size(), round);
-        QCOMPARE(stand_in::runs(dir.path()).last().last(), path("song_encoded_encoded.mp3"));
+        QCOMPARE(stand_in::runs(dir.path()).last().last(), unfinished_path(path("song_encoded_encoded.mp3")));
     }
 }
 
@@ -458,32 +466,144 @@ void TestWindowBatch::two_files_with_one_output()
     }
 }
 
-void TestWindowBatch::closing_during_a_batch_waits_for_the_worker()
+void TestWindowBatch::skip_files_already_converted_data()
 {
+    QTest::addColumn<bool>("skip");
+    QTest::newRow("off: converted again") << false;
+    QTest::newRow("on: left out and counted as skipped") << true;
+}
+
+void TestWindowBatch::skip_files_already_converted()
+{
+    QFETCH(bool, skip);
+    // Off at start-up: nothing is remembered between runs.
+    QVERIFY(!window->skip_existing_check->isChecked());
+    QCOMPARE(window->skip_existing_check->text(), QStringLiteral("Skip files already converted"));
+    QFile earlier(path("a_encoded.mp3"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("converted before\n") > 0);
+    earlier.close();
+    QFile::remove(path("c_encoded.mp3"));
+
+    window->skip_existing_check->setChecked(skip);
+    window->file_list->addItems({path("a.wav"), path("c.wav")});
+    QVERIFY(run_batch(*window, *watcher));
+
+    const QString first = skip ? success_mark + " a_encoded.mp3: Skipped: its output file already exists"
+                               : success_mark + " a_encoded.mp3: Success";
+    QCOMPARE(log_lines(*window).mid(2),
+             (QStringList{"--- Starting file 1/2: a.wav ---", first, "Completed 1/2 files",
+                          "--- Starting file 2/2: c.wav ---", success_mark + " c_encoded.mp3: Success",
+                          "Completed 2/2 files", skip ? "Done: 1 converted, 1 skipped." : "Done: 2 converted."}));
+    QCOMPARE(watcher->boxes.last().informative, skip ? QStringLiteral("1 converted, 1 skipped.")
+                                                     : QStringLiteral("2 converted."));
+    QCOMPARE(window->progress_bar->value(), 2);
+    QCOMPARE(stand_in::runs(dir.path()).size(), skip ? 1 : 2);
+    QCOMPARE(contents(path("a_encoded.mp3")), skip ? QByteArray("converted before\n") : QByteArray("encoded\n"));
+    QFile::remove(path("a_encoded.mp3"));
+    QFile::remove(path("c_encoded.mp3"));
+}
+
+void TestWindowBatch::output_folder_that_has_gone()
+{
+    // Chosen, then deleted: made again at the start. One that cannot be made (a file
+    // stands where its parent folder would be) is said once in the log.
+    QFile blocker(path("not a folder"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const bool can_make : {true, false}) {
+        const QString folder = path(can_make ? "gone/out" : "not a folder/out");
+        window->output_dir = folder;
+        window->file_list->clear();
+        window->file_list->addItems({path("a.wav"), path("c.wav")});
+        QVERIFY(run_batch(*window, *watcher));
+        const QStringList lines = log_lines(*window);
+        QCOMPARE(QFileInfo(folder).isDir(), can_make);
+        QCOMPARE(lines.filter(QRegularExpression("^Could not create the output folder")).size(), can_make ? 0 : 1);
+        if (can_make) {
+            QCOMPARE(lines.last(), QStringLiteral("Done: 2 converted."));
+            continue;
+        }
+        QVERIFY2(lines.at(2).startsWith("Could not create the output folder " + folder + ": "),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(lines.filter(failure_mark + " a_encoded.mp3: Could not create the output folder: ").size(), 1);
+        QCOMPARE(lines.last(), QStringLiteral("Done: 2 failed."));
+    }
+}
+
+void TestWindowBatch::closing_during_a_batch_asks_first_data()
+{
+    // How the question is answered: the button clicked (none: the box is closed some
+    // other way, as by Escape), and whether the batch then stops and the window closes.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("Stop and Close") << "stop_and_close_btn" << true;
+    QTest::newRow("Keep Converting") << "keep_converting_btn" << false;
+    QTest::newRow("box closed without an answer") << "" << false;
+}
+
+void TestWindowBatch::closing_during_a_batch_asks_first()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, stops);
+
+    watcher->close_answer = answer;
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
     QVERIFY(wait_for_status("Encoding file 1/2: slow.wav"));
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
     const pid_t child = stand_in::slow_pid(dir.path());
 
-    // The close is put off until the worker has ended; nothing waits for it meanwhile.
+    // The close is put off; nothing waits for the worker meanwhile.
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
-    QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->boxes.size(), 1, 10000);
+    const ShownBox question = watcher->boxes.first();
+    QCOMPARE(question.title, QStringLiteral("Tarnwhistle"));
+    QCOMPARE(question.text, QStringLiteral("A batch is running. Stop it and close Tarnwhistle?"));
+    QCOMPARE(question.parent, window.get());
 
+    if (!stops) {
+        // The batch goes on as if nothing had happened.
+        QTest::qWait(200);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->batch_running());
+        QVERIFY(!window->encoding_thread->cancelled());
+        QVERIFY(!stand_in::process_gone(child));
+        QVERIFY(window->cancel_btn->isEnabled());
+        // A second close asks again; this time the batch is stopped.
+        watcher->close_answer = QStringLiteral("stop_and_close_btn");
+        QVERIFY(!window->close());
+        QTRY_COMPARE_WITH_TIMEOUT(watcher->boxes.size(), 2, 10000);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     QVERIFY(window->encoding_thread->isFinished());
     QVERIFY(stand_in::process_gone(child));
     QCOMPARE(stand_in::runs(dir.path()).size(), 1);
     QCOMPARE(log_lines(*window).mid(3),
              (QStringList{"Cancelling encoding...", failure_mark + " slow_encoded.mp3: Cancelled by user",
-                          "Completed 1/2 files", "Done: 1 failed, 1 not started (cancelled)."}));
+                          "Completed 1/2 files", "Done: 1 cancelled, 1 not started (cancelled)."}));
     // The window went away without the "Complete" box.
     QTest::qWait(50);
-    QVERIFY(watcher->boxes.isEmpty());
+    QCOMPARE(watcher->count(QStringLiteral("Complete")), 0);
 
     // Once idle, a close is a plain close.
     window->show();
     QVERIFY(window->close());
+}
+
+void TestWindowBatch::ending_session_closes_without_asking()
+{
+    window->file_list->addItems({path("slow.wav"), path("a.wav")});
+    window->encode_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+    const pid_t child = stand_in::slow_pid(dir.path());
+
+    // What the system's request to end the application calls.
+    window->stop_and_close();
+    QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(watcher->boxes.isEmpty());
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 cancelled, 1 not started (cancelled)."));
 }
 
 void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()

@@ -90,13 +90,13 @@ bool write_file(const QString &path, const QByteArray &content = QByteArray())
 // The folder that the drop cases use, relative to the temporary directory:
 // media files of every case of extension at several depths, non-media files beside
 // them, hidden entries, and folder names ("a", "a-b", "a.b") whose plain text order
-// differs from the order folder by folder.
+// differs from the order folder by folder, and the unfinished file of a killed run.
 const QStringList drop_tree = {
     "media/top.MP3",       "media/notes.txt",  "media/Upper.AIF",    "media/b/z.wav",
     "media/b/readme",      "media/a/2.flac",   "media/a/1.ogg",      "media/a/deep/x.mkv",
     "media/a/deep/y.jpeg", "media/a-b/c.mp4",  "media/a.b/d.m4a",    "media/.hidden/h.mp3",
     "media/.h.wav",        "media/a/clip.Mp4", "media/empty/.keep",  "loose/one.txt",
-    "loose/two.mp3",       "loose/three.aiff",
+    "loose/two.mp3",       "loose/three.aiff", "media/b/z_encoded.tarnwhistle-part.mp3",
 };
 
 // The media files of "media", in the order a drop adds them.
@@ -465,6 +465,7 @@ void TestWindowExtras::tab_order_data()
                                                  "fps_combo",
                                                  "Browse...",
                                                  "reset_output_dir_btn",
+                                                 "skip_existing_check",
                                                  "encode_btn",
                                                  "pause_btn",
                                                  "cancel_btn",
@@ -473,7 +474,8 @@ void TestWindowExtras::tab_order_data()
                               << QStringList{"file_list",         "Add Files",          "Remove Selected",
                                              "Clear All",         "format_combo",       "audio_only_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
-                                             "Browse...",         "encode_btn",         "log_text"};
+                                             "Browse...",         "skip_existing_check", "encode_btn",
+                                             "log_text"};
 }
 
 void TestWindowExtras::tab_order()

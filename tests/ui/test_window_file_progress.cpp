@@ -248,7 +248,7 @@ void TestWindowFileProgress::cancel_leaves_the_bar_where_the_file_got_to()
     QVERIFY(eventually(FileProgress::bar_steps / 4, "Stopped at 25% after " + any_time));
     QCOMPARE(log_lines(*window).mid(3),
              (QStringList{"Cancelling encoding...", failure_mark + " progress_cancelled_encoded.mp3: Cancelled by user",
-                          "Completed 1/2 files", "Done: 1 failed, 1 not started (cancelled)."}));
+                          "Completed 1/2 files", "Done: 1 cancelled, 1 not started (cancelled)."}));
     QCOMPARE(window->progress_bar->value(), 2);
 }
 

@@ -157,7 +157,8 @@ void TestWindowPause::paused_batch_ends_at_once()
 
     if (closed) {
         window->close();
-        QVERIFY(!window->pause_btn->isEnabled());
+        // Once "Stop and Close" has been answered.
+        QTRY_VERIFY_WITH_TIMEOUT(!window->pause_btn->isEnabled(), 10000);
         // The stopped stand-in would otherwise hold on for a minute.
         QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 20000);
         QVERIFY(!window->isVisible());

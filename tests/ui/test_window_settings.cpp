@@ -266,7 +266,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn], [encode_btn, pause_btn, cancel_btn], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, pause_btn, cancel_btn], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")

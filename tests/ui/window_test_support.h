@@ -48,8 +48,10 @@ struct ShownBox {
 };
 
 // Watches for modal widgets and deals with each as soon as it is the active one.
-// Message boxes are recorded and closed; any other modal dialog goes to `on_dialog`
-// (by default it is rejected), so no test ever hangs in a nested event loop.
+// Message boxes are recorded and closed; the question asked when the window is closed
+// during a batch is answered with the button named by `close_answer` ("Stop and Close"
+// unless a test says otherwise); any other modal dialog goes to `on_dialog` (by default
+// it is rejected), so no test ever hangs in a nested event loop.
 class ModalWatcher : public QObject
 {
 public:
@@ -69,6 +71,7 @@ public:
     }
 
     QList<ShownBox> boxes;
+    QString close_answer = QStringLiteral("stop_and_close_btn");
     std::function<void(QDialog *)> on_dialog = [](QDialog *dialog) { dialog->reject(); };
 
 private:
@@ -86,7 +89,11 @@ private:
                     shown.shown_informative = shown_text(label);
             }
             boxes.append(shown);
-            box->done(QMessageBox::Ok);
+            if (auto *answer = box->findChild<QPushButton *>(close_answer);
+                box->objectName() == QLatin1String("close_question") && answer)
+                answer->click();
+            else
+                box->done(QMessageBox::Ok);
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
             handled.append(dialog);
             on_dialog(dialog);

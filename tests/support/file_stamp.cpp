@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/file_stamp.h"
+#include "file_stamp.h"
 
 #include <QFile>
 

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/output_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Marks the unfinished file plainly as unfinished and as Tarnwhistle's. Fixed: a file
+// left by a killed run is recognised by it and replaced by the next run.
+const QLatin1String unfinished_marker(".tarnwhistle-part");
+
+qsizetype name_start(const QString &path)
+{
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+#if defined(Q_OS_WIN)
+    slash = qMax(slash, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+    return slash + 1;
+}
+
+#if !defined(Q_OS_WIN)
+// Asks the system to put the file's (or folder's) data on disk now. Best effort: a file
+// system that cannot is no reason to fail a conversion that is complete.
+void sync_to_disk(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+} // namespace
+
+QString unfinished_path(const QString &output_file)
+{
+    const qsizetype start = name_start(output_file);
+    const qsizetype dot = output_file.lastIndexOf(QLatin1Char('.'));
+    // A name with no extension (or only a leading dot) gets the marker at its end.
+    if (dot <= start)
+        return output_file + unfinished_marker;
+    return output_file.left(dot) + unfinished_marker + output_file.mid(dot);
+}
+
+bool is_unfinished_name(const QString &path)
+{
+    const QString name = path.mid(name_start(path));
+    return name.endsWith(unfinished_marker) || name.contains(unfinished_marker + QLatin1Char('.'));
+}
+
+QString replace_file(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    const HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        FlushFileBuffers(file);
+        CloseHandle(file);
+    }
+    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return qt_error_string(int(GetLastError()));
+    return QString();
+#else
+    // Without this a power cut soon after the move could leave the output's name on a
+    // file whose data never reached the disk.
+    sync_to_disk(from, O_RDONLY);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return qt_error_string(errno);
+    sync_to_disk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return QString();
+#endif
+}
+
+QString create_folder(const QString &path)
+{
+#if defined(Q_OS_WIN)
+    const std::filesystem::path folder(QDir::toNativeSeparators(path).toStdWString());
+#else
+    const std::filesystem::path folder(QFile::encodeName(path).toStdString());
+#endif
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return qt_error_string(error.value());
+    if (!QFileInfo(path).isDir())
+        return QCoreApplication::translate("EncodingThread", "Not a directory");
+    return QString();
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// A job's FFmpeg never writes under the output's own name. It writes the unfinished
+// file beside it, and only a complete result is moved over the output's name, in one
+// step: whatever happens meanwhile (a failure, a cancel, a crash, a power cut), the
+// output's name holds either the older file or the new complete one.
+
+// The name the job writes while it converts, in the output's own folder, with the
+// output's extension last so that FFmpeg picks the same format by it:
+// "/out/film_encoded.mkv" gives "/out/film_encoded.tarnwhistle-part.mkv". Written in
+// the same form as the output (separators, relative or absolute).
+QString unfinished_path(const QString &output_file);
+
+// Whether a file name (or path) is an unfinished file of Tarnwhistle's, by its name.
+bool is_unfinished_name(const QString &path);
+
+// Moves the complete file `from` over `to` in one step, replacing a file of that name,
+// with its contents on disk before the move and the move on disk after it. Empty when
+// done, else the system's reason; `from` is then left where it was.
+QString replace_file(const QString &from, const QString &to);
+
+// Creates the folder and any missing folders above it. Empty when it exists
+// afterwards, else the system's reason.
+QString create_folder(const QString &path);

@@ -43,6 +43,20 @@ if(CMAKE_CROSSCOMPILING)
     list(REMOVE_DUPLICATES _dll_dirs)
     list(JOIN _dll_dirs ":" _dll_dirs)
     set(TARNWHISTLE_WINE_FFMPEG_DIR "${PROJECT_BINARY_DIR}/tests/support/wine-ffmpeg")
+    # A real FFmpeg for Windows for the tests that need one (scripts/fetch-windows-ffmpeg.sh
+    # prints such a folder); without it those tests run on Linux only. Never in the zip.
+    set(TARNWHISTLE_WINDOWS_FFMPEG "" CACHE PATH
+      "A folder holding ffmpeg.exe and ffprobe.exe for the real-FFmpeg tests under Wine")
+    if(TARNWHISTLE_WINDOWS_FFMPEG)
+      foreach(_program ffmpeg.exe ffprobe.exe)
+        if(NOT EXISTS "${TARNWHISTLE_WINDOWS_FFMPEG}/${_program}")
+          message(FATAL_ERROR "TARNWHISTLE_WINDOWS_FFMPEG: no ${_program} in ${TARNWHISTLE_WINDOWS_FFMPEG}")
+        endif()
+      endforeach()
+      message(STATUS "Real-FFmpeg tests under Wine with ${TARNWHISTLE_WINDOWS_FFMPEG}")
+    else()
+      message(STATUS "TARNWHISTLE_WINDOWS_FFMPEG not set: the real-FFmpeg tests run on Linux only")
+    endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR
       ${CMAKE_COMMAND} -E env
       "TARNWHISTLE_WINE64=${TARNWHISTLE_WINE64}"

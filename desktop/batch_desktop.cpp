@@ -32,6 +32,7 @@ void BatchDesktop::batch_started(int files)
     in_batch = true;
     closing = false;
     warned = false;
+    held = false;
     total = files;
     running = 0;
     completed = 0;
@@ -64,14 +65,21 @@ void BatchDesktop::job_complete(int done)
 
 void BatchDesktop::batch_paused()
 {
-    if (in_batch)
-        inhibitor.release();
+    if (!in_batch)
+        return;
+    held = true;
+    inhibitor.release();
+    show_progress();
 }
 
 void BatchDesktop::batch_resumed()
 {
-    if (in_batch && !closing)
+    if (!in_batch)
+        return;
+    held = false;
+    if (!closing)
         inhibitor.acquire(awake_reason());
+    show_progress();
 }
 
 void BatchDesktop::window_closing()
@@ -87,14 +95,35 @@ void BatchDesktop::batch_ended(bool seen, const EndNotice::Counts &counts)
     in_batch = false;
     inhibitor.release();
     launcher.hide();
+    // Red where the batch got to, so that someone who comes back to it sees from the
+    // taskbar that files failed; the window being closed takes its button with it.
+    if (counts.failed > 0 && !closing && total > 0) {
+        taskbar.show(batch_fraction(), TaskbarProgress::State::error);
+        taskbar.flush();
+    } else {
+        taskbar.hide();
+    }
     if (!seen && !closing)
         EndNotice::for_batch(counts).send(app_name, app_id);
+}
+
+void BatchDesktop::outcome_seen()
+{
+    if (!in_batch)
+        taskbar.hide();
+}
+
+double BatchDesktop::batch_fraction() const
+{
+    const double share = running > completed ? fraction : 0.0;
+    return (completed + share) / total;
 }
 
 void BatchDesktop::show_progress()
 {
     if (!in_batch || total <= 0)
         return;
-    const double share = running > completed ? fraction : 0.0;
-    launcher.show((completed + share) / total, total - completed);
+    const double progress = batch_fraction();
+    launcher.show(progress, total - completed);
+    taskbar.show(progress, held ? TaskbarProgress::State::paused : TaskbarProgress::State::normal);
 }

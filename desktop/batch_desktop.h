@@ -4,14 +4,18 @@
 #include "desktop/end_notice.h"
 #include "desktop/launcher_entry.h"
 #include "desktop/sleep_inhibitor.h"
+#include "desktop/taskbar_progress.h"
 
 #include <QObject>
 #include <QString>
 
 // What the desktop is told while a batch runs: the computer is kept awake from the
 // start to the end, the dock or task bar shows the batch's progress and the files
-// left, and a notice tells the window's counts when the batch ends unseen. The window calls one
-// hook per moment of its batch; everything here returns at once.
+// left, and a notice tells the window's counts when the batch ends unseen. On Windows
+// the window's taskbar button shows the same progress: paused while the batch is, red
+// at the end when files failed until the user has seen the outcome, else cleared at
+// the end. The window calls one hook per moment of its batch; everything here returns
+// at once.
 // Lives on, and is called from, the UI thread.
 class BatchDesktop : public QObject
 {
@@ -27,6 +31,10 @@ public:
 
     SleepInhibitor *sleep_inhibitor() { return &inhibitor; }
     LauncherEntry *launcher_entry() { return &launcher; }
+    TaskbarProgress *taskbar_progress() { return &taskbar; }
+
+    // The native handle of the window whose taskbar button shows the progress.
+    void set_window(std::function<quintptr()> handle) { taskbar.set_window(std::move(handle)); }
 
     void batch_started(int total);
     void job_started(int current);
@@ -40,6 +48,8 @@ public:
     // `seen`: the window was the active window, so no notice is needed. `counts`: how
     // the batch's files ended, for the notice.
     void batch_ended(bool seen, const EndNotice::Counts &counts);
+    // The user has seen how the batch ended (closed the window's "Complete" box).
+    void outcome_seen();
 
 public slots:
     // How far the running job is (duration_ms is -1 while unknown). A report for a job
@@ -52,15 +62,19 @@ signals:
 
 private:
     QString awake_reason() const;
+    // How far the whole batch is, 0 to 1, with the running file's share.
+    double batch_fraction() const;
     void show_progress();
 
     const QString app_name;
     const QString app_id;
     SleepInhibitor inhibitor;
     LauncherEntry launcher;
+    TaskbarProgress taskbar;
 
     bool in_batch = false;
     bool closing = false;
+    bool held = false;
     bool warned = false;
     int total = 0;
     int running = 0;

@@ -14,44 +14,27 @@
 LauncherEntry::LauncherEntry(const QString &app_id, QObject *parent)
     : QObject(parent),
       uri(QStringLiteral("application://") + app_id + QStringLiteral(".desktop")),
-      path(QLatin1Char('/') + QString(app_id).replace(QLatin1Char('.'), QLatin1Char('/')))
+      path(QLatin1Char('/') + QString(app_id).replace(QLatin1Char('.'), QLatin1Char('/'))),
+      pacer(min_interval_ms, [this] { send(true); })
 {
-    later.setSingleShot(true);
-    connect(&later, &QTimer::timeout, this, &LauncherEntry::send_pending);
 }
 
 void LauncherEntry::show(double value, qint64 files_left)
 {
     progress = std::clamp(value, 0.0, 1.0);
     count = files_left;
-    pending = true;
-    if (later.isActive())
-        return;
-    const qint64 waited = since_sent.isValid() ? since_sent.elapsed() : min_interval_ms;
-    if (waited >= min_interval_ms)
-        send_pending();
-    else
-        later.start(int(min_interval_ms - waited));
+    pacer.request();
 }
 
 void LauncherEntry::hide()
 {
-    later.stop();
-    send_pending();
+    pacer.flush();
     send(false);
-}
-
-void LauncherEntry::send_pending()
-{
-    if (!pending)
-        return;
-    pending = false;
-    send(true);
+    pacer.restart();
 }
 
 void LauncherEntry::send(bool visible)
 {
-    since_sent.start();
 #if TARNWHISTLE_DBUS
     const auto bus = desktop_bus::session();
     if (!bus)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QElapsedTimer>
+#include "desktop/update_pacer.h"
+
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 // The application's entry in the dock or task bar: a progress bar and a count on its
 // icon, published as the launcher-entry signal com.canonical.Unity.LauncherEntry.Update
@@ -34,14 +34,11 @@ public:
     static constexpr int min_interval_ms = 250;
 
 private:
-    void send_pending();
     void send(bool visible);
 
     const QString uri;
     const QString path;
     double progress = 0;
     qint64 count = 0;
-    bool pending = false;
-    QElapsedTimer since_sent;
-    QTimer later;
+    UpdatePacer pacer;
 };

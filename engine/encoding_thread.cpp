@@ -2,6 +2,7 @@
 #include "engine/encoding_thread.h"
 
 #include "engine/output_files.h"
+#include "engine/program_lookup.h"
 #include "engine/progress_parser.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QSet>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -611,7 +611,7 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 
 QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
 {
-    const QString program = QStandardPaths::findExecutable(args.first());
+    const QString program = find_program(args.first());
     if (program.isEmpty())
         return {false, not_found_message()};
 
@@ -682,7 +682,7 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
 
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
-        if (process->error() == QProcess::FailedToStart && QStandardPaths::findExecutable(args.first()).isEmpty())
+        if (process->error() == QProcess::FailedToStart && find_program(args.first()).isEmpty())
             return {false, not_found_message()};
         return {false, process->errorString()};
     }

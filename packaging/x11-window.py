@@ -3,9 +3,9 @@
 """Watches and closes the application's windows on an X display (the packaging check).
 
   x11-window.py wait --title Tarnwhistle [--pid PID] [--timeout 60] [--require-splash]
-                    [--other-than WINDOW_ID]
+                    [--other-than WINDOW_ID] [--dialog]
       Waits until a normal top-level window with exactly that title is mapped and
-      prints its id. With --require-splash, a splash-screen window of the same
+      prints its id; with --dialog a dialog window (a message box) counts too. With --require-splash, a splash-screen window of the same
       title must have been seen first. --other-than leaves that window out (under
       Wine, whose splash screen is a normal window too: wait for the first, then
       for another). Fails when the time runs out or the process PID ends first.
@@ -82,6 +82,9 @@ def wait(args):
     dpy = display.Display()
     normal = atom(dpy, "_NET_WM_WINDOW_TYPE_NORMAL")
     splash = atom(dpy, "_NET_WM_WINDOW_TYPE_SPLASH")
+    wanted = {normal}
+    if args.dialog:
+        wanted.add(atom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG"))
     start = time.monotonic()
     splash_seen_at = None
     while time.monotonic() - start < args.timeout:
@@ -93,7 +96,7 @@ def wait(args):
                 if splash_seen_at is None:
                     splash_seen_at = now
                     print(f"splash window 0x{window.id:x} seen after {now:.1f} s", file=sys.stderr)
-            elif normal in types:
+            elif wanted & types:
                 if args.require_splash and splash_seen_at is None:
                     print(f"main window 0x{window.id:x} appeared without a splash screen before it",
                           file=sys.stderr)
@@ -134,6 +137,7 @@ def main():
     waiting.add_argument("--timeout", type=float, default=60.0)
     waiting.add_argument("--require-splash", action="store_true")
     waiting.add_argument("--other-than")
+    waiting.add_argument("--dialog", action="store_true")
     closing = commands.add_parser("close")
     closing.add_argument("window")
     args = parser.parse_args()

@@ -14,7 +14,12 @@ packages=(cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translati
           imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 case "${1:-}" in
   "") ;;
-  windows) packages+=(ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix wine64 fonts-dejavu-core) ;;
+  windows)
+    packages+=(ninja-build dpkg-dev xz-utils g++-mingw-w64-x86-64-posix wine64 fonts-dejavu-core)
+    # npm fetches FFmpeg for Windows for the tests (scripts/fetch-windows-ffmpeg.sh); an
+    # npm installed otherwise than from Debian's package serves as well.
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
   *) echo "usage: $0 [windows]" >&2; exit 2 ;;
 esac
 

@@ -79,10 +79,6 @@
 <context>
     <name>EncoderWindow</name>
     <message>
-        <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle.</source>
-        <translation>FFmpeg wurde im Suchpfad für Programme (PATH) nicht gefunden. Installieren Sie FFmpeg, stellen Sie sicher, dass der Ordner mit ffmpeg.exe in PATH enthalten ist, und starten Sie Tarnwhistle dann neu.</translation>
-    </message>
-    <message>
         <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, then restart Tarnwhistle.</source>
         <translation>FFmpeg wurde im Suchpfad für Programme (PATH) nicht gefunden. Installieren Sie FFmpeg (zum Beispiel mit: sudo apt install ffmpeg), stellen Sie sicher, dass das Programm ffmpeg in PATH enthalten ist, und starten Sie Tarnwhistle dann neu.</translation>
     </message>
@@ -395,6 +391,10 @@
     <message>
         <source>Stop and Close</source>
         <translation>Abbrechen und schließen</translation>
+    </message>
+    <message>
+        <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
+        <translation>FFmpeg wurde nicht gefunden. Legen Sie ffmpeg.exe in den Ordner von Tarnwhistle (%1) oder installieren Sie FFmpeg, nehmen Sie den Ordner mit ffmpeg.exe in PATH auf und starten Sie Tarnwhistle neu.</translation>
     </message>
 </context>
 <context>

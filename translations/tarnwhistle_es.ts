@@ -79,10 +79,6 @@
 <context>
     <name>EncoderWindow</name>
     <message>
-        <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle.</source>
-        <translation>No se ha encontrado FFmpeg en la ruta de búsqueda de programas (PATH). Instale FFmpeg, asegúrese de que la carpeta que contiene ffmpeg.exe esté en PATH y reinicie Tarnwhistle.</translation>
-    </message>
-    <message>
         <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, then restart Tarnwhistle.</source>
         <translation>No se ha encontrado FFmpeg en la ruta de búsqueda de programas (PATH). Instale FFmpeg (por ejemplo: sudo apt install ffmpeg), asegúrese de que el programa ffmpeg esté en PATH y reinicie Tarnwhistle.</translation>
     </message>
@@ -395,6 +391,10 @@
     <message>
         <source>Stop and Close</source>
         <translation>Detener y cerrar</translation>
+    </message>
+    <message>
+        <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
+        <translation>No se ha encontrado FFmpeg. Coloque ffmpeg.exe en la carpeta de Tarnwhistle (%1), o instale FFmpeg, añada a PATH la carpeta que contiene ffmpeg.exe y reinicie Tarnwhistle.</translation>
     </message>
 </context>
 <context>

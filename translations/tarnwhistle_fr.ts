@@ -79,10 +79,6 @@
 <context>
     <name>EncoderWindow</name>
     <message>
-        <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle.</source>
-        <translation>FFmpeg est introuvable dans le chemin de recherche des programmes (PATH). Installez FFmpeg, vérifiez que le dossier contenant ffmpeg.exe figure dans PATH, puis redémarrez Tarnwhistle.</translation>
-    </message>
-    <message>
         <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, then restart Tarnwhistle.</source>
         <translation>FFmpeg est introuvable dans le chemin de recherche des programmes (PATH). Installez FFmpeg (par exemple&#xa0;: sudo apt install ffmpeg), vérifiez que le programme ffmpeg figure dans PATH, puis redémarrez Tarnwhistle.</translation>
     </message>
@@ -395,6 +391,10 @@
     <message>
         <source>Stop and Close</source>
         <translation>Arrêter et fermer</translation>
+    </message>
+    <message>
+        <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
+        <translation>FFmpeg est introuvable. Placez ffmpeg.exe dans le dossier de Tarnwhistle (%1), ou installez FFmpeg, ajoutez le dossier contenant ffmpeg.exe à PATH et redémarrez Tarnwhistle.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "app/constants.h"
 #include "desktop/batch_desktop.h"
 #include "engine/media_files.h"
+#include "engine/program_lookup.h"
 #include "ui/file_progress.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -33,7 +35,6 @@
 #include <QShortcut>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -143,12 +144,16 @@ EncoderWindow::EncoderWindow(QWidget *parent) : QMainWindow(parent)
     init_ui();
     desktop = new BatchDesktop(APP_NAME, APP_ID, this);
     connect(desktop, &BatchDesktop::log_line, this, &EncoderWindow::append_log);
-    // One search of the executable path at start-up, so a user learns before setting up
-    // a batch that every job would fail; the batch itself still runs as usual.
-    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+    // Asked for only when the taskbar button is first updated, once the window is up.
+    desktop->set_window([this] { return quintptr(winId()); });
+    // One search for FFmpeg at start-up, where the batch will look for it, so a user
+    // learns before setting up a batch that every job would fail; the batch itself
+    // still runs as usual.
+    if (find_program(QStringLiteral("ffmpeg")).isEmpty())
 #if defined(Q_OS_WIN)
-        append_log(tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make "
-                      "sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle."));
+        append_log(tr("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install "
+                      "FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.")
+                       .arg(program_folder()));
 #else
         append_log(tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
                       "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
@@ -504,15 +509,21 @@ void EncoderWindow::set_dimensions(int width, int height)
 
 void EncoderWindow::add_files()
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Select Media Files"), QString(), media_filter());
-    file_list->addItems(files);
+    add_to_file_list(QFileDialog::getOpenFileNames(this, tr("Select Media Files"), QString(), media_filter()));
 }
 
 QString EncoderWindow::media_filter()
 {
     // The patterns come from the same list that picks the media files of a dropped folder.
     return tr("Media Files (%1);;All Files (*.*)").arg(media_name_patterns());
+}
+
+// Paths are listed, and handed to FFmpeg, as the system writes them (backslashes on
+// Windows), so the list, the log and FFmpeg's own messages show them alike.
+void EncoderWindow::add_to_file_list(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        file_list->addItem(QDir::toNativeSeparators(path));
 }
 
 void EncoderWindow::remove_files()
@@ -541,7 +552,7 @@ void EncoderWindow::reset_output_dir()
 void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
 {
     output_dir = dir;
-    output_dir_label->setText(dir ? *dir : tr("(Same as input)"));
+    output_dir_label->setText(dir ? QDir::toNativeSeparators(*dir) : tr("(Same as input)"));
     reset_output_dir_btn->setEnabled(dir.has_value());
 }
 
@@ -859,6 +870,7 @@ void EncoderWindow::on_encoding_finished()
     box.setInformativeText(details);
     widen_for(box, details);
     box.exec();
+    desktop->outcome_seen();
 }
 
 void EncoderWindow::on_output_folder_failed(const QString &folder, const QString &reason)
@@ -936,7 +948,7 @@ bool EncoderWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (event->type() == QEvent::Drop)
-            file_list->addItems(paths_from_drop(urls));
+            add_to_file_list(paths_from_drop(urls));
         drop->setDropAction(action);
         drop->accept();
         return true;

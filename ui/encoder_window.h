@@ -138,6 +138,7 @@ private:
     void init_ui();
     void ask_before_closing();
     void append_log(const QString &text);
+    void add_to_file_list(const QStringList &paths);
     void process_pending_events();
     void set_output_dir(const std::optional<QString> &dir);
     // The file bar and its text from the state below, at once or within a quarter of

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Windows: builds Qt for MinGW-w64 (or reuses the cached build), cross-builds the
-# application and its tests, runs the tests under Wine, makes the zip, then unpacks
-# the zip into an empty folder and starts the program from it under Wine and Xvfb in
-# a fresh Wine prefix with no WINEPATH, waits for its main window, closes it as a
-# window manager would and expects exit code 0.
+# Windows: builds Qt for MinGW-w64 (or reuses the cached build), fetches FFmpeg for
+# Windows for the tests (or reuses the cached one), cross-builds the application and
+# its tests, runs the tests under Wine (with the real FFmpeg where they need it), makes
+# the zip, then unpacks the zip into an empty folder and starts the program from it
+# under Wine and Xvfb in a fresh Wine prefix with no WINEPATH, waits for its main
+# window, closes it as a window manager would and expects exit code 0. Then, with
+# ffmpeg.exe put beside tarnwhistle.exe and no FFmpeg on PATH, it converts a file
+# through the window and checks the result.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . .ci/lib/xvfb.sh
@@ -43,10 +46,14 @@ trap cleanup EXIT
 step "Qt for MinGW-w64"
 qt=$(bash scripts/build-qt-mingw.sh)
 
+step "FFmpeg for Windows, for the tests"
+ffmpeg_windows=$(bash scripts/fetch-windows-ffmpeg.sh)
+
 step "cross-build"
 rm -rf "$build_dir"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt"
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt" \
+  -DTARNWHISTLE_WINDOWS_FFMPEG="$ffmpeg_windows"
 cmake --build "$build_dir" -j"$jobs"
 
 step "tests under Wine"
@@ -66,36 +73,74 @@ for file in tarnwhistle.exe splash.png Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll lib
             libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   [ -f "$folder/$file" ] || fail "the zip has no $file"
 done
+# FFmpeg is the user's to add; the zip never carries the tests' copy.
+if unzip -Z1 "$zip" | grep -i -e 'ffmpeg' -e 'ffprobe'; then
+  fail "the zip holds FFmpeg"
+fi
 
 step "start the unpacked program under Wine"
 start_xvfb "$work"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Wine reads the command line's file names in the locale's encoding: UTF-8 here,
+# whatever the machine's locale is.
+export LC_ALL=C.UTF-8
 unset WINEPATH WAYLAND_DISPLAY
+
+show_app_log() { echo "--- program output:" >&2; cat "$work/app.log" >&2 || true; }
+running() { ps -o stat= -p "$app_pid" 2>/dev/null | grep -qv Z; }
+# close_and_expect_exit WINDOW: closes the window as a window manager would and
+# expects the program to end with exit code 0.
+close_and_expect_exit() {
+  /usr/bin/python3 packaging/x11-window.py close "$1" || fail "could not ask the window to close"
+  for _ in $(seq $((exit_timeout * 10))); do
+    running || break
+    sleep 0.1
+  done
+  running && { show_app_log; fail "the program still ran $exit_timeout s after its window was closed"; }
+  local rc=0
+  wait "$app_pid" || rc=$?
+  app_pid=
+  [ "$rc" -eq 0 ] || { show_app_log; fail "the program exited with code $rc after its window was closed"; }
+}
+# wait_for_window TITLE [ARGS...]: prints the id of the program's next window of that title.
+wait_for_window() {
+  local title=$1
+  shift
+  /usr/bin/python3 packaging/x11-window.py wait --title "$title" --pid "$app_pid" "$@" \
+    || { show_app_log; fail "no window \"$title\" appeared"; }
+}
 
 (cd "$folder" && exec /usr/lib/wine/wine64 tarnwhistle.exe </dev/null >"$work/app.log" 2>&1) &
 app_pid=$!
-show_app_log() { echo "--- program output:" >&2; cat "$work/app.log" >&2 || true; }
 # Under Wine the splash screen is a normal window with the same title: it comes first,
 # the main window is the next one.
-if ! splash=$(/usr/bin/python3 packaging/x11-window.py wait --title Tarnwhistle \
-                --pid "$app_pid" --timeout "$window_timeout"); then
-  show_app_log
-  fail "no window appeared"
-fi
-if ! window=$(/usr/bin/python3 packaging/x11-window.py wait --title Tarnwhistle --other-than "$splash" \
-                --pid "$app_pid" --timeout 60); then
-  show_app_log
-  fail "only one window appeared: the splash screen or the main window is missing"
-fi
-/usr/bin/python3 packaging/x11-window.py close "$window" || fail "could not ask the window to close"
-running() { ps -o stat= -p "$app_pid" 2>/dev/null | grep -qv Z; }
-for _ in $(seq $((exit_timeout * 10))); do
-  running || break
-  sleep 0.1
-done
-running && { show_app_log; fail "the program still ran $exit_timeout s after its window was closed"; }
-app_rc=0
-wait "$app_pid" || app_rc=$?
-app_pid=
-[ "$app_rc" -eq 0 ] || { show_app_log; fail "the program exited with code $app_rc after its window was closed"; }
+splash=$(wait_for_window Tarnwhistle --timeout "$window_timeout")
+window=$(wait_for_window Tarnwhistle --other-than "$splash" --timeout 60)
+close_and_expect_exit "$window"
 step "passed: the unpacked program started, showed its window and exited with code 0"
+
+step "a conversion with ffmpeg.exe beside tarnwhistle.exe"
+# The tests' plugin fills the file list and presses "Start Encoding" as a user would.
+# WINEPATH is unset, so no FFmpeg is on the program's PATH: only the one beside it.
+cp "$ffmpeg_windows/ffmpeg.exe" "$folder/ffmpeg.exe"
+mkdir "$work/media"
+input="$work/media/Grüße tone.wav"
+ffmpeg -v error -f lavfi -i sine=frequency=440:duration=2 "$input"
+output="$work/media/Grüße tone_encoded.mp3"
+plugins=$build_dir/tests/robustness/plugins
+[ -n "$(ls "$plugins/generic/"*.dll 2>/dev/null)" ] || fail "the batch starter plugin was not built"
+windows_input="Z:${input//\//\\}"
+(cd "$folder" && WINEQT_PLUGIN_PATH="Z:${plugins//\//\\}" \
+   exec /usr/lib/wine/wine64 tarnwhistle.exe -plugin "tarnwhistle_batch_starter:$windows_input" \
+   </dev/null >"$work/app.log" 2>&1) &
+app_pid=$!
+splash=$(wait_for_window Tarnwhistle --timeout "$window_timeout")
+window=$(wait_for_window Tarnwhistle --other-than "$splash" --timeout 60)
+# The "Complete" box ends the batch.
+box=$(wait_for_window Complete --dialog --timeout 120)
+[ -s "$output" ] || { show_app_log; fail "no output $output"; }
+streams=$(ffprobe -v error -show_entries stream=codec_type,codec_name -of csv=p=0 "$output")
+[ "$streams" = "mp3,audio" ] || fail "the output holds \"$streams\", expected one MP3 audio stream"
+/usr/bin/python3 packaging/x11-window.py close "$box" || fail "could not close the Complete box"
+close_and_expect_exit "$window"
+step "passed: with ffmpeg.exe beside the program and none on PATH, the program converted a file"

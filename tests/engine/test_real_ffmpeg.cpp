@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The worker with the real FFmpeg on small inputs made by its lavfi sources: outputs
 // checked with ffprobe, progress read from FFmpeg's own statistics, and no output left
-// behind by a conversion that failed or was cancelled.
+// behind by a conversion that failed or was cancelled, a pause that holds FFmpeg, and
+// file names beyond ASCII. On Linux and, with FFmpeg for Windows, under Wine.
 #include "engine/encoding_thread.h"
 #include "engine/output_files.h"
 #include "batch_recorder.h"
+#include "child_times.h"
 #include "job_builder.h"
 
 #include <QtTest>
+
+#include <utility>
 
 namespace {
 
@@ -64,6 +68,12 @@ qint64 duration_ms_of(const QString &file)
     return qRound64(text.trimmed().toDouble() * 100) * 10;
 }
 
+// The files of a folder, sorted, hidden ones too.
+QStringList files_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
 } // namespace
 
 class TestRealFfmpeg : public QObject
@@ -76,6 +86,11 @@ private slots:
     void progress_of_a_real_conversion();
     void cancelled_conversion_leaves_no_output_data();
     void cancelled_conversion_leaves_no_output();
+    void pause_holds_the_child();
+    void names_beyond_ascii_data();
+    void names_beyond_ascii();
+    void replaces_an_existing_output();
+    void refused_rerun_keeps_the_older_output();
 
 private:
     QTemporaryDir dir;
@@ -228,6 +243,177 @@ void TestRealFfmpeg::cancelled_conversion_leaves_no_output()
         QVERIFY(!QFile::exists(mp3.output_file));
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
+}
+
+void TestRealFfmpeg::pause_holds_the_child()
+{
+    if (!EncodingThread::can_pause())
+        QSKIP("this system cannot hold a child");
+    const QString out = dir.filePath("paused");
+    QVERIFY(QDir().mkpath(out));
+    const EncodingJob mp3 = mp3_job(long_tone, out);
+
+    EncodingThread worker({mp3});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done
+                                 || (QFileInfo(unfinished_path(mp3.output_file)).size() > 0
+                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
+                             30000);
+    QVERIFY2(!recorder.done, "the conversion ended before it could be paused");
+    QVERIFY(child_times::processor_ms() >= 0);
+    worker.pause();
+
+    // Once held, FFmpeg uses no processor time and writes nothing; a running one uses
+    // most of a processor (reads a few tens of milliseconds apart differ).
+    qint64 held_ms = -2;
+    QTRY_VERIFY_WITH_TIMEOUT(std::exchange(held_ms, child_times::processor_ms()) == held_ms, 20000);
+    QVERIFY(held_ms >= 0);
+    const qint64 written = QFileInfo(unfinished_path(mp3.output_file)).size();
+    const int reports = recorder.progress.size();
+    QTest::qWait(1500);
+    QCOMPARE(child_times::processor_ms(), held_ms);
+    QCOMPARE(QFileInfo(unfinished_path(mp3.output_file)).size(), written);
+    QCOMPARE(recorder.progress.size(), reports);
+    QVERIFY(!recorder.done);
+
+    // Resumed, it goes on from where it was and uses the processor again.
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done || child_times::processor_ms() > held_ms, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 120000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events.filter("complete "), QStringList({"complete long tone_encoded.mp3 true 1 Success"}));
+    // The whole ten minutes, none lost or doubled (an MP3 frame of slack at either end).
+    const qint64 duration = duration_ms_of(mp3.output_file);
+    QVERIFY2(qAbs(duration - duration_ms_of(long_tone)) <= 60, qPrintable(QString::number(duration)));
+}
+
+void TestRealFfmpeg::names_beyond_ascii_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("accents and spaces") << QStringLiteral("Stücke für Öl") << QStringLiteral("Grüße aus Köln.wav") << true;
+    QTest::newRow("other scripts") << QStringLiteral("日本 音声") << QStringLiteral("Звук ☃ ÿ.wav") << true;
+    QTest::newRow("outside the basic plane") << QStringLiteral("🎵 folder") << QStringLiteral("tone 🎶.wav") << true;
+    // FFmpeg's own message names the file it could not open, and reads back whole.
+    QTest::newRow("missing file named in FFmpeg's message") << QStringLiteral("Pâté ñ") << QStringLiteral("fehlt ☃ é.wav")
+                                                            << false;
+}
+
+void TestRealFfmpeg::names_beyond_ascii()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    const QString in = dir.filePath(folder);
+    QVERIFY(QDir().mkpath(in));
+    const QString input = QDir::toNativeSeparators(QDir(in).filePath(name));
+    if (exists)
+        QVERIFY(QFile::copy(tone, input));
+    const QString out = QDir(in).filePath(QStringLiteral("out ") + folder);
+    QVERIFY(QDir().mkpath(out));
+    const EncodingJob mp3 = mp3_job(input, out);
+
+    EncodingThread worker({mp3});
+    BatchRecorder recorder(worker);
+    QSignalSpy completed(&worker, &EncodingThread::job_complete);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events.first(), QStringLiteral("started 1/1 ") + name);
+    QCOMPARE(completed.count(), 1);
+    const QString message = completed.at(0).at(2).toString();
+    QCOMPARE(completed.at(0).at(1).toBool(), exists);
+    if (exists) {
+        QCOMPARE(message, QStringLiteral("Success"));
+        QCOMPARE(describe(mp3.output_file), QStringList({"audio mp3 44100"}));
+    } else {
+        QVERIFY2(message.startsWith(EncodingThread::ffmpeg_error_prefix()), qPrintable(message));
+        QVERIFY2(message.contains(input + QStringLiteral(": No such file or directory")), qPrintable(message));
+        QVERIFY(!QFile::exists(mp3.output_file));
+    }
+}
+
+void TestRealFfmpeg::replaces_an_existing_output()
+{
+    const QString out = dir.filePath("replaced");
+    QVERIFY(QDir().mkpath(out));
+    const EncodingJob mp3 = mp3_job(long_tone, out);
+    const QByteArray older("an older result that stays whole until the new one is complete");
+    {
+        QFile file(mp3.output_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(older), qint64(older.size()));
+    }
+    const QString output_name = QFileInfo(mp3.output_file).fileName();
+
+    EncodingThread worker({mp3});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    worker.start();
+    // FFmpeg writes the unfinished file beside it; the older output is untouched until
+    // the new one is complete.
+    const QString unfinished = unfinished_path(mp3.output_file);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done || (QFileInfo(unfinished).size() > 0 && !recorder.progress.isEmpty()),
+                             30000);
+    QVERIFY2(!recorder.done, "the conversion ended before it could be watched");
+    QCOMPARE(files_in(out), QStringList({output_name, QFileInfo(unfinished).fileName()}));
+    {
+        QFile file(mp3.output_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), older);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 120000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events.filter("complete "), QStringList({"complete long tone_encoded.mp3 true 1 Success"}));
+    // Moved over the older output: the whole conversion under the output's name, and
+    // nothing else left in the folder.
+    QCOMPARE(files_in(out), QStringList({output_name}));
+    QCOMPARE(describe(mp3.output_file), QStringList({"audio mp3 44100"}));
+    const qint64 duration = duration_ms_of(mp3.output_file);
+    QVERIFY2(qAbs(duration - duration_ms_of(long_tone)) <= 60, qPrintable(QString::number(duration)));
+}
+
+// FFmpeg opens its output and then refuses the stream (Ogg cannot hold H.264): a good
+// output of an earlier run stays as it was.
+void TestRealFfmpeg::refused_rerun_keeps_the_older_output()
+{
+    const QString out = dir.filePath(QStringLiteral("refused rerun"));
+    QVERIFY(QDir().mkpath(out));
+    const EncodingJob first = Job("ogg", clip, output_path_for(clip, out, "ogg")).audio("libvorbis").audio_only();
+    {
+        EncodingThread worker({first});
+        QSignalSpy completed(&worker, &EncodingThread::job_complete);
+        worker.start();
+        QVERIFY(worker.wait(120000));
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.at(0).at(2).toString(), QStringLiteral("Success"));
+    }
+    QCOMPARE(describe(first.output_file), QStringList({"audio vorbis 44100"}));
+    QByteArray older;
+    {
+        QFile file(first.output_file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        older = file.readAll();
+    }
+
+    // The same output again, now with the video: refused.
+    EncodingThread worker({Job("ogg", clip, first.output_file).audio("libvorbis")});
+    QSignalSpy completed(&worker, &EncodingThread::job_complete);
+    worker.start();
+    QVERIFY(worker.wait(120000));
+    QCOMPARE(completed.count(), 1);
+    QCOMPARE(completed.at(0).at(1).toBool(), false);
+    const QString message = completed.at(0).at(2).toString();
+    QVERIFY2(message.contains("Unsupported codec id in stream 0"), qPrintable(message));
+
+    // The older output byte for byte, and nothing unfinished beside it.
+    QFile file(first.output_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll() == older, "the older output changed");
+    QCOMPARE(files_in(out), QStringList({QFileInfo(first.output_file).fileName()}));
 }
 
 QTEST_GUILESS_MAIN(TestRealFfmpeg)

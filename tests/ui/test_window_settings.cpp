@@ -658,14 +658,15 @@ void TestWindowSettings::add_files_dialog()
                                    "*.mp3 *.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif)",
                                    "All Files (*.*)"}));
     QCOMPARE(window->file_list->count(), 2);
-    QCOMPARE(window->file_list->item(0)->text(), dir.filePath("a.wav"));
-    QCOMPARE(window->file_list->item(1)->text(), dir.filePath("b.mkv"));
+    // As the system writes paths: with backslashes on Windows.
+    QCOMPARE(window->file_list->item(0)->text(), QDir::toNativeSeparators(dir.filePath("a.wav")));
+    QCOMPARE(window->file_list->item(1)->text(), QDir::toNativeSeparators(dir.filePath("b.mkv")));
 
     // The same file again is listed again.
     typed = QStringLiteral("a.wav");
     window->add_files();
     QCOMPARE(window->file_list->count(), 3);
-    QCOMPARE(window->file_list->item(2)->text(), dir.filePath("a.wav"));
+    QCOMPARE(window->file_list->item(2)->text(), QDir::toNativeSeparators(dir.filePath("a.wav")));
 
     // A cancelled dialog adds nothing.
     typed.clear();
@@ -715,7 +716,7 @@ void TestWindowSettings::output_dir_dialog()
     QCOMPARE(title, QStringLiteral("Select Output Directory"));
     QVERIFY(window->output_dir.has_value());
     QCOMPARE(QDir(*window->output_dir), QDir(dir.path()));
-    QCOMPARE(window->output_dir_label->text(), *window->output_dir);
+    QCOMPARE(window->output_dir_label->text(), QDir::toNativeSeparators(*window->output_dir));
 
     window->file_list->addItem(QStringLiteral("/media/clip.mp4"));
     QCOMPARE(window->jobs_from_settings().at(0).output_file,
@@ -728,7 +729,7 @@ void TestWindowSettings::output_dir_dialog()
     window->select_output_dir();
     QCOMPARE(title, QStringLiteral("Select Output Directory"));
     QCOMPARE(window->output_dir.value_or(QString()), before);
-    QCOMPARE(window->output_dir_label->text(), before);
+    QCOMPARE(window->output_dir_label->text(), QDir::toNativeSeparators(before));
     QVERIFY(window->reset_output_dir_btn->isEnabled());
 
     // "Same as Input" goes back to writing each output beside its input.
@@ -746,7 +747,7 @@ void TestWindowSettings::output_dir_dialog()
     QVERIFY(!window->reset_output_dir_btn->isEnabled());
     choose = true;
     window->select_output_dir();
-    QCOMPARE(window->output_dir_label->text(), *window->output_dir);
+    QCOMPARE(window->output_dir_label->text(), QDir::toNativeSeparators(*window->output_dir));
     QVERIFY(window->reset_output_dir_btn->isEnabled());
 }
 

@@ -10,7 +10,10 @@
 #
 # Set by the emulator: WINEPREFIX, TARNWHISTLE_WINE64, TARNWHISTLE_WINESERVER,
 # TARNWHISTLE_WINE_DLL_DIRS (the folders of Qt's and MinGW's DLLs, ":"-separated) and
-# TARNWHISTLE_WINE_FFMPEG_DIR (a folder holding the stand-in as ffmpeg.exe).
+# TARNWHISTLE_WINE_FFMPEG_DIR (a folder holding the stand-in as ffmpeg.exe). A test
+# that needs the real FFmpeg has TARNWHISTLE_WINE_REAL_FFMPEG_DIR (a folder holding
+# ffmpeg.exe and ffprobe.exe for Windows) in its environment: that folder takes the
+# stand-in's place.
 #
 # Wine's facts that shape this script:
 # - Qt Test writes to the debugger output when the program has no console: the report
@@ -26,6 +29,9 @@ set -uo pipefail
 export WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# One locale whatever the machine's: Wine takes its code pages and the encoding of
+# Unix names from it.
+export LC_ALL=C.UTF-8
 # No X display: Wine's programs never open a window, and tests draw offscreen.
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -49,6 +55,17 @@ case "${1:-}" in
       echo "run-test.sh: wineboot failed in $WINEPREFIX" >&2
       exit 1
     fi
+    # Windows without a display: Wine's null graphics driver, so that tests can make
+    # real top-level windows (the taskbar button's) with no X server.
+    if ! "$TARNWHISTLE_WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+           </dev/null >>"$log" 2>&1; then
+      cat "$log"
+      echo "run-test.sh: could not set Wine's graphics driver in $WINEPREFIX" >&2
+      exit 1
+    fi
+    # Wine's processes started by wineboot keep the driver they began with: start again.
+    "$TARNWHISTLE_WINESERVER" -k </dev/null >/dev/null 2>&1
+    "$TARNWHISTLE_WINESERVER" -w </dev/null >/dev/null 2>&1
     "$TARNWHISTLE_WINESERVER" -p </dev/null >/dev/null 2>&1
     echo "Wine prefix ready: $WINEPREFIX ($("$TARNWHISTLE_WINE64" --version 2>/dev/null))"
     exit 0
@@ -67,10 +84,12 @@ esac
 program=$1
 shift
 
-# The DLLs' folders, and the stand-in ffmpeg.exe where a machine would have FFmpeg.
+# The DLLs' folders, and ffmpeg.exe (the real one or the stand-in) where a machine
+# would have FFmpeg.
 winepath=
 IFS=: read -r -a dll_dirs <<<"${TARNWHISTLE_WINE_DLL_DIRS:-}"
-for dir in "${dll_dirs[@]}" "${TARNWHISTLE_WINE_FFMPEG_DIR:-}"; do
+ffmpeg_dir=${TARNWHISTLE_WINE_REAL_FFMPEG_DIR:-${TARNWHISTLE_WINE_FFMPEG_DIR:-}}
+for dir in "${dll_dirs[@]}" "$ffmpeg_dir"; do
   [ -n "$dir" ] && winepath+="${winepath:+;}Z:${dir//\//\\}"
 done
 export WINEPATH=$winepath

@@ -17,6 +17,24 @@
 //       receiver that ignores them. CPU time of the process
 //       apart from the emitting thread (cpu_ms) and of the UI thread alone
 //       (ui_thread_cpu_ms), the handler's own CPU time per call (handler_us), wall_ms
+//   bench_window cpu SECONDS INPUT
+//       the shown window converting INPUT to mkv with libx265 (real ffmpeg), everything
+//       shown: the batch bar's busy pattern, the file bar, its text and the batch's time
+//       left. The process's own CPU time (FFmpeg's is its own) over SECONDS while the
+//       file converts and over SECONDS while the batch is paused, in % of one core:
+//       converting_cpu_pct, paused_cpu_pct; frames of the busy pattern meanwhile
+//   bench_window estimate CHANGE INPUT...
+//       the inputs converted one after another by EncodingThread (to mkv with libx265,
+//       FLAC inputs to mp3 as at the window's start-up settings),
+//       the time left estimated as the window does and taken once a second; afterwards
+//       compared with the time each file and the batch really took. CHANGE is the share
+//       of the input where its pace changes (0: none). file_within_pct: the share of
+//       the file estimates from 10 % to 90 % of the input within 15 % of the truth (and
+//       the same for the whole file's pace alone, the old estimate: old_file_within_pct);
+//       settled_within_pct: the same without those within a tenth of the input or a
+//       minute after the change; batch_within_pct: the batch's estimates from the start
+//       of the second file on within 20 %; rises: how often the file's estimate shown
+//       rose by more than 10 % from one second to the next
 //   bench_window startup window|bare
 //       the start-up sequence of the application (splash, hold, window, show) with the
 //       real window or an empty QMainWindow; ms from the end of the hold to the window
@@ -27,10 +45,15 @@
 #include "app/constants.h"
 #include "app/splash.h"
 #include "engine/encoding_thread.h"
+#include "ui/batch_estimate.h"
 #include "ui/encoder_window.h"
+#include "ui/file_estimate.h"
 #include "ui/file_progress.h"
+#include "ui/run_clock.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -321,6 +344,226 @@ int progress(const QString &how, double seconds, double rate, double speed)
     return 0;
 }
 
+// Runs the loop for `ms`.
+void spin(double ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(int(ms), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the loop until `done` or `ms` have passed; whether `done` came.
+template<typename Done>
+bool spin_until(Done done, double ms)
+{
+    const double end = now_ms() + ms;
+    while (!done() && now_ms() < end)
+        spin(20);
+    return done();
+}
+
+int cpu(double seconds, const QString &input)
+{
+    EncoderWindow window;
+    show_and_settle(window);
+    window.file_list->addItem(input);
+    window.format_combo->setCurrentText(QStringLiteral("mkv"));
+    window.audio_only_check->setChecked(false);
+    window.video_codec_combo->setCurrentText(QStringLiteral("libx265"));
+    QTemporaryDir out;
+    window.output_dir = out.path();
+
+    QEventLoop loop;
+    CompleteBoxCloser closer(loop);
+    window.start_encoding();
+    // Everything shown: the file's time left and the batch's.
+    if (!spin_until([&] { return window.file_progress_label->text().contains(QStringLiteral(" left"))
+                                 && window.batch_time_label->text().startsWith(QStringLiteral("about ")); },
+                    120000))
+        fail(QStringLiteral("no time left shown: \"%1\", \"%2\"")
+                 .arg(window.file_progress_label->text(), window.batch_time_label->text()));
+    spin(1000);
+
+    auto measure = [&](const char *key) {
+        const int frame = window.progress_bar->frame();
+        int moves = 0;
+        int last = frame;
+        const double cpu_start = process_cpu_ms();
+        const double start = now_ms();
+        const double end = start + seconds * 1000;
+        while (now_ms() < end) {
+            spin(std::min(500.0, end - now_ms()));
+            if (window.progress_bar->frame() != last)
+                ++moves;
+            last = window.progress_bar->frame();
+        }
+        print(key, (process_cpu_ms() - cpu_start) / (now_ms() - start) * 100);
+        return moves;
+    };
+    const int moving = measure("converting_cpu_pct");
+    if (!window.batch_running() || !window.progress_bar->busy() || moving == 0)
+        fail(QStringLiteral("the file did not convert for the whole time with the busy pattern moving"));
+    print("pattern_moves", moving);
+    window.pause_encoding();
+    if (!window.batch_paused())
+        fail(QStringLiteral("the batch could not be paused"));
+    spin(500);
+    if (measure("paused_cpu_pct") != 0)
+        fail(QStringLiteral("the busy pattern moved while paused"));
+    window.cancel_encoding();
+    // Waited for by polling: the box may come and go before a loop of its own would run.
+    if (!spin_until([&] { return closer.shown_at > 0; }, 60000) || closer.title != QLatin1String("Complete"))
+        fail(QStringLiteral("the batch did not end"));
+    return 0;
+}
+
+// The share of `values` that are true, in %.
+double share_pct(const std::vector<bool> &values)
+{
+    if (values.empty())
+        return -1;
+    return 100.0 * double(std::count(values.begin(), values.end(), true)) / double(values.size());
+}
+
+int estimate(double change, const QStringList &inputs)
+{
+    QTemporaryDir out;
+    QList<EncodingJob> jobs;
+    for (const QString &input : inputs) {
+        EncodingJob job = audio_job(input, out.path());
+        // Sound alone is converted to mp3, the rest to mkv with libx265.
+        if (input.endsWith(QLatin1String(".flac"))) {
+            jobs.append(job);
+            continue;
+        }
+        job.format = QStringLiteral("mkv");
+        job.output_file = output_path_for(input, out.path(), job.format);
+        job.audio_only = false;
+        job.audio_codec = QStringLiteral("aac");
+        job.video_codec = QStringLiteral("libx265");
+        job.video_bitrate = QStringLiteral("2000k");
+        jobs.append(job);
+    }
+    QList<qint64> sizes;
+    for (const QString &input : inputs)
+        sizes.append(QFileInfo(input).size());
+
+    // As the window: the file's clock and estimate, the batch's estimate.
+    struct Sample
+    {
+        int file;
+        qint64 file_elapsed, batch_elapsed, position, duration, file_left, old_left, batch_left;
+    };
+    std::vector<Sample> samples;
+    RunClock file_clock;
+    RunClock batch_clock;
+    FileEstimate file;
+    BatchEstimate batch(sizes);
+    int running = -1;
+    qint64 position = 0;
+    qint64 duration = -1;
+    std::vector<qint64> file_total(inputs.size(), 0);
+    bool all_ok = true;
+
+    EncodingThread thread(jobs);
+    QObject::connect(&thread, &EncodingThread::job_started, qApp, [&](int current) {
+        running = current - 1;
+        position = 0;
+        duration = -1;
+        file_clock.start();
+        file.reset();
+        batch.file_started(running);
+    });
+    QObject::connect(&thread, &EncodingThread::job_progress, qApp, [&](int current, qint64 at, qint64 length) {
+        if (current - 1 != running)
+            return;
+        position = at;
+        duration = length;
+        file.add(file_clock.elapsed_ms(), at, length);
+        batch.file_progress(running, at, length);
+    });
+    QObject::connect(&thread, &EncodingThread::job_complete, qApp,
+                     [&](const QString &, bool success, const QString &message, int completed) {
+                         if (!success) {
+                             all_ok = false;
+                             std::fprintf(stderr, "%s\n", qPrintable(message));
+                         }
+                         file_clock.pause();
+                         file_total[completed - 1] = file_clock.elapsed_ms();
+                         batch.file_ended(completed - 1, success, file_clock.elapsed_ms());
+                         running = -1;
+                     });
+    QTimer every_second;
+    QObject::connect(&every_second, &QTimer::timeout, qApp, [&] {
+        if (running < 0 || duration <= 0)
+            return;
+        const qint64 elapsed = file_clock.elapsed_ms();
+        const qint64 file_left = file.time_left_ms(elapsed);
+        samples.push_back({running, elapsed, batch_clock.elapsed_ms(), position, duration, file_left,
+                           FileProgress::time_left_ms(elapsed, position, duration),
+                           batch.time_left_ms(elapsed, file_left)});
+    });
+    batch_clock.start();
+    every_second.start(1000);
+    run_to_finished(thread);
+    const qint64 batch_total = batch_clock.elapsed_ms();
+    if (!all_ok)
+        fail(QStringLiteral("a conversion failed"));
+
+    std::vector<bool> file_close, old_close, settled_close, batch_close;
+    int rises = 0;
+    qint64 shown_before = -1;
+    int file_before = -1;
+    // When the input reached the change, per file.
+    std::vector<qint64> changed_at(inputs.size(), -1);
+    for (const Sample &s : samples) {
+        if (change > 0 && changed_at[s.file] < 0 && s.position >= qint64(change * double(s.duration)))
+            changed_at[s.file] = s.file_elapsed;
+    }
+    // TARNWHISTLE_BENCH_SAMPLES names a file for every sample: file, its time, position,
+    // duration, the estimate, the old estimate, the truth, the batch's estimate, its truth.
+    std::FILE *dump = qEnvironmentVariableIsSet("TARNWHISTLE_BENCH_SAMPLES")
+                          ? std::fopen(qgetenv("TARNWHISTLE_BENCH_SAMPLES").constData(), "w")
+                          : nullptr;
+    for (const Sample &s : samples) {
+        const double done = double(s.position) / double(s.duration);
+        const double truth = double(file_total[s.file] - s.file_elapsed);
+        if (dump)
+            std::fprintf(dump, "%d %lld %lld %lld %lld %lld %.0f %lld %lld\n", s.file, s.file_elapsed, s.position,
+                         s.duration, s.file_left, s.old_left, truth, s.batch_left, batch_total - s.batch_elapsed);
+        auto close = [&](qint64 left, double within) {
+            return left >= 0 && std::abs(double(left) - truth) <= within * std::max(truth, 1.0);
+        };
+        if (done >= 0.1 && done <= 0.9) {
+            file_close.push_back(close(s.file_left, 0.15));
+            old_close.push_back(close(s.old_left, 0.15));
+            const bool settling = change > 0 && changed_at[s.file] >= 0 && s.file_elapsed >= changed_at[s.file]
+                                  && (done - change < 0.1 || s.file_elapsed - changed_at[s.file] < 60000);
+            if (!settling)
+                settled_close.push_back(close(s.file_left, 0.15));
+        }
+        if (s.file >= 1) {
+            const double left = double(batch_total - s.batch_elapsed);
+            batch_close.push_back(s.batch_left >= 0 && std::abs(double(s.batch_left) - left) <= 0.2 * left);
+        }
+        const qint64 shown = s.file_left < 0 ? -1 : (s.file_left + 999) / 1000;
+        if (s.file == file_before && shown_before > 0 && shown > shown_before * 1.1)
+            ++rises;
+        shown_before = shown;
+        file_before = s.file;
+    }
+    if (dump)
+        std::fclose(dump);
+    print("file_within_pct", share_pct(file_close));
+    print("old_file_within_pct", share_pct(old_close));
+    print("settled_within_pct", share_pct(settled_close));
+    print("batch_within_pct", share_pct(batch_close));
+    print("rises", rises);
+    print("samples", double(samples.size()));
+    print("wall_ms", double(batch_total));
+    return 0;
+}
+
 // The start-up sequence of the application's main, timed from the end of the hold.
 int startup(const QString &how)
 {
@@ -389,10 +632,15 @@ int main(int argc, char **argv)
         return gaps(args[1], args[2].toInt(), args[3].toDouble());
     if (mode == QLatin1String("progress") && args.size() == 5)
         return progress(args[1], args[2].toDouble(), args[3].toDouble(), args[4].toDouble());
+    if (mode == QLatin1String("cpu") && args.size() == 3)
+        return cpu(args[1].toDouble(), args[2]);
+    if (mode == QLatin1String("estimate") && args.size() >= 3)
+        return estimate(args[1].toDouble(), args.mid(2));
     if (mode == QLatin1String("startup") && args.size() == 2)
         return startup(args[1]);
     std::fprintf(stderr, "usage: bench_window cost window|thread COUNT | gaps window|thread COUNT SECONDS"
-                         " | progress window|ignored SECONDS RATE SPEED | startup window|bare\n");
+                         " | progress window|ignored SECONDS RATE SPEED | cpu SECONDS INPUT | estimate CHANGE INPUT..."
+                         " | startup window|bare\n");
     return 2;
 }
 

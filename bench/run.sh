@@ -8,6 +8,8 @@
 #   bench/run.sh            full run (a few minutes)
 #   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
 #
+# Measurement 8 runs the window on the xcb platform too when Xvfb is installed.
+#
 # Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
 # checkout), --jobs N (build parallelism, default 4), --raw DIR (keep every
@@ -19,7 +21,7 @@ build=$repo/build-bench
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6,7
+only=1,2,3,4,5,6,7,8,9
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -39,10 +41,13 @@ if [ "$smoke" = 1 ]; then
   batch_files=5 instant_files=20 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
   long_files=1 long_seconds=30 progress_seconds=1
+  cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
+  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=180 batch_inputs="15 30 45 30"
+  slow_reps=$((reps < 3 ? reps : 3))
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -55,7 +60,8 @@ rm -f "$build.cmake.log" "$build.build.log"
 bin=$build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 # Temporary directories of the benchmarks go in there too, so none is left behind.
 export TMPDIR=$work
 export QT_QPA_PLATFORM=offscreen
@@ -253,10 +259,98 @@ for speed in 1.5 fast; do
 done
 fi
 
+# Video inputs of one source (testsrc2, 640x360, 25 fps, MPEG-4 in AVI), converted by
+# the benchmarks to mkv with libx265 as the window would. video NAME SECONDS [NOISE_FROM]:
+# with a noise overlay (a harder second part) from NOISE_FROM seconds on.
+video() {
+  local filter=null
+  [ -n "${3:-}" ] && filter="noise=alls=80:allf=t+u:enable='gte(t,$3)'"
+  ffmpeg -v error -y -f lavfi -i "testsrc2=s=640x360:r=25:d=$2" -vf "$filter" -c:v mpeg4 -q:v 6 "$work/$1.avi" \
+    || { echo "could not make the input $1" >&2; exit 1; }
+}
+
+# --- 8. the window's own CPU during a long real conversion --------------------------
+if wanted 8; then
+progress "8: the window's own CPU time, ${cpu_seconds} s converting and ${cpu_seconds} s paused, offscreen and xcb"
+video cpu "$cpu_input"
+platforms=offscreen
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  if [ -s "$work/display" ]; then
+    platforms="offscreen xcb"
+    xdisplay=:$(tr -dc '0-9' <"$work/display")
+  fi
+fi
+for platform in $platforms; do
+  for i in $(seq "$slow_reps"); do
+    if [ "$platform" = xcb ]; then
+      DISPLAY=$xdisplay QT_QPA_PLATFORM=xcb run "$work/8.$platform" "$bin/bench_window" cpu "$cpu_seconds" "$work/cpu.avi"
+    else
+      run "$work/8.$platform" "$bin/bench_window" cpu "$cpu_seconds" "$work/cpu.avi"
+    fi
+  done
+  c=$(values converting_cpu_pct "$work/8.$platform" | median)
+  p=$(values paused_cpu_pct "$work/8.$platform" | median)
+  row "8 window's own CPU converting, everything shown, $platform, % of a core" "$(calc "$c")" "-" "-" "< 1 %" "$(met "$c < 1")"
+  row "8 window's own CPU paused, $platform, % of a core" "$(calc "$p")" "-" "-" "next to nothing" "-"
+done
+if [ -n "$xvfb_pid" ]; then
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+fi
+[ "$platforms" = offscreen ] && row "8 window's own CPU, xcb" "not run (no Xvfb)" "-" "-" "< 1 %" "-"
+fi
+
+# --- 9. estimate accuracy ------------------------------------------------------------
+if wanted 9; then
+progress "9: time left against the time really left: an even input, a two-pace one and a batch"
+video even "$even_input"
+# A long sine tone, which FFmpeg's single-threaded mp3 encoder converts at an even pace
+# also while other programs load the machine (libx265 shares every core with them).
+ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
+  || { echo "could not make the input sound" >&2; exit 1; }
+video two "$two_input" $((two_input / 2))
+batch=()
+n=0
+for length in $batch_inputs; do
+  n=$((n + 1))
+  video "batch$n" "$length"
+  batch+=("$work/batch$n.avi")
+done
+for i in $(seq "$slow_reps"); do
+  run "$work/9even" "$bin/bench_window" estimate 0 "$work/even.avi"
+  run "$work/9sound" "$bin/bench_window" estimate 0 "$work/sound.flac"
+  run "$work/9two" "$bin/bench_window" estimate 0.5 "$work/two.avi"
+  run "$work/9batch" "$bin/bench_window" estimate 0 "${batch[@]}"
+done
+f=$(values file_within_pct "$work/9even" | median)
+o=$(values old_file_within_pct "$work/9even" | median)
+r=$(values rises "$work/9even" | median)
+row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
+f=$(values file_within_pct "$work/9sound" | median)
+o=$(values old_file_within_pct "$work/9sound" | median)
+r=$(values rises "$work/9sound" | median)
+row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
+f=$(values file_within_pct "$work/9two" | median)
+o=$(values old_file_within_pct "$work/9two" | median)
+row "9 two-pace input ($two_input s, noise from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
+  "$(calc "$o") (whole-file pace)" "-" "-" "-"
+f=$(values settled_within_pct "$work/9two" | median)
+row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")"
+b=$(values batch_within_pct "$work/9batch" | median)
+row "9 batch of $(echo "$batch_inputs" | tr ' ' '+') s, estimates from file 2 within 20 %, %" "$(calc "$b")" "-" "-" \
+  ">= 90 %" "$(met "$b >= 90")"
+fi
+
 # --- table -----------------------------------------------------------------------
 if [ -n "$raw" ]; then
   mkdir -p "$raw"
-  find "$work" -maxdepth 1 -type f -name '[1-7]*' -exec cp {} "$raw" \;
+  find "$work" -maxdepth 1 -type f -name '[1-9]*' -exec cp {} "$raw" \;
 fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo

@@ -37,6 +37,7 @@ void BatchDesktop::batch_started(int files)
     running = 0;
     completed = 0;
     fraction = 0;
+    weighted = -1;
     inhibitor.acquire(awake_reason());
     show_progress();
 }
@@ -53,6 +54,14 @@ void BatchDesktop::job_progress(int current, qint64 position_ms, qint64 duration
     if (!in_batch || current != running || current <= completed || duration_ms <= 0)
         return;
     fraction = std::clamp(double(position_ms) / double(duration_ms), 0.0, 1.0);
+    show_progress();
+}
+
+void BatchDesktop::batch_progress(double done)
+{
+    if (!in_batch)
+        return;
+    weighted = std::clamp(done, 0.0, 1.0);
     show_progress();
 }
 
@@ -115,6 +124,10 @@ void BatchDesktop::outcome_seen()
 
 double BatchDesktop::batch_fraction() const
 {
+    // The window's share weighed by the files' lengths once it has told one; else
+    // files done plus the running file's part.
+    if (weighted >= 0)
+        return weighted;
     const double share = running > completed ? fraction : 0.0;
     return (completed + share) / total;
 }

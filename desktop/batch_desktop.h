@@ -51,6 +51,10 @@ public:
     // The user has seen how the batch ended (closed the window's "Complete" box).
     void outcome_seen();
 
+    // The batch's share done (0 to 1), weighed by the files' lengths: from now on the
+    // dock shows it instead of the files' count with the running one's share.
+    void batch_progress(double fraction);
+
 public slots:
     // How far the running job is (duration_ms is -1 while unknown). A report for a job
     // other than the running one is ignored.
@@ -81,4 +85,6 @@ private:
     int completed = 0;
     // The running job's share done, 0 to 1.
     double fraction = 0;
+    // The weighed share of the batch, or -1 while none has been given.
+    double weighted = -1;
 };

@@ -20,6 +20,25 @@
     </message>
 </context>
 <context>
+    <name>BatchEstimate</name>
+    <message>
+        <source>estimating time left in this batch</source>
+        <translation>Restzeit des Stapels wird geschätzt</translation>
+    </message>
+    <message>
+        <source>this batch is almost done</source>
+        <translation>dieser Stapel ist fast fertig</translation>
+    </message>
+    <message>
+        <source>about %1 left in this batch</source>
+        <translation>noch etwa %1 für diesen Stapel</translation>
+    </message>
+    <message>
+        <source>this batch took %1</source>
+        <translation>dieser Stapel dauerte %1</translation>
+    </message>
+</context>
+<context>
     <name>BatchOutcome</name>
     <message numerus="yes">
         <source>%n converted</source>
@@ -395,6 +414,14 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg wurde nicht gefunden. Legen Sie ffmpeg.exe in den Ordner von Tarnwhistle (%1) oder installieren Sie FFmpeg, nehmen Sie den Ordner mit ffmpeg.exe in PATH auf und starten Sie Tarnwhistle neu.</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Wie lange der ganze Stapel noch ungefähr braucht: jede Datei gewichtet nach ihrer Länge (nach ihrer Größe, bis FFmpeg sie gelesen hat), beim Tempo der bisher konvertierten Dateien. Pausierte Zeit zählt nicht.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Zeit des Stapels</translation>
     </message>
 </context>
 <context>

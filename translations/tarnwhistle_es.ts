@@ -20,6 +20,25 @@
     </message>
 </context>
 <context>
+    <name>BatchEstimate</name>
+    <message>
+        <source>estimating time left in this batch</source>
+        <translation>calculando el tiempo restante del lote</translation>
+    </message>
+    <message>
+        <source>this batch is almost done</source>
+        <translation>este lote está casi terminado</translation>
+    </message>
+    <message>
+        <source>about %1 left in this batch</source>
+        <translation>quedan unos %1 para este lote</translation>
+    </message>
+    <message>
+        <source>this batch took %1</source>
+        <translation>este lote ha tardado %1</translation>
+    </message>
+</context>
+<context>
     <name>BatchOutcome</name>
     <message numerus="yes">
         <source>%n converted</source>
@@ -395,6 +414,14 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>No se ha encontrado FFmpeg. Coloque ffmpeg.exe en la carpeta de Tarnwhistle (%1), o instale FFmpeg, añada a PATH la carpeta que contiene ffmpeg.exe y reinicie Tarnwhistle.</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Cuánto le falta aproximadamente a todo el lote: cada archivo se pondera por su duración (por su tamaño hasta que FFmpeg lo ha leído), al ritmo de los archivos convertidos hasta ahora. El tiempo en pausa no cuenta.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Tiempo del lote</translation>
     </message>
 </context>
 <context>

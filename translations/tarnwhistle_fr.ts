@@ -20,6 +20,25 @@
     </message>
 </context>
 <context>
+    <name>BatchEstimate</name>
+    <message>
+        <source>estimating time left in this batch</source>
+        <translation>estimation du temps restant du lot</translation>
+    </message>
+    <message>
+        <source>this batch is almost done</source>
+        <translation>ce lot est presque terminé</translation>
+    </message>
+    <message>
+        <source>about %1 left in this batch</source>
+        <translation>reste environ %1 pour ce lot</translation>
+    </message>
+    <message>
+        <source>this batch took %1</source>
+        <translation>ce lot a pris %1</translation>
+    </message>
+</context>
+<context>
     <name>BatchOutcome</name>
     <message numerus="yes">
         <source>%n converted</source>
@@ -395,6 +414,14 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg est introuvable. Placez ffmpeg.exe dans le dossier de Tarnwhistle (%1), ou installez FFmpeg, ajoutez le dossier contenant ffmpeg.exe à PATH et redémarrez Tarnwhistle.</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Le temps qu&apos;il faut encore environ pour tout le lot&#xa0;: chaque fichier pondéré par sa durée (par sa taille tant que FFmpeg ne l&apos;a pas lu), au rythme des fichiers convertis jusqu&apos;ici. Le temps de pause ne compte pas.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Temps du lot</translation>
     </message>
 </context>
 <context>

@@ -365,10 +365,28 @@ void EncoderWindow::init_ui()
     // Progress.
     auto *progress_group = new QGroupBox(tr("Progress"), central);
     auto *progress_layout = new QVBoxLayout(progress_group);
-    progress_bar = new QProgressBar(progress_group);
+    progress_bar = new PlainBar(progress_group);
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
     progress_bar->setAccessibleName(tr("Batch progress"));
     progress_bar->setAccessibleDescription(tr("How many files of the batch have been dealt with"));
+    batch_time_label = new QLabel(progress_group);
+    batch_time_label->setObjectName(QStringLiteral("batch_time_label"));
+    batch_time_label->setTextFormat(Qt::PlainText);
+    // Fixed in size, as the file's line is: a new text each second repaints the label
+    // alone.
+    QSize batch_time_size;
+    for (const QString &text : {BatchEstimate::running_text(359999000), BatchEstimate::running_text(-1),
+                                BatchEstimate::finished_text(359999000)}) {
+        batch_time_label->setText(text);
+        batch_time_size = batch_time_size.expandedTo(batch_time_label->sizeHint());
+    }
+    batch_time_label->setFixedSize(batch_time_size);
+    batch_time_label->clear();
+    batch_time_label->setToolTip(tr("About how long the whole batch still needs: each file weighed by its "
+                                    "length (by its size until FFmpeg has read it), at the pace of the files "
+                                    "converted so far. Paused time does not count."));
+    batch_time_label->setAccessibleName(tr("Time of the batch"));
+    batch_time_label->setAccessibleDescription(batch_time_label->toolTip());
     status_label = new QLabel(tr("Ready"), progress_group);
     status_label->setObjectName(QStringLiteral("status_label"));
     // Shows file names: never taken for markup, whatever their characters.
@@ -382,7 +400,7 @@ void EncoderWindow::init_ui()
     log_text->setAccessibleName(tr("Log"));
     log_text->setAccessibleDescription(tr("What happened to each file of the batch"));
     // The running file's own bar, with its percentage and times in words beside it.
-    file_progress_bar = new QProgressBar(progress_group);
+    file_progress_bar = new PlainBar(progress_group);
     file_progress_bar->setObjectName(QStringLiteral("file_progress_bar"));
     file_progress_bar->setRange(0, FileProgress::bar_steps);
     file_progress_bar->setValue(0);
@@ -418,7 +436,10 @@ void EncoderWindow::init_ui()
     auto *file_row = new QHBoxLayout;
     file_row->addWidget(file_progress_bar, 1);
     file_row->addWidget(file_progress_label);
-    progress_layout->addWidget(progress_bar);
+    auto *batch_row = new QHBoxLayout;
+    batch_row->addWidget(progress_bar, 1);
+    batch_row->addWidget(batch_time_label);
+    progress_layout->addLayout(batch_row);
     progress_layout->addLayout(file_row);
     progress_layout->addWidget(status_label);
     progress_layout->addWidget(log_text);
@@ -615,6 +636,16 @@ void EncoderWindow::start_encoding()
     file_position_ms = 0;
     file_duration_ms = -1;
     show_file_progress();
+    QList<qint64> sizes;
+    sizes.reserve(total);
+    for (const EncodingJob &job : std::as_const(jobs)) {
+        const QFileInfo input(job.input_file);
+        sizes.append(input.isFile() ? input.size() : -1);
+    }
+    batch_estimate = BatchEstimate(sizes);
+    batch_clock.start();
+    progress_bar->set_held(false);
+    batch_time_label->setText(BatchEstimate::running_text(-1));
     log_text->clear();
     encode_btn->setEnabled(false);
     cancel_btn->setEnabled(true);
@@ -639,7 +670,6 @@ void EncoderWindow::start_encoding()
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
     running = true;
     // Desktop: keep the computer awake and show the batch in the dock.
-    connect(worker, &EncodingThread::job_progress, desktop, &BatchDesktop::job_progress, Qt::QueuedConnection);
     desktop->batch_started(total);
     worker->start();
 }
@@ -672,6 +702,8 @@ void EncoderWindow::pause_encoding()
     status_label->setText(paused_status());
     append_log(tr("Paused."));
     // Paused time counts neither as time spent on the file nor toward its time left.
+    batch_clock.pause();
+    progress_bar->set_held(true);
     if (file_state == FileState::running) {
         file_clock.pause();
         file_tick->stop();
@@ -689,6 +721,8 @@ void EncoderWindow::resume_encoding()
     pause_btn->setText(tr("Pause"));
     status_label->setText(running_status);
     append_log(tr("Resumed."));
+    batch_clock.resume();
+    progress_bar->set_held(false);
     if (file_state == FileState::running) {
         file_clock.resume();
         arm_file_tick();
@@ -738,6 +772,8 @@ void EncoderWindow::on_job_started(int current, int total, const QString &filena
     file_clock.start();
     if (paused)
         file_clock.pause();
+    file_estimate.reset();
+    batch_estimate.file_started(current - 1);
     show_file_progress_soon();
     process_pending_events();
 }
@@ -750,6 +786,9 @@ void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 dura
     const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
     file_position_ms = position_ms;
     file_duration_ms = duration_ms;
+    file_estimate.add(file_clock.elapsed_ms(), position_ms, duration_ms);
+    batch_estimate.file_progress(current - 1, position_ms, duration_ms);
+    show_batch_fraction();
     // A change of the bar or the percentage is shown soon; anything else (the time
     // left) waits for the next whole second, so that it does not flicker.
     if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
@@ -765,7 +804,8 @@ void EncoderWindow::show_file_progress()
     case FileState::none:
         break;
     case FileState::running:
-        text = FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms);
+        text = FileProgress::running_text(file_clock.elapsed_ms(), file_position_ms, file_duration_ms,
+                                          file_estimate.time_left_ms(file_clock.elapsed_ms()));
         break;
     case FileState::succeeded:
         value = FileProgress::bar_steps;
@@ -783,6 +823,26 @@ void EncoderWindow::show_file_progress()
     // Neither repaints anything when what it shows has not changed.
     set_value_for_next_paint(file_progress_bar, value);
     file_progress_label->setText(text);
+    show_batch_time();
+}
+
+void EncoderWindow::show_batch_time()
+{
+    if (!running) {
+        // Before the first batch, nothing; after one, how long it took.
+        if (batch_estimate.file_count() > 0)
+            batch_time_label->setText(BatchEstimate::finished_text(batch_clock.elapsed_ms()));
+        return;
+    }
+    const bool file_runs = file_state == FileState::running;
+    const qint64 file_elapsed = file_runs ? file_clock.elapsed_ms() : 0;
+    const qint64 file_left = file_runs ? file_estimate.time_left_ms(file_elapsed) : -1;
+    batch_time_label->setText(BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file_left)));
+}
+
+void EncoderWindow::show_batch_fraction()
+{
+    desktop->batch_progress(batch_estimate.fraction());
 }
 
 void EncoderWindow::show_file_progress_soon()
@@ -821,6 +881,8 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
     desktop->job_complete(completed);
     // The file bar is full after a success and shows where the file got to otherwise.
     file_clock.pause();
+    batch_estimate.file_ended(completed - 1, success, skipped_job == completed ? 0 : file_clock.elapsed_ms());
+    show_batch_fraction();
     file_job = 0;
     if (skipped_job == completed)
         file_state = FileState::skipped;
@@ -843,6 +905,9 @@ void EncoderWindow::on_encoding_finished()
 {
     running = false;
     paused = false;
+    batch_clock.pause();
+    progress_bar->set_held(false);
+    show_batch_time();
     encode_btn->setEnabled(true);
     pause_btn->setText(tr("Pause"));
     pause_btn->setEnabled(false);

@@ -4,6 +4,9 @@
 #include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
+#include "ui/batch_estimate.h"
+#include "ui/file_estimate.h"
+#include "ui/plain_bar.h"
 #include "ui/run_clock.h"
 
 #include <QList>
@@ -74,7 +77,10 @@ public:
     QPushButton *encode_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
-    QProgressBar *progress_bar = nullptr;
+    PlainBar *progress_bar = nullptr;
+    // Beside the batch's bar: about how long the batch still needs, and at its end how
+    // long it took.
+    QLabel *batch_time_label = nullptr;
     // How far the running file is, and that in words with the time elapsed and left.
     QProgressBar *file_progress_bar = nullptr;
     QLabel *file_progress_label = nullptr;
@@ -150,6 +156,9 @@ private:
     void arm_file_tick();
     // The status line while paused, for the file last announced.
     QString paused_status() const;
+    // The batch's time left beside its bar, and the dock's share done.
+    void show_batch_time();
+    void show_batch_fraction();
 
     bool running = false;
     bool paused = false;
@@ -177,4 +186,8 @@ private:
     qint64 file_position_ms = 0;
     qint64 file_duration_ms = -1;
     QTimer *file_tick = nullptr;
+    FileEstimate file_estimate;
+    // The running batch: its files' weights and pace, and its running time.
+    BatchEstimate batch_estimate;
+    RunClock batch_clock;
 };

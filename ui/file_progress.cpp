@@ -54,11 +54,15 @@ qint64 FileProgress::time_left_ms(qint64 elapsed_ms, qint64 position_ms, qint64 
 
 QString FileProgress::running_text(qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms)
 {
+    return running_text(elapsed_ms, position_ms, duration_ms, time_left_ms(elapsed_ms, position_ms, duration_ms));
+}
+
+QString FileProgress::running_text(qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms, qint64 left_ms)
+{
     const QString elapsed = elapsed_text(elapsed_ms);
     const int done = percent(position_ms, duration_ms);
     if (done < 0)
         return tr("%1 elapsed").arg(elapsed);
-    const qint64 left_ms = time_left_ms(elapsed_ms, position_ms, duration_ms);
     if (left_ms < 0)
         return tr("%1% · %2 elapsed · estimating time left").arg(done).arg(elapsed);
     // Rounded up, so that "0:00 left" is never shown while the file still runs.

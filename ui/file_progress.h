@@ -26,11 +26,14 @@ public:
     static int percent(qint64 position_ms, qint64 duration_ms);
     // The bar's value for the position: 0 while the duration is unknown.
     static int bar_value(qint64 position_ms, qint64 duration_ms);
-    // The estimated time left in milliseconds, or -1 while it cannot be estimated.
+    // The time left in milliseconds at the whole file's pace so far, or -1 while it
+    // cannot be estimated.
     static qint64 time_left_ms(qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms);
 
     // While the file runs: "42% · 12:03 elapsed · about 16:40 left", or only the
-    // elapsed time when the duration is unknown.
+    // elapsed time when the duration is unknown. `left_ms` is the estimated time left
+    // (-1 while there is none); without it, the whole file's pace gives it.
+    static QString running_text(qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms, qint64 left_ms);
     static QString running_text(qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms);
     // Once the file has ended, well or not.
     static QString finished_text(bool success, qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms);

@@ -8,6 +8,6 @@ cd "$(dirname "$0")/../.."
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg
+apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg xvfb xauth
 
 bash bench/run.sh --smoke --build "$PWD/build-bench" --jobs "$(nproc)"

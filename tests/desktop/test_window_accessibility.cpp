@@ -295,11 +295,13 @@ void TestWindowAccessibility::names()
         if (control.name == QLatin1String("720p"))
             QVERIFY2(control.description.contains(QLatin1String("1280")), qPrintable(control.description));
     }
-    // The file bar's text has a name of its own besides what it shows.
-    const bool file_text_named = std::any_of(tree.begin(), tree.end(), [](const Node &node) {
-        return node.role == QLatin1String("label") && node.name == shown("Time of the current file");
-    });
-    QVERIFY(file_text_named);
+    // The texts beside the bars have names of their own besides what they show.
+    for (const char *label : {"Time of the batch", "Time of the current file"}) {
+        const bool named = std::any_of(tree.begin(), tree.end(), [label](const Node &node) {
+            return node.role == QLatin1String("label") && node.name == shown(label);
+        });
+        QVERIFY2(named, label);
+    }
 }
 
 void TestWindowAccessibility::tab_order_data()

@@ -264,8 +264,8 @@ void TestWindowDesktop::dock_shows_the_batch()
 }
 
 // Three batches: the first and the last end while another window is active, the
-// second while this one is. One connection's messages arrive in order, so two
-// notices after the third batch mean the second sent none.
+// second, of other files, while this one is. One connection's messages arrive in
+// order, so once the third batch's notice is in, any notice of the second would be too.
 void TestWindowDesktop::notice_when_the_batch_ends_unseen()
 {
     StandInNotifications notifications(session_address());
@@ -277,17 +277,30 @@ void TestWindowDesktop::notice_when_the_batch_ends_unseen()
 
     // The second a.wav would write the first one's output: it is skipped, and the notice
     // counts it as the window does, neither converted nor failed.
-    window->file_list->addItems({path("a.wav"), path("b.wav"), path("c.wav"), path("a.wav")});
-    const QList<QWidget *> active_during{&elsewhere, window.get(), &elsewhere};
-    for (int batch = 0; batch < active_during.size(); ++batch) {
-        QVERIFY(activate(active_during[batch]));
+    const QStringList unseen_files{path("a.wav"), path("b.wav"), path("c.wav"), path("a.wav")};
+    const QString unseen_body = QStringLiteral("2 files converted, 1 failed, 1 skipped.");
+    const QList<QPair<QWidget *, QStringList>> batches{
+        {&elsewhere, unseen_files}, {window.get(), {path("b.wav")}}, {&elsewhere, unseen_files}};
+    for (const auto &[active, files] : batches) {
+        window->file_list->clear();
+        window->file_list->addItems(files);
+        QVERIFY(activate(active));
         QVERIFY(run_batch(*window, *watcher));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(notifications.notices.size(), 2, 60000);
+    auto bodies = [&] {
+        QStringList list;
+        for (const StandInNotifications::Notice &notice : std::as_const(notifications.notices))
+            list << notice.body;
+        return list;
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return bodies().count(unseen_body) >= 2; }, 60000),
+             qPrintable(QStringLiteral("notices: ") + bodies().join(QStringLiteral(" | "))));
+    // Nothing for the batch that ended in view.
+    QVERIFY2(bodies() == QStringList({unseen_body, unseen_body}),
+             qPrintable(QStringLiteral("notices: ") + bodies().join(QStringLiteral(" | "))));
     for (const StandInNotifications::Notice &notice : std::as_const(notifications.notices)) {
         QCOMPARE(notice.app_name, QStringLiteral("Tarnwhistle"));
         QCOMPARE(notice.summary, QStringLiteral("Conversion finished"));
-        QCOMPARE(notice.body, QStringLiteral("2 files converted, 1 failed, 1 skipped."));
     }
     // The "Complete" box still came for every batch.
     QCOMPARE(watcher->count(complete), 3);

@@ -188,6 +188,10 @@ private slots:
     void skip_existing_outputs();
     void missing_output_folder_data();
     void missing_output_folder();
+#if !defined(Q_OS_WIN)
+    void names_that_differ_in_letter_case_data();
+    void names_that_differ_in_letter_case();
+#endif
     void child_is_in_a_job_that_ends_with_the_application();
     void child_ends_when_the_application_is_killed();
 
@@ -1369,6 +1373,57 @@ void TestEncodingThread::two_jobs_with_one_output()
     QCOMPARE(read_file(output), "from " + QFile::encodeName(inputs.at(0)) + "\n");
     QCOMPARE(read_file(in("runs.log")), QFile::encodeName(inputs.at(0) + "\n" + inputs.at(1) + "\n"));
 }
+
+#if !defined(Q_OS_WIN)
+void TestEncodingThread::names_that_differ_in_letter_case_data()
+{
+    // Two inputs and the output folder (empty: beside each input). Here letter case
+    // tells files apart, so each gets an output of its own.
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("out_dir");
+    QTest::newRow("Tone.wav and tone.wav") << QStringList{"media/Tone.wav", "media/tone.wav"} << "";
+    QTest::newRow("two folders, one output folder") << QStringList{"media/TONE.wav", "other/tone.flac"} << "out";
+    QTest::newRow("folders that differ in case") << QStringList{"Media/tone.wav", "media/tone.wav"} << "";
+}
+
+void TestEncodingThread::names_that_differ_in_letter_case()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, out_dir);
+    const QString saved_current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(saved_current); });
+    for (const char *folder : {"media", "Media", "other", "out"})
+        QVERIFY(QDir().mkpath(in(folder)));
+
+    QList<EncodingJob> jobs;
+    for (const QString &input : inputs) {
+        QVERIFY(write_file(in(input), "sound"));
+        behave(input, "writes");
+        const std::optional<QString> folder = out_dir.isEmpty() ? std::nullopt : std::optional<QString>(out_dir);
+        jobs << Job(QStringLiteral("mp3"), input, output_path_for(input, folder, QStringLiteral("mp3")))
+                    .audio(QStringLiteral("mp3"))
+                    .audio_only();
+    }
+    QVERIFY(jobs.at(0).output_file != jobs.at(1).output_file);
+
+    EncodingThread worker(jobs);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.events,
+             QStringList({
+                 "started 1/2 " + QFileInfo(inputs.at(0)).fileName(),
+                 "complete " + QFileInfo(jobs.at(0).output_file).fileName() + " true 1 Success",
+                 "started 2/2 " + QFileInfo(inputs.at(1)).fileName(),
+                 "complete " + QFileInfo(jobs.at(1).output_file).fileName() + " true 2 Success",
+                 "all_complete",
+                 "finished",
+             }));
+    // Two outputs, each with its own input's result.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(read_file(jobs.at(i).output_file), "from " + QFile::encodeName(inputs.at(i)) + "\n");
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestEncodingThread)
 #include "test_encoding_thread.moc"

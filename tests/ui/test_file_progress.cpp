@@ -20,7 +20,20 @@ private slots:
     void finished_data();
     void finished();
     void clock_counts_only_running_time();
+    void clock_total_after_pauses_data();
+    void clock_total_after_pauses();
 };
+
+namespace {
+
+// The time a RunClock under test reads, set by the test, in nanoseconds.
+qint64 fake_now_ns = 0;
+qint64 fake_now()
+{
+    return fake_now_ns;
+}
+
+} // namespace
 
 void TestFileProgress::clock_text_data()
 {
@@ -33,6 +46,7 @@ void TestFileProgress::clock_text_data()
     QTest::newRow("last second of an hour") << qint64(3599) << "59:59";
     QTest::newRow("an hour") << qint64(3600) << "1:00:00";
     QTest::newRow("hours, minutes padded") << qint64(2 * 3600 + 5 * 60 + 9) << "2:05:09";
+    QTest::newRow("a day and more stays in hours") << qint64(27 * 3600 + 3 * 60 + 10) << "27:03:10";
     QTest::newRow("ten hours and more") << qint64(100 * 3600 - 1) << "99:59:59";
 }
 
@@ -148,6 +162,47 @@ void TestFileProgress::clock_counts_only_running_time()
     clock.start();
     clock.pause();
     QVERIFY(clock.elapsed_ms() <= outside.elapsed());
+}
+
+void TestFileProgress::clock_total_after_pauses_data()
+{
+    // Steps at given milliseconds of the outside clock: "start", "pause", "resume", or
+    // "=N" for the elapsed time the clock must show then.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("never paused") << QStringList{"0 start", "2500 =2500", "9000 =9000"};
+    QTest::newRow("paused once: the time before the pause stays")
+        << QStringList{"1000 start", "2500 pause", "2500 =1500", "60000 =1500", "60000 resume", "60000 =1500",
+                       "61000 =2500"};
+    QTest::newRow("paused twice") << QStringList{"0 start",   "1000 pause",  "5000 resume", "7000 pause",
+                                                 "7000 =3000", "8000 resume", "8500 =3500"};
+    QTest::newRow("pause and resume twice over change nothing")
+        << QStringList{"0 start", "1000 pause", "1500 pause", "2000 resume", "2500 resume", "3000 =2000"};
+    QTest::newRow("a new start forgets the time before")
+        << QStringList{"0 start", "4000 pause", "5000 start", "5000 =0", "5700 =700"};
+    QTest::newRow("held over hours, counted to the day")
+        << QStringList{"0 start", "3600000 pause", "90000000 resume", "172800000 =86400000"};
+}
+
+// "done in" and the time left rest on this total, so it must hold every stretch run.
+void TestFileProgress::clock_total_after_pauses()
+{
+    QFETCH(QStringList, steps);
+    fake_now_ns = 0;
+    RunClock clock(&fake_now);
+    for (const QString &step : steps) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        fake_now_ns = parts.at(0).toLongLong() * 1000000;
+        const QString what = parts.at(1);
+        if (what == QLatin1String("start"))
+            clock.start();
+        else if (what == QLatin1String("pause"))
+            clock.pause();
+        else if (what == QLatin1String("resume"))
+            clock.resume();
+        else
+            QVERIFY2(clock.elapsed_ms() == what.mid(1).toLongLong(),
+                     qPrintable(QStringLiteral("at %1: %2 ms").arg(parts.at(0)).arg(clock.elapsed_ms())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileProgress)

@@ -175,7 +175,10 @@ void TestWindowFileProgress::follows_a_batch()
     const QString first = path("progress1.wav");
     const QString second = path("progress2.wav");
     window->file_list->addItems({first, second});
+    // Nothing beside the batch's bar before the first batch.
+    QVERIFY(window->batch_time_label->text().isEmpty());
     window->encode_btn->click();
+    const QString batch_left = "(estimating time left in this batch|about " + any_time + " left in this batch)";
 
     // Each file shows 0% from the Duration line on, then its position; the batch's
     // bar stays busy meanwhile and the status line is the batch's.
@@ -187,6 +190,8 @@ void TestWindowFileProgress::follows_a_batch()
                        "25% · " + any_time + " elapsed · (estimating time left|about " + any_time + " left)"));
     QVERIFY(batch_bar_busy());
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: progress1.wav"));
+    QVERIFY2(shows(window->batch_time_label, batch_left), qPrintable(window->batch_time_label->text()));
+    QVERIFY(window->progress_bar->moving());
 
     // The next file starts again from empty.
     QVERIFY(stand_in::release(first, 2));
@@ -209,11 +214,16 @@ void TestWindowFileProgress::follows_a_batch()
     QCOMPARE(window->progress_bar->maximum(), 2);
     QCOMPARE(window->progress_bar->value(), 2);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    // The batch's line says how long it took; the pattern has stopped with the batch.
+    QVERIFY2(shows(window->batch_time_label, "this batch took " + any_time),
+             qPrintable(window->batch_time_label->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!window->progress_bar->moving(), 10000);
 
     // A new batch starts with an empty file bar and no text.
     window->encode_btn->click();
     QCOMPARE(bar()->value(), 0);
     QVERIFY(label()->text().isEmpty());
+    QCOMPARE(window->batch_time_label->text(), QStringLiteral("estimating time left in this batch"));
     QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 2; }, 30000));
     QVERIFY(eventually(FileProgress::bar_steps, "100% · done in " + any_time));
 }

@@ -111,6 +111,14 @@ void TestWindowPause::pause_and_resume_a_batch()
     const QString held = window->file_progress_label->text();
     QTest::qWait(2500);
     QCOMPARE(window->file_progress_label->text(), held);
+    // The batch's busy pattern stands still where it was, and so does its time left.
+    QVERIFY(window->progress_bar->busy());
+    QVERIFY(!window->progress_bar->moving());
+    const int frame = window->progress_bar->frame();
+    const QString batch_held = window->batch_time_label->text();
+    QTest::qWait(2 * PlainBar::frame_ms + 100);
+    QCOMPARE(window->progress_bar->frame(), frame);
+    QCOMPARE(window->batch_time_label->text(), batch_held);
     QCOMPARE(fault::process_state(child), 'T');
     QVERIFY(!log_lines(*window).contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
     QCOMPARE(window->status_label->text(), QStringLiteral("Paused: file 1/2: a-progress.wav"));
@@ -121,6 +129,8 @@ void TestWindowPause::pause_and_resume_a_batch()
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/2: a-progress.wav"));
     QCOMPARE(log_lines(*window).last(), QStringLiteral("Resumed."));
     QVERIFY(window->desktop->sleep_inhibitor()->wanted());
+    // Moving again: the batch goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(window->progress_bar->frame() != frame, 30000);
 
     QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));

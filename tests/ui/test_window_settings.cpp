@@ -281,7 +281,8 @@ void TestWindowSettings::layout_rows_data()
         << "video_group"
         << "[[&Video Codec:, video_codec_combo, ~], [Video Bi&trate:, video_bitrate_spin, ~], "
            "[&Width:, width_spin, &Height:, height_spin, 720p, 1080p, 4K, ~], [Frame &Rate:, fps_combo, ~]]";
-    QTest::newRow("progress") << "Progress" << "[progress_bar, [file_progress_bar, file_progress_label], status_label, log_text]";
+    QTest::newRow("progress") << "Progress" << "[[progress_bar, batch_time_label], [file_progress_bar, file_progress_label], status_label, "
+                                              "log_text]";
 }
 
 void TestWindowSettings::layout_rows()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/constants.h"
 #include "app/splash.h"
+#include "app/translations.h"
 #include "desktop/termination_watch.h"
 #include "ui/encoder_window.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(APP_NAME);
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(APP_ID);
+    // The window, its dialogs, the log and the end notice in the user's language.
+    install_translations(app);
 
     std::unique_ptr<QSplashScreen> splash = create_splash();
     if (splash)

@@ -35,6 +35,11 @@ install(TARGETS tarnwhistle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/splash.png
   DESTINATION ${TARNWHISTLE_DATA_DIR})
+# The window's translations, where the program looks for them from bin/:
+# ../share/tarnwhistle/translations.
+if(TARNWHISTLE_QM_FILES)
+  install(FILES ${TARNWHISTLE_QM_FILES} DESTINATION ${TARNWHISTLE_DATA_DIR}/translations)
+endif()
 
 # Desktop integration for freedesktop.org desktops (GNOME, KDE, ...): the menu entry,
 # the icon theme's icons and the AppStream metainfo that software centres read.
@@ -71,6 +76,7 @@ else()
     RENAME LICENSE.txt)
 endif()
 
+string(REPLACE ";" "," _built_languages "${TARNWHISTLE_BUILT_LANGUAGES}")
 # The installed tree holds exactly the program and its data, and the program finds its
 # splash picture from bin/.
 add_test(NAME packaging_install_layout
@@ -84,6 +90,7 @@ add_test(NAME packaging_install_layout
     -D VERSION=${PROJECT_VERSION}
     -D EXE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}
     -D FREEDESKTOP=${TARNWHISTLE_FREEDESKTOP}
+    -D LANGUAGES=${_built_languages}
     -P ${_packaging_dir}/check-install.cmake)
 set_tests_properties(packaging_install_layout PROPERTIES TIMEOUT 120)
 
@@ -122,5 +129,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # and every conversion runs the ffmpeg program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, qt6-qpa-plugins")
+# Qt's own translations: the file dialogs and the message boxes' buttons in the
+# language of the window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)

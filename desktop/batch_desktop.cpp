@@ -24,7 +24,7 @@ BatchDesktop::~BatchDesktop()
 
 QString BatchDesktop::awake_reason() const
 {
-    return total == 1 ? tr("Converting 1 file") : tr("Converting %1 files").arg(total);
+    return total == 1 ? tr("Converting 1 file") : tr("Converting %n files", nullptr, total);
 }
 
 void BatchDesktop::batch_started(int files)

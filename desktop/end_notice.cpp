@@ -14,7 +14,7 @@ namespace {
 
 QString files_converted(int n)
 {
-    return n == 1 ? EndNotice::tr("1 file converted") : EndNotice::tr("%1 files converted").arg(n);
+    return n == 1 ? EndNotice::tr("1 file converted") : EndNotice::tr("%n files converted", nullptr, n);
 }
 
 } // namespace
@@ -22,15 +22,15 @@ QString files_converted(int n)
 EndNotice EndNotice::for_batch(const Counts &counts)
 {
     EndNotice notice;
-    QString body = tr("%1, %2 failed").arg(files_converted(counts.converted)).arg(counts.failed);
+    QString body = files_converted(counts.converted) + tr(", %n failed", nullptr, counts.failed);
     if (counts.cancelled > 0)
-        body += tr(", %1 cancelled").arg(counts.cancelled);
+        body += tr(", %n cancelled", nullptr, counts.cancelled);
     if (counts.skipped > 0)
-        body += tr(", %1 skipped").arg(counts.skipped);
+        body += tr(", %n skipped", nullptr, counts.skipped);
     if (counts.not_started > 0 || counts.cancelled > 0) {
         notice.summary = tr("Conversion stopped");
         if (counts.not_started > 0)
-            body += tr(", %1 not started").arg(counts.not_started);
+            body += tr(", %n not started", nullptr, counts.not_started);
     } else {
         notice.summary = tr("Conversion finished");
     }

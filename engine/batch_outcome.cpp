@@ -93,7 +93,7 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
             lines << line;
     }
     if (lines.isEmpty())
-        return QStringLiteral("Unknown error");
+        return EncodingThread::unknown_error_message();
 
     // The last line that names the cause; FFmpeg's closing lines come after it. With
     // nothing but those, the last line is all there is.

@@ -50,7 +50,7 @@ constexpr std::chrono::milliseconds progress_interval(100);
 
 QString not_found_message()
 {
-    return QStringLiteral("FFmpeg not found. Please install FFmpeg and add it to PATH.");
+    return EncodingThread::tr("FFmpeg not found. Please install FFmpeg and add it to PATH.");
 }
 
 // Keeps only the end of the child's error output, so memory stays bounded however
@@ -344,39 +344,44 @@ void remove_unfinished(const EncodingJob &job, const QString &unfinished)
 
 QString EncodingThread::ffmpeg_error_prefix()
 {
-    return QStringLiteral("FFmpeg error: ");
+    return tr("FFmpeg error: ");
+}
+
+QString EncodingThread::unknown_error_message()
+{
+    return tr("Unknown error");
 }
 
 QString EncodingThread::cancelled_message()
 {
-    return QStringLiteral("Cancelled by user");
+    return tr("Cancelled by user");
 }
 
 QString EncodingThread::already_converted_message()
 {
-    return QStringLiteral("Skipped: its output file already exists");
+    return tr("Skipped: its output file already exists");
 }
 
 QString EncodingThread::unfinished_name_taken_message(const QString &unfinished_name)
 {
-    return QStringLiteral("Skipped: the file it would write while converting (") + unfinished_name
-           + QStringLiteral(") is also a file of this batch, so it was left untouched");
+    return tr("Skipped: the file it would write while converting (%1) is also a file of this batch, so it was "
+              "left untouched")
+        .arg(unfinished_name);
 }
 
 QString EncodingThread::output_folder_message(const QString &reason)
 {
-    return QStringLiteral("Could not create the output folder: ") + reason;
+    return tr("Could not create the output folder: %1").arg(reason);
 }
 
 QString EncodingThread::overwrites_input_message()
 {
-    return QStringLiteral("Skipped: the output file is also an input file of this batch, so it was left untouched");
+    return tr("Skipped: the output file is also an input file of this batch, so it was left untouched");
 }
 
 QString EncodingThread::same_output_message(const QString &earlier_input)
 {
-    return QStringLiteral("Skipped: another file of this batch writes the same output (") + earlier_input
-           + QLatin1Char(')');
+    return tr("Skipped: another file of this batch writes the same output (%1)").arg(earlier_input);
 }
 
 EncodingThread::EncodingThread(QList<EncodingJob> job_list, QObject *parent)
@@ -591,13 +596,13 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
         if (result.first) {
             const QString reason = replace_file(unfinished, job.output_file);
             if (!reason.isEmpty())
-                result = {false, QStringLiteral("Could not save the converted file under its name: ") + reason};
+                result = {false, tr("Could not save the converted file under its name: %1").arg(reason)};
         }
     } catch (const std::exception &e) {
         // The child's record has been cleared by the unwinding of run_child.
         result = {false, QString::fromLocal8Bit(e.what())};
     } catch (...) {
-        result = {false, QStringLiteral("Unknown error")};
+        result = {false, unknown_error_message()};
     }
     if (!result.first)
         remove_unfinished(job, unfinished);
@@ -705,10 +710,10 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     // The last position reached, if it is still waiting, before the job's end.
     throttle.flush();
     if (timed_out)
-        return {false, QStringLiteral("Encoding timed out (over 1 hour)")};
+        return {false, tr("Encoding timed out (over 1 hour)")};
     if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
-        return {true, QStringLiteral("Success")};
+        return {true, tr("Success")};
 
     const QString text = tail.text();
-    return {false, ffmpeg_error_prefix() + (text.isEmpty() ? QStringLiteral("Unknown error") : text)};
+    return {false, ffmpeg_error_prefix() + (text.isEmpty() ? unknown_error_message() : text)};
 }

@@ -68,6 +68,8 @@ public:
     static QString overwrites_input_message();
     // What the message of a job that FFmpeg failed starts with, before its error text.
     static QString ffmpeg_error_prefix();
+    // The message of a job that failed without a word of why.
+    static QString unknown_error_message();
     // The result message of a job whose output an earlier job of its batch writes,
     // naming that job's input as it was given.
     static QString same_output_message(const QString &earlier_input);

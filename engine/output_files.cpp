@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/output_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,6 @@ QString create_folder(const QString &path)
     if (error)
         return qt_error_string(error.value());
     if (!QFileInfo(path).isDir())
-        return QStringLiteral("Not a directory");
+        return QCoreApplication::translate("EncodingThread", "Not a directory");
     return QString();
 }

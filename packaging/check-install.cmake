@@ -7,9 +7,10 @@
 #
 #   cmake -D BUILD_DIR=... -D PREFIX=... -D CONFIG=... -D APP_ID=... -D VERSION=...
 #         -D BINDIR=bin -D DATADIR=share [-D EXE_SUFFIX=.exe] [-D FREEDESKTOP=ON]
-#         -P check-install.cmake
+#         [-D LANGUAGES=de,fr,es] -P check-install.cmake
 # FREEDESKTOP: the desktop entry, icons, metainfo and the Debian copyright file are
-# installed; otherwise the licence text goes along as LICENSE.txt.
+# installed; otherwise the licence text goes along as LICENSE.txt. LANGUAGES: the
+# translations built, installed as share/tarnwhistle/translations/tarnwhistle_<language>.qm.
 
 include("${CMAKE_CURRENT_LIST_DIR}/check-metadata.cmake")
 
@@ -49,6 +50,10 @@ if(FREEDESKTOP)
 else()
   list(APPEND expected "${DATADIR}/doc/tarnwhistle/LICENSE.txt")
 endif()
+string(REPLACE "," ";" LANGUAGES "${LANGUAGES}")
+foreach(language IN LISTS LANGUAGES)
+  list(APPEND expected "${DATADIR}/tarnwhistle/translations/tarnwhistle_${language}.qm")
+endforeach()
 list(SORT expected)
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")

@@ -6,7 +6,12 @@
 set -euo pipefail
 
 # dbus-daemon: the desktop tests run private message buses of their own.
-packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth imagemagick dbus-daemon)
+# qt6-tools-dev, qt6-l10n-tools: lrelease and lupdate for the translations, and CMake's
+# Qt6 LinguistTools. qt6-translations-l10n: Qt's own texts, which the language tests read.
+# at-spi2-core, python3-pyatspi: the accessibility test reads the window as a screen
+# reader does.
+packages=(cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n ffmpeg xvfb xauth
+          imagemagick dbus-daemon at-spi2-core python3-pyatspi)
 case "${1:-}" in
   "") ;;
   windows)

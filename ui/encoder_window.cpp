@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 // The longest the file bar and its text lag behind a change of the running file. The
@@ -87,6 +89,15 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
             layout->addStretch();
     }
     return layout;
+}
+
+// The label that names `control`, beside it in the same parent: its Alt+letter moves
+// the focus to the control, and screen readers take the label as the control's name.
+QLabel *label_for(const QString &text, QWidget *control)
+{
+    auto *label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    return label;
 }
 
 void select_item(QComboBox *combo, const QString &text)
@@ -184,6 +195,8 @@ void EncoderWindow::init_ui()
     auto *delete_key = new QShortcut(QKeySequence::Delete, file_list);
     delete_key->setContext(Qt::WidgetShortcut);
     connect(delete_key, &QShortcut::activated, this, &EncoderWindow::remove_files);
+    file_list->setAccessibleName(tr("Files to convert"));
+    file_list->setAccessibleDescription(tr("The input files of the next batch, converted from top to bottom"));
     input_layout->addWidget(file_list);
     auto *add_btn = new QPushButton(tr("Add Files"), input_group);
     auto *remove_btn = new QPushButton(tr("Remove Selected"), input_group);
@@ -191,13 +204,19 @@ void EncoderWindow::init_ui()
     connect(add_btn, &QPushButton::clicked, this, &EncoderWindow::add_files);
     connect(remove_btn, &QPushButton::clicked, this, &EncoderWindow::remove_files);
     connect(clear_btn, &QPushButton::clicked, this, &EncoderWindow::clear_files);
+    // Ctrl+O, as in every program that opens files.
+    auto *open_key = new QShortcut(QKeySequence::Open, this);
+    connect(open_key, &QShortcut::activated, this, &EncoderWindow::add_files);
+    add_btn->setToolTip(tr("Add files to the list (%1)").arg(open_key->key().toString(QKeySequence::NativeText)));
     input_layout->addLayout(row({add_btn, remove_btn, clear_btn, nullptr}));
     main_layout->addWidget(input_group);
 
     // Settings panel in a scroll area.
     auto *scroll = new QScrollArea(central);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumHeight(330);
+    // Low enough that the window's minimum size holds every row below the settings at
+    // its full height; the settings scroll within what is left.
+    scroll->setMinimumHeight(220);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own: Tab goes from "Clear All" straight to the first setting,
     // and the area scrolls to whichever setting takes the focus.
@@ -213,7 +232,7 @@ void EncoderWindow::init_ui()
                                 QStringLiteral("flv"), QStringLiteral("wmv"), QStringLiteral("mpeg"),
                                 QStringLiteral("mpg"), QStringLiteral("m4v"), QStringLiteral("3gp")},
                                settings);
-    settings_layout->addLayout(row({new QLabel(tr("Output Format:"), settings), format_combo, nullptr}));
+    settings_layout->addLayout(row({label_for(tr("Output &Format:"), format_combo), format_combo, nullptr}));
 
     audio_only_check = new QCheckBox(tr("Audio Only (Extract/Convert)"), settings);
     audio_only_check->setObjectName(QStringLiteral("audio_only_check"));
@@ -241,10 +260,11 @@ void EncoderWindow::init_ui()
     select_item(sample_rate_combo, QStringLiteral("44100"));
     audio_bitrate_spin = number_box(QStringLiteral("audio_bitrate_spin"), 64, 320, 192, audio_group);
     audio_bitrate_spin->setSuffix(tr(" kbps"));
-    audio_layout->addLayout(row({new QLabel(tr("Audio Codec:"), audio_group), audio_codec_combo, nullptr}));
-    audio_layout->addLayout(row({new QLabel(tr("Bit Depth:"), audio_group), bit_depth_combo,
-                                 new QLabel(tr("Sample Rate:"), audio_group), sample_rate_combo, nullptr}));
-    audio_layout->addLayout(row({new QLabel(tr("Audio Bitrate:"), audio_group), audio_bitrate_spin, nullptr}));
+    audio_layout->addLayout(row({label_for(tr("Audio &Codec:"), audio_codec_combo), audio_codec_combo, nullptr}));
+    audio_layout->addLayout(row({label_for(tr("Bit &Depth:"), bit_depth_combo), bit_depth_combo,
+                                 label_for(tr("&Sample Rate:"), sample_rate_combo), sample_rate_combo, nullptr}));
+    audio_layout->addLayout(
+        row({label_for(tr("Audio &Bitrate:"), audio_bitrate_spin), audio_bitrate_spin, nullptr}));
     settings_layout->addWidget(audio_group);
 
     video_group = new QGroupBox(tr("Video Settings"), settings);
@@ -268,18 +288,25 @@ void EncoderWindow::init_ui()
     connect(preset_720, &QPushButton::clicked, this, [this] { set_dimensions(1280, 720); });
     connect(preset_1080, &QPushButton::clicked, this, [this] { set_dimensions(1920, 1080); });
     connect(preset_4k, &QPushButton::clicked, this, [this] { set_dimensions(3840, 2160); });
+    for (auto [button, width, height] : {std::tuple{preset_720, 1280, 720}, std::tuple{preset_1080, 1920, 1080},
+                                         std::tuple{preset_4k, 3840, 2160}}) {
+        const QString tip = tr("Set the width to %1 and the height to %2").arg(width).arg(height);
+        button->setToolTip(tip);
+        button->setAccessibleDescription(tip);
+    }
     // The first entry keeps the source's frame rate; it never goes into a job as text.
     fps_combo = choice_list(QStringLiteral("fps_combo"),
                             {tr("Original"), QStringLiteral("23.976"), QStringLiteral("24"), QStringLiteral("25"),
                              QStringLiteral("29.97"), QStringLiteral("30"), QStringLiteral("50"),
                              QStringLiteral("60")},
                             video_group);
-    video_layout->addLayout(row({new QLabel(tr("Video Codec:"), video_group), video_codec_combo, nullptr}));
-    video_layout->addLayout(row({new QLabel(tr("Video Bitrate:"), video_group), video_bitrate_spin, nullptr}));
-    video_layout->addLayout(row({new QLabel(tr("Width:"), video_group), width_spin,
-                                 new QLabel(tr("Height:"), video_group), height_spin, preset_720, preset_1080,
+    video_layout->addLayout(row({label_for(tr("&Video Codec:"), video_codec_combo), video_codec_combo, nullptr}));
+    video_layout->addLayout(
+        row({label_for(tr("Video Bi&trate:"), video_bitrate_spin), video_bitrate_spin, nullptr}));
+    video_layout->addLayout(row({label_for(tr("&Width:"), width_spin), width_spin,
+                                 label_for(tr("&Height:"), height_spin), height_spin, preset_720, preset_1080,
                                  preset_4k, nullptr}));
-    video_layout->addLayout(row({new QLabel(tr("Frame Rate:"), video_group), fps_combo, nullptr}));
+    video_layout->addLayout(row({label_for(tr("Frame &Rate:"), fps_combo), fps_combo, nullptr}));
     settings_layout->addWidget(video_group);
     // The groups keep their own height; spare room stays below them.
     settings_layout->addStretch();
@@ -294,13 +321,15 @@ void EncoderWindow::init_ui()
     output_dir_label->setTextFormat(Qt::PlainText);
     auto *browse_btn = new QPushButton(tr("Browse..."), central);
     connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
+    browse_btn->setAccessibleDescription(tr("Choose the folder the output files are written to"));
     reset_output_dir_btn = new QPushButton(tr("Same as Input"), central);
     reset_output_dir_btn->setObjectName(QStringLiteral("reset_output_dir_btn"));
     reset_output_dir_btn->setToolTip(
         tr("Forget the chosen folder and write each output file beside its input file again."));
     connect(reset_output_dir_btn, &QPushButton::clicked, this, &EncoderWindow::reset_output_dir);
     auto *output_row = new QHBoxLayout;
-    output_row->addWidget(new QLabel(tr("Output Directory:"), central));
+    // The folder is chosen with "Browse...", which the label names.
+    output_row->addWidget(label_for(tr("&Output Directory:"), browse_btn));
     output_row->addWidget(output_dir_label, 1);
     output_row->addWidget(browse_btn);
     output_row->addWidget(reset_output_dir_btn);
@@ -338,6 +367,8 @@ void EncoderWindow::init_ui()
     auto *progress_layout = new QVBoxLayout(progress_group);
     progress_bar = new PlainBar(progress_group);
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
+    progress_bar->setAccessibleName(tr("Batch progress"));
+    progress_bar->setAccessibleDescription(tr("How many files of the batch have been dealt with"));
     batch_time_label = new QLabel(progress_group);
     batch_time_label->setObjectName(QStringLiteral("batch_time_label"));
     batch_time_label->setTextFormat(Qt::PlainText);
@@ -354,6 +385,8 @@ void EncoderWindow::init_ui()
     batch_time_label->setToolTip(tr("About how long the whole batch still needs: each file weighed by its "
                                     "length (by its size until FFmpeg has read it), at the pace of the files "
                                     "converted so far. Paused time does not count."));
+    batch_time_label->setAccessibleName(tr("Time of the batch"));
+    batch_time_label->setAccessibleDescription(batch_time_label->toolTip());
     status_label = new QLabel(tr("Ready"), progress_group);
     status_label->setObjectName(QStringLiteral("status_label"));
     // Shows file names: never taken for markup, whatever their characters.
@@ -364,6 +397,8 @@ void EncoderWindow::init_ui()
     log_text->setReadOnly(true);
     log_text->setMaximumHeight(100);
     log_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log_text->setAccessibleName(tr("Log"));
+    log_text->setAccessibleDescription(tr("What happened to each file of the batch"));
     // The running file's own bar, with its percentage and times in words beside it.
     file_progress_bar = new PlainBar(progress_group);
     file_progress_bar->setObjectName(QStringLiteral("file_progress_bar"));
@@ -377,13 +412,21 @@ void EncoderWindow::init_ui()
     file_progress_label->setTextFormat(Qt::PlainText);
     // Wide enough for its longest text and fixed in size: the bar beside it keeps its
     // width, and a new text repaints the label without laying out the window again.
-    file_progress_label->setText(FileProgress::running_text(359999000, 1, 2));
-    file_progress_label->setFixedSize(file_progress_label->sizeHint());
+    QSize widest;
+    for (const QString &text : FileProgress::longest_texts() + QStringList{tr("Skipped")}) {
+        file_progress_label->setText(text);
+        widest = widest.expandedTo(file_progress_label->sizeHint());
+    }
+    file_progress_label->setFixedSize(widest);
     file_progress_label->clear();
     const QString file_tip = tr("How far the file being converted has got, how long it has taken so far and "
                                 "about how long it still needs, at the pace FFmpeg has kept up to now.");
     file_progress_bar->setToolTip(file_tip);
     file_progress_label->setToolTip(file_tip);
+    file_progress_bar->setAccessibleName(tr("Progress of the current file"));
+    file_progress_bar->setAccessibleDescription(file_tip);
+    file_progress_label->setAccessibleName(tr("Time of the current file"));
+    file_progress_label->setAccessibleDescription(file_tip);
     file_tick = new QTimer(this);
     file_tick->setSingleShot(true);
     connect(file_tick, &QTimer::timeout, this, [this] {
@@ -611,7 +654,7 @@ void EncoderWindow::start_encoding()
     pause_btn->setEnabled(EncodingThread::can_pause());
     status_job = 0;
     running_status = status_label->text();
-    append_log(tr("Starting batch encode of %1 file(s)...").arg(total));
+    append_log(tr("Starting batch encode of %n file(s)...", nullptr, total));
     append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
 
     encoding_thread = std::make_unique<EncodingThread>(jobs);
@@ -832,7 +875,7 @@ void EncoderWindow::on_job_complete(const QString &output_file, bool success, co
         outcome.record(jobs.at(completed - 1), success, message, skipped_job == completed);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
     append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
-    append_log(tr("Completed %1/%2 files").arg(completed).arg(jobs.size()));
+    append_log(tr("Completed %1/%n files", nullptr, int(jobs.size())).arg(completed));
     progress_bar->setMaximum(int(jobs.size()));
     progress_bar->setValue(completed);
     desktop->job_complete(completed);

@@ -82,3 +82,12 @@ QString FileProgress::finished_text(bool success, qint64 elapsed_ms, qint64 posi
         return tr("Stopped after %1").arg(elapsed);
     return tr("Stopped at %1% after %2").arg(done).arg(elapsed);
 }
+
+QStringList FileProgress::longest_texts()
+{
+    constexpr qint64 longest_ms = 359999000;
+    return {running_text(longest_ms, 0, -1),          running_text(longest_ms, 0, 2),
+            running_text(longest_ms, 1, 2),           running_text(longest_ms, 2, 2),
+            finished_text(true, longest_ms, 2, 2),    finished_text(false, longest_ms, 0, -1),
+            finished_text(false, longest_ms, 99, 100)};
+}

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The texts and the bar value that show how far the running file is, from the time
@@ -36,4 +37,7 @@ public:
     static QString running_text(qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms);
     // Once the file has ended, well or not.
     static QString finished_text(bool success, qint64 elapsed_ms, qint64 position_ms, qint64 duration_ms);
+    // Each kind of text above at its longest (99:59:59 elapsed and left), to size the
+    // text's place in every language.
+    static QStringList longest_texts();
 };

@@ -46,7 +46,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 run_tests build-asan/tests/engine
 run_tests build-asan/tests/ui
 run_tests build-asan/tests/robustness -E '^robustness_parent_death$'
-run_tests build-asan/tests/desktop
+run_tests build-asan/tests/desktop -E '^desktop_accessibility'
+# The accessibility test shows its window on an X display: Qt's X11 platform has
+# libxkbcommon copy the keymap's names with strndup from buffers that end without a
+# NUL, which strict_string_checks reports as an overflow in libxkbcommon. Everything
+# else is checked as above.
+ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1/strict_string_checks=0} \
+  run_tests build-asan/tests/desktop -R '^desktop_accessibility'
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "-- ThreadSanitizer"

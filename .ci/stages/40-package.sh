@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Packaging: builds the Debian package, installs it, checks the desktop entry and the
-# metainfo as installed, the copyright file, the version, and that neither the package's
-# fields nor its files name a made-up address; starts the installed program under Xvfb,
-# waits for its main window (after the splash screen), closes it as a window manager
-# would and expects exit code 0. The package is removed again at the end, also when a
+# metainfo as installed, the translations, the copyright file, the version, and that
+# neither the package's fields nor its files name a made-up address; starts the installed
+# program in German under Xvfb, waits for its main window (after the splash screen),
+# closes it as a window manager would and expects exit code 0. The package is removed again at the end, also when a
 # step fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,7 +20,7 @@ exit_timeout=20
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
-  cmake make g++ qt6-base-dev dpkg-dev file \
+  cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools dpkg-dev file \
   desktop-file-utils appstream xvfb xauth python3-xlib strace
 
 work=$(mktemp -d)
@@ -61,6 +61,9 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for dep in ffmpeg libqt6core6 libqt6dbus6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
   grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+recommends=$(dpkg-deb --field "$deb" Recommends)
+grep -Eq "(^|, )qt6-translations-l10n( |,|$)" <<<"$recommends" \
+  || fail "Recommends lacks qt6-translations-l10n (Qt's own dialogs in the user's language): $recommends"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] \
   || fail "package version $(dpkg-deb --field "$deb" Version), CMakeLists.txt has $version"
 [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "the package names no maintainer"
@@ -81,6 +84,10 @@ dpkg -L tarnwhistle | sort
   || fail "/usr/bin holds more than the program"
 ! dpkg -L tarnwhistle | grep -E '\.(a|so[.0-9]*|h)$' || fail "the package ships libraries or headers"
 [ -f /usr/share/tarnwhistle/splash.png ] || fail "no /usr/share/tarnwhistle/splash.png"
+for language in de fr es; do
+  [ -s /usr/share/tarnwhistle/translations/tarnwhistle_$language.qm ] \
+    || fail "no /usr/share/tarnwhistle/translations/tarnwhistle_$language.qm"
+done
 file --brief /usr/bin/tarnwhistle | grep -q ELF || fail "/usr/bin/tarnwhistle is not a program"
 
 echo "package: -- validate the desktop entry and the metainfo"
@@ -102,6 +109,8 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
+# In German, to see that it finds its translation where the package put it.
+export LANGUAGE=de
 
 # strace records which files the program opens, to see that it took its splash picture
 # from the installed data folder. Where tracing is not allowed the program runs untraced.
@@ -147,6 +156,9 @@ if [ ${#tracer[@]} -gt 0 ]; then
   grep -Eq '"/usr/share/tarnwhistle/splash.png", O_RDONLY[^)]*\) = [0-9]+' "$work/trace" \
     || { grep splash "$work/trace" >&2 || true; fail "the program did not open /usr/share/tarnwhistle/splash.png"; }
   echo "package: the splash picture came from /usr/share/tarnwhistle/splash.png"
+  grep -Eq '"/usr/share/tarnwhistle/translations/tarnwhistle_de.qm", O_RDONLY[^)]*\) = [0-9]+' "$work/trace" \
+    || { grep '\.qm"' "$work/trace" >&2 || true; fail "the program did not open its German translation"; }
+  echo "package: the German translation came from /usr/share/tarnwhistle/translations"
 fi
 
 echo "package: -- remove the package"

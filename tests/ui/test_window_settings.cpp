@@ -242,7 +242,7 @@ void TestWindowSettings::window_frame()
     auto *scroll = window->findChild<QScrollArea *>();
     QVERIFY(scroll);
     QVERIFY(scroll->widgetResizable());
-    QCOMPARE(scroll->minimumHeight(), 330);
+    QCOMPARE(scroll->minimumHeight(), 220);
     QCOMPARE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(scroll->widget()->isAncestorOf(window->format_combo));
     QVERIFY(scroll->widget()->isAncestorOf(window->video_group));
@@ -266,21 +266,21 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, pause_btn, cancel_btn], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, pause_btn, cancel_btn], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")
         << "settings"
-        << "[[Output Format:, format_combo, ~], audio_only_check, Audio Settings, video_group, ~]";
+        << "[[Output &Format:, format_combo, ~], audio_only_check, Audio Settings, video_group, ~]";
     QTest::newRow("audio settings")
         << "Audio Settings"
-        << "[[Audio Codec:, audio_codec_combo, ~], "
-           "[Bit Depth:, bit_depth_combo, Sample Rate:, sample_rate_combo, ~], "
-           "[Audio Bitrate:, audio_bitrate_spin, ~]]";
+        << "[[Audio &Codec:, audio_codec_combo, ~], "
+           "[Bit &Depth:, bit_depth_combo, &Sample Rate:, sample_rate_combo, ~], "
+           "[Audio &Bitrate:, audio_bitrate_spin, ~]]";
     QTest::newRow("video settings")
         << "video_group"
-        << "[[Video Codec:, video_codec_combo, ~], [Video Bitrate:, video_bitrate_spin, ~], "
-           "[Width:, width_spin, Height:, height_spin, 720p, 1080p, 4K, ~], [Frame Rate:, fps_combo, ~]]";
+        << "[[&Video Codec:, video_codec_combo, ~], [Video Bi&trate:, video_bitrate_spin, ~], "
+           "[&Width:, width_spin, &Height:, height_spin, 720p, 1080p, 4K, ~], [Frame &Rate:, fps_combo, ~]]";
     QTest::newRow("progress") << "Progress" << "[[progress_bar, batch_time_label], [file_progress_bar, file_progress_label], status_label, "
                                               "log_text]";
 }

@@ -1,0 +1,563 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>BatchDesktop</name>
+    <message>
+        <source>Could not keep the computer awake: it may go to sleep during this batch. To be safe, turn off automatic sleep in the power settings until it has finished.</source>
+        <translation>Der Ruhezustand des Computers konnte nicht verhindert werden: Er wechselt während dieses Stapels womöglich in den Ruhezustand. Schalten Sie sicherheitshalber den automatischen Ruhezustand in den Energieeinstellungen aus, bis der Stapel abgeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Converting 1 file</source>
+        <translation>1 Datei wird konvertiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>%n Datei wird konvertiert</numerusform>
+            <numerusform>%n Dateien werden konvertiert</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>BatchEstimate</name>
+    <message>
+        <source>estimating time left in this batch</source>
+        <translation>Restzeit des Stapels wird geschätzt</translation>
+    </message>
+    <message>
+        <source>this batch is almost done</source>
+        <translation>dieser Stapel ist fast fertig</translation>
+    </message>
+    <message>
+        <source>about %1 left in this batch</source>
+        <translation>noch etwa %1 für diesen Stapel</translation>
+    </message>
+    <message>
+        <source>this batch took %1</source>
+        <translation>dieser Stapel dauerte %1</translation>
+    </message>
+</context>
+<context>
+    <name>BatchOutcome</name>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n konvertiert</numerusform>
+            <numerusform>%n konvertiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skipped</source>
+        <translation>
+            <numerusform>%n übersprungen</numerusform>
+            <numerusform>%n übersprungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not started (cancelled)</source>
+        <translation>
+            <numerusform>%n nicht begonnen (abgebrochen)</numerusform>
+            <numerusform>%n nicht begonnen (abgebrochen)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>Fertig: %1.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <translation>
+            <numerusform>… und %n weitere</numerusform>
+            <numerusform>… und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation>
+            <numerusform>%n abgebrochen</numerusform>
+            <numerusform>%n abgebrochen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EncoderWindow</name>
+    <message>
+        <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, then restart Tarnwhistle.</source>
+        <translation>FFmpeg wurde im Suchpfad für Programme (PATH) nicht gefunden. Installieren Sie FFmpeg (zum Beispiel mit: sudo apt install ffmpeg), stellen Sie sicher, dass das Programm ffmpeg in PATH enthalten ist, und starten Sie Tarnwhistle dann neu.</translation>
+    </message>
+    <message>
+        <source>Input Files</source>
+        <translation>Eingabedateien</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Zu konvertierende Dateien</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Dateien zur Liste hinzufügen (%1)</translation>
+    </message>
+    <message>
+        <source>Output &amp;Format:</source>
+        <translation>Ausgabe&amp;format:</translation>
+    </message>
+    <message>
+        <source>Audio Only (Extract/Convert)</source>
+        <translation>Nur Audio (extrahieren/konvertieren)</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Audioeinstellungen</translation>
+    </message>
+    <message>
+        <source> kbps</source>
+        <translation> kbit/s</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Codec:</source>
+        <translation>Audio&amp;codec:</translation>
+    </message>
+    <message>
+        <source>Bit &amp;Depth:</source>
+        <translation>Bit&amp;tiefe:</translation>
+    </message>
+    <message>
+        <source>&amp;Sample Rate:</source>
+        <translation>&amp;Abtastrate:</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Bitrate:</source>
+        <translation>Audio&amp;bitrate:</translation>
+    </message>
+    <message>
+        <source>Video Settings</source>
+        <translation>Videoeinstellungen</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>720p</source>
+        <translation>720p</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>Set the width to %1 and the height to %2</source>
+        <translation>Breite auf %1 und Höhe auf %2 setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Video Codec:</source>
+        <translation>&amp;Videocodec:</translation>
+    </message>
+    <message>
+        <source>Video Bi&amp;trate:</source>
+        <translation>Videob&amp;itrate:</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>B&amp;reite:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Höhe:</translation>
+    </message>
+    <message>
+        <source>Frame &amp;Rate:</source>
+        <translation>Bi&amp;ldrate:</translation>
+    </message>
+    <message>
+        <source>(Same as input)</source>
+        <translation>(Ordner der Eingabedatei)</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>Choose the folder the output files are written to</source>
+        <translation>Den Ordner wählen, in den die Ausgabedateien geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Same as Input</source>
+        <translation>Ordner der Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Forget the chosen folder and write each output file beside its input file again.</source>
+        <translation>Den gewählten Ordner verwerfen und jede Ausgabedatei wieder neben ihre Eingabedatei schreiben.</translation>
+    </message>
+    <message>
+        <source>&amp;Output Directory:</source>
+        <translation>Ausgabe&amp;ordner:</translation>
+    </message>
+    <message>
+        <source>Start Encoding</source>
+        <translation>Konvertierung starten</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Stop the conversion where it is, for instance to free the computer for a while. Nothing is lost: &quot;Resume&quot; goes on from the same place. The computer may go to sleep while the batch is paused.</source>
+        <translation>Die Konvertierung an der aktuellen Stelle anhalten, etwa um den Computer eine Weile für anderes frei zu machen. Nichts geht verloren: „Fortsetzen“ macht an derselben Stelle weiter. Solange der Stapel pausiert, kann der Computer in den Ruhezustand wechseln.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Fortschritt des Stapels</translation>
+    </message>
+    <message>
+        <source>How many files of the batch have been dealt with</source>
+        <translation>Wie viele Dateien des Stapels bereits erledigt sind</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>What happened to each file of the batch</source>
+        <translation>Was mit jeder Datei des Stapels geschehen ist</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
+        <translation>Wie weit die Konvertierung der aktuellen Datei ist, wie lange sie bisher gedauert hat und wie lange sie beim bisherigen Tempo von FFmpeg noch ungefähr braucht.</translation>
+    </message>
+    <message>
+        <source>Progress of the current file</source>
+        <translation>Fortschritt der aktuellen Datei</translation>
+    </message>
+    <message>
+        <source>Time of the current file</source>
+        <translation>Zeit der aktuellen Datei</translation>
+    </message>
+    <message>
+        <source>Leave the video out and write the audio alone. MP3 output is always audio only. Switching this on or off puts the output format&apos;s default codecs back.</source>
+        <translation>Das Video weglassen und nur das Audio schreiben. MP3-Ausgabe ist immer nur Audio. Beim Ein- oder Ausschalten werden die Standardcodecs des Ausgabeformats wieder eingestellt.</translation>
+    </message>
+    <message>
+        <source>Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, 16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC included, ignore it.</source>
+        <translation>Sampleformat des unkomprimierten Audios in WAV- und AIFF-Ausgabe: 8 Bit ohne Vorzeichen, 16-, 24- oder 32-Bit-Ganzzahl oder 32f (32-Bit-Gleitkomma). Andere Formate, auch FLAC, verwenden diese Einstellung nicht.</translation>
+    </message>
+    <message>
+        <source>The video encoder. &quot;copy&quot; keeps the video stream exactly as it is, without re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, height or frame rate set is re-encoded with libx264 instead, because a copied stream cannot be resized or re-timed.</source>
+        <translation>Der Videoencoder. „copy“ übernimmt den Videostream unverändert, ohne ihn neu zu codieren (schnell und verlustfrei; die Videobitrate wird nicht verwendet). Ist bei „copy“ eine Breite, Höhe oder Bildrate eingestellt, wird stattdessen mit libx264 neu codiert, denn ein kopierter Stream lässt sich weder in der Größe noch in der Bildrate ändern.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s size. Set both width and height to resize; one of them alone does not resize.</source>
+        <translation>„Original“ behält die Größe der Quelle bei. Stellen Sie Breite und Höhe ein, um die Größe zu ändern; eine der beiden allein ändert sie nicht.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
+        <translation>„Original“ behält die Bildrate der Quelle bei.</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Mediendateien auswählen</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Output Directory</source>
+        <translation>Ausgabeordner auswählen</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Keine Dateien</translation>
+    </message>
+    <message>
+        <source>Please add files to encode.</source>
+        <translation>Bitte fügen Sie Dateien zum Konvertieren hinzu.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Starting batch encode of %n file(s)...</source>
+        <translation>
+            <numerusform>Stapel mit %n Datei wird gestartet …</numerusform>
+            <numerusform>Stapel mit %n Dateien wird gestartet …</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Note: VP9/WebM encoding can be slow. Please be patient.</source>
+        <translation>Hinweis: Die Konvertierung nach VP9/WebM kann langsam sein. Bitte haben Sie Geduld.</translation>
+    </message>
+    <message>
+        <source>Cancelling encoding...</source>
+        <translation>Konvertierung wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Pausiert.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Fortgesetzt.</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Paused: file %1/%2: %3</source>
+        <translation>Pausiert: Datei %1/%2: %3</translation>
+    </message>
+    <message>
+        <source>Encoding file %1/%2: %3</source>
+        <translation>Datei %1/%2 wird konvertiert: %3</translation>
+    </message>
+    <message>
+        <source>--- Starting file %1/%2: %3 ---</source>
+        <translation>--- Datei %1/%2 beginnt: %3 ---</translation>
+    </message>
+    <message numerus="yes">
+        <source>Completed %1/%n files</source>
+        <translation>
+            <numerusform>%1 von %n Datei fertig</numerusform>
+            <numerusform>%1 von %n Dateien fertig</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Encoding complete!</source>
+        <translation>Konvertierung abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>All encoding jobs finished!</source>
+        <translation>Alle Konvertierungen sind beendet!</translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Bereits konvertierte Dateien überspringen</translation>
+    </message>
+    <message>
+        <source>Leave out every file whose output file is there already, for instance to go on with a batch that was interrupted. Tarnwhistle gives an output file its name only once it is complete.</source>
+        <translation>Jede Datei auslassen, deren Ausgabedatei bereits vorhanden ist, etwa um einen unterbrochenen Stapel fortzusetzen. Tarnwhistle gibt einer Ausgabedatei ihren Namen erst, wenn sie vollständig ist.</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>Der Ausgabeordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>A batch is running. Stop it and close Tarnwhistle?</source>
+        <translation>Ein Stapel läuft gerade. Soll er abgebrochen und Tarnwhistle geschlossen werden?</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Weiter konvertieren</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Abbrechen und schließen</translation>
+    </message>
+    <message>
+        <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
+        <translation>FFmpeg wurde nicht gefunden. Legen Sie ffmpeg.exe in den Ordner von Tarnwhistle (%1) oder installieren Sie FFmpeg, nehmen Sie den Ordner mit ffmpeg.exe in PATH auf und starten Sie Tarnwhistle neu.</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Wie lange der ganze Stapel noch ungefähr braucht: jede Datei gewichtet nach ihrer Länge (nach ihrer Größe, bis FFmpeg sie gelesen hat), beim Tempo der bisher konvertierten Dateien. Pausierte Zeit zählt nicht.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Zeit des Stapels</translation>
+    </message>
+</context>
+<context>
+    <name>EncodingThread</name>
+    <message>
+        <source>FFmpeg not found. Please install FFmpeg and add it to PATH.</source>
+        <translation>FFmpeg nicht gefunden. Bitte installieren Sie FFmpeg und nehmen Sie es in PATH auf.</translation>
+    </message>
+    <message>
+        <source>FFmpeg error: </source>
+        <translation>FFmpeg-Fehler: </translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Skipped: the output file is also an input file of this batch, so it was left untouched</source>
+        <translation>Übersprungen: Die Ausgabedatei ist auch eine Eingabedatei dieses Stapels und bleibt deshalb unverändert</translation>
+    </message>
+    <message>
+        <source>Skipped: another file of this batch writes the same output (%1)</source>
+        <translation>Übersprungen: Eine andere Datei dieses Stapels schreibt dieselbe Ausgabedatei (%1)</translation>
+    </message>
+    <message>
+        <source>Cancelled by user</source>
+        <translation>Vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Encoding timed out (over 1 hour)</source>
+        <translation>Zeitüberschreitung bei der Konvertierung (über 1 Stunde)</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Erfolgreich</translation>
+    </message>
+    <message>
+        <source>Skipped: its output file already exists</source>
+        <translation>Übersprungen: Die Ausgabedatei ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>Übersprungen: Die Datei, die beim Konvertieren geschrieben würde (%1), ist auch eine Datei dieses Stapels und bleibt deshalb unverändert</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder: %1</source>
+        <translation>Der Ausgabeordner konnte nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the converted file under its name: %1</source>
+        <translation>Die konvertierte Datei konnte nicht unter ihrem Namen gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Kein Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>EndNotice</name>
+    <message>
+        <source>1 file converted</source>
+        <translation>1 Datei konvertiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n Datei konvertiert</numerusform>
+            <numerusform>%n Dateien konvertiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <translation>
+            <numerusform>, %n fehlgeschlagen</numerusform>
+            <numerusform>, %n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n skipped</source>
+        <translation>
+            <numerusform>, %n übersprungen</numerusform>
+            <numerusform>, %n übersprungen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Konvertierung abgebrochen</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n not started</source>
+        <translation>
+            <numerusform>, %n nicht begonnen</numerusform>
+            <numerusform>, %n nicht begonnen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Konvertierung beendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n cancelled</source>
+        <translation>
+            <numerusform>, %n abgebrochen</numerusform>
+            <numerusform>, %n abgebrochen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 vergangen</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · %2 vergangen · Restzeit wird geschätzt</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · %2 vergangen · fast fertig</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · %2 vergangen · noch etwa %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · fertig in %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Abgebrochen nach %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,563 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>BatchDesktop</name>
+    <message>
+        <source>Could not keep the computer awake: it may go to sleep during this batch. To be safe, turn off automatic sleep in the power settings until it has finished.</source>
+        <translation>Impossible d&apos;empêcher la mise en veille de l&apos;ordinateur&#xa0;: il risque de se mettre en veille pendant ce lot. Par précaution, désactivez la mise en veille automatique dans les paramètres d&apos;alimentation jusqu&apos;à la fin du lot.</translation>
+    </message>
+    <message>
+        <source>Converting 1 file</source>
+        <translation>Conversion d&apos;un fichier</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converting %n files</source>
+        <translation>
+            <numerusform>Conversion de %n fichier</numerusform>
+            <numerusform>Conversion de %n fichiers</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>BatchEstimate</name>
+    <message>
+        <source>estimating time left in this batch</source>
+        <translation>estimation du temps restant du lot</translation>
+    </message>
+    <message>
+        <source>this batch is almost done</source>
+        <translation>ce lot est presque terminé</translation>
+    </message>
+    <message>
+        <source>about %1 left in this batch</source>
+        <translation>reste environ %1 pour ce lot</translation>
+    </message>
+    <message>
+        <source>this batch took %1</source>
+        <translation>ce lot a pris %1</translation>
+    </message>
+</context>
+<context>
+    <name>BatchOutcome</name>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n converti</numerusform>
+            <numerusform>%n convertis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n en échec</numerusform>
+            <numerusform>%n en échec</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skipped</source>
+        <translation>
+            <numerusform>%n ignoré</numerusform>
+            <numerusform>%n ignorés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not started (cancelled)</source>
+        <translation>
+            <numerusform>%n non commencé (annulé)</numerusform>
+            <numerusform>%n non commencés (annulés)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>Terminé&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <translation>
+            <numerusform>… et %n autre</numerusform>
+            <numerusform>… et %n autres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation>
+            <numerusform>%n annulé</numerusform>
+            <numerusform>%n annulés</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>EncoderWindow</name>
+    <message>
+        <source>FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, then restart Tarnwhistle.</source>
+        <translation>FFmpeg est introuvable dans le chemin de recherche des programmes (PATH). Installez FFmpeg (par exemple&#xa0;: sudo apt install ffmpeg), vérifiez que le programme ffmpeg figure dans PATH, puis redémarrez Tarnwhistle.</translation>
+    </message>
+    <message>
+        <source>Input Files</source>
+        <translation>Fichiers d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Fichiers à convertir</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Retirer la sélection</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Ajouter des fichiers à la liste (%1)</translation>
+    </message>
+    <message>
+        <source>Output &amp;Format:</source>
+        <translation>&amp;Format de sortie&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Audio Only (Extract/Convert)</source>
+        <translation>Audio seul (extraire/convertir)</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Paramètres audio</translation>
+    </message>
+    <message>
+        <source> kbps</source>
+        <translation> kbit/s</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Codec:</source>
+        <translation>&amp;Codec audio&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Bit &amp;Depth:</source>
+        <translation>&amp;Profondeur de bits&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Sample Rate:</source>
+        <translation>Fréq&amp;uence d&apos;échantillonnage&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Bitrate:</source>
+        <translation>&amp;Débit audio&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Video Settings</source>
+        <translation>Paramètres vidéo</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>D&apos;origine</translation>
+    </message>
+    <message>
+        <source>720p</source>
+        <translation>720p</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>Set the width to %1 and the height to %2</source>
+        <translation>Régler la largeur sur %1 et la hauteur sur %2</translation>
+    </message>
+    <message>
+        <source>&amp;Video Codec:</source>
+        <translation>Codec &amp;vidéo&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Video Bi&amp;trate:</source>
+        <translation>Débit v&amp;idéo&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Largeur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Hauteur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Frame &amp;Rate:</source>
+        <translation>Fréquence d&apos;i&amp;mages&#xa0;:</translation>
+    </message>
+    <message>
+        <source>(Same as input)</source>
+        <translation>(dossier du fichier d&apos;entrée)</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir…</translation>
+    </message>
+    <message>
+        <source>Choose the folder the output files are written to</source>
+        <translation>Choisir le dossier où les fichiers de sortie sont écrits</translation>
+    </message>
+    <message>
+        <source>Same as Input</source>
+        <translation>Dossier du fichier d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Forget the chosen folder and write each output file beside its input file again.</source>
+        <translation>Oublier le dossier choisi et écrire de nouveau chaque fichier de sortie à côté de son fichier d&apos;entrée.</translation>
+    </message>
+    <message>
+        <source>&amp;Output Directory:</source>
+        <translation>D&amp;ossier de sortie&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Start Encoding</source>
+        <translation>Lancer la conversion</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop the conversion where it is, for instance to free the computer for a while. Nothing is lost: &quot;Resume&quot; goes on from the same place. The computer may go to sleep while the batch is paused.</source>
+        <translation>Interrompre la conversion là où elle en est, par exemple pour libérer l&apos;ordinateur un moment. Rien n&apos;est perdu&#xa0;: «&#xa0;Reprendre&#xa0;» repart du même endroit. L&apos;ordinateur peut se mettre en veille tant que le lot est en pause.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Progression du lot</translation>
+    </message>
+    <message>
+        <source>How many files of the batch have been dealt with</source>
+        <translation>Nombre de fichiers du lot déjà traités</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>What happened to each file of the batch</source>
+        <translation>Ce qu&apos;il est advenu de chaque fichier du lot</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignoré</translation>
+    </message>
+    <message>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
+        <translation>Où en est le fichier en cours de conversion, depuis combien de temps il est traité et combien de temps il lui faut encore environ, au rythme suivi par FFmpeg jusqu&apos;ici.</translation>
+    </message>
+    <message>
+        <source>Progress of the current file</source>
+        <translation>Progression du fichier en cours</translation>
+    </message>
+    <message>
+        <source>Time of the current file</source>
+        <translation>Temps du fichier en cours</translation>
+    </message>
+    <message>
+        <source>Leave the video out and write the audio alone. MP3 output is always audio only. Switching this on or off puts the output format&apos;s default codecs back.</source>
+        <translation>Laisser la vidéo de côté et n&apos;écrire que l&apos;audio. Une sortie MP3 est toujours en audio seul. Activer ou désactiver cette option rétablit les codecs par défaut du format de sortie.</translation>
+    </message>
+    <message>
+        <source>Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, 16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC included, ignore it.</source>
+        <translation>Format d&apos;échantillon de l&apos;audio non compressé en sortie WAV et AIFF&#xa0;: 8 bits non signé, entier sur 16, 24 ou 32 bits, ou 32f (virgule flottante sur 32 bits). Les autres formats, FLAC compris, n&apos;en tiennent pas compte.</translation>
+    </message>
+    <message>
+        <source>The video encoder. &quot;copy&quot; keeps the video stream exactly as it is, without re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, height or frame rate set is re-encoded with libx264 instead, because a copied stream cannot be resized or re-timed.</source>
+        <translation>L&apos;encodeur vidéo. «&#xa0;copy&#xa0;» conserve le flux vidéo tel quel, sans le réencoder (rapide et sans perte&#xa0;; le débit vidéo n&apos;est pas utilisé). Une copie avec une largeur, une hauteur ou une fréquence d&apos;images définie est réencodée avec libx264, car un flux copié ne peut être ni redimensionné ni changé de fréquence d&apos;images.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s size. Set both width and height to resize; one of them alone does not resize.</source>
+        <translation>«&#xa0;D&apos;origine&#xa0;» conserve la taille de la source. Réglez la largeur et la hauteur pour redimensionner&#xa0;; l&apos;une des deux seule ne redimensionne pas.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
+        <translation>«&#xa0;D&apos;origine&#xa0;» conserve la fréquence d&apos;images de la source.</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Sélectionner des fichiers multimédias</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Output Directory</source>
+        <translation>Sélectionner le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>No Files</source>
+        <translation>Aucun fichier</translation>
+    </message>
+    <message>
+        <source>Please add files to encode.</source>
+        <translation>Veuillez ajouter des fichiers à convertir.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Starting batch encode of %n file(s)...</source>
+        <translation>
+            <numerusform>Début de la conversion d&apos;un lot de %n fichier…</numerusform>
+            <numerusform>Début de la conversion d&apos;un lot de %n fichiers…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Note: VP9/WebM encoding can be slow. Please be patient.</source>
+        <translation>Remarque&#xa0;: la conversion en VP9/WebM peut être lente. Merci de patienter.</translation>
+    </message>
+    <message>
+        <source>Cancelling encoding...</source>
+        <translation>Annulation de la conversion…</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>En pause.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Reprise.</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Paused: file %1/%2: %3</source>
+        <translation>En pause&#xa0;: fichier %1/%2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>Encoding file %1/%2: %3</source>
+        <translation>Conversion du fichier %1/%2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>--- Starting file %1/%2: %3 ---</source>
+        <translation>--- Début du fichier %1/%2&#xa0;: %3 ---</translation>
+    </message>
+    <message numerus="yes">
+        <source>Completed %1/%n files</source>
+        <translation>
+            <numerusform>Fichiers terminés&#xa0;: %1 sur %n</numerusform>
+            <numerusform>Fichiers terminés&#xa0;: %1 sur %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Encoding complete!</source>
+        <translation>Conversion terminée&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>All encoding jobs finished!</source>
+        <translation>Toutes les conversions sont terminées&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Ignorer les fichiers déjà convertis</translation>
+    </message>
+    <message>
+        <source>Leave out every file whose output file is there already, for instance to go on with a batch that was interrupted. Tarnwhistle gives an output file its name only once it is complete.</source>
+        <translation>Laisser de côté chaque fichier dont le fichier de sortie existe déjà, par exemple pour reprendre un lot interrompu. Tarnwhistle ne donne son nom à un fichier de sortie qu&apos;une fois celui-ci complet.</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>Impossible de créer le dossier de sortie %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>A batch is running. Stop it and close Tarnwhistle?</source>
+        <translation>Un lot est en cours. L&apos;arrêter et fermer Tarnwhistle&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Keep Converting</source>
+        <translation>Continuer la conversion</translation>
+    </message>
+    <message>
+        <source>Stop and Close</source>
+        <translation>Arrêter et fermer</translation>
+    </message>
+    <message>
+        <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
+        <translation>FFmpeg est introuvable. Placez ffmpeg.exe dans le dossier de Tarnwhistle (%1), ou installez FFmpeg, ajoutez le dossier contenant ffmpeg.exe à PATH et redémarrez Tarnwhistle.</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Le temps qu&apos;il faut encore environ pour tout le lot&#xa0;: chaque fichier pondéré par sa durée (par sa taille tant que FFmpeg ne l&apos;a pas lu), au rythme des fichiers convertis jusqu&apos;ici. Le temps de pause ne compte pas.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Temps du lot</translation>
+    </message>
+</context>
+<context>
+    <name>EncodingThread</name>
+    <message>
+        <source>FFmpeg not found. Please install FFmpeg and add it to PATH.</source>
+        <translation>FFmpeg introuvable. Veuillez installer FFmpeg et l&apos;ajouter à PATH.</translation>
+    </message>
+    <message>
+        <source>FFmpeg error: </source>
+        <translation>Erreur de FFmpeg&#xa0;: </translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+    <message>
+        <source>Skipped: the output file is also an input file of this batch, so it was left untouched</source>
+        <translation>Ignoré&#xa0;: le fichier de sortie est aussi un fichier d&apos;entrée de ce lot, il n&apos;a donc pas été modifié</translation>
+    </message>
+    <message>
+        <source>Skipped: another file of this batch writes the same output (%1)</source>
+        <translation>Ignoré&#xa0;: un autre fichier de ce lot écrit le même fichier de sortie (%1)</translation>
+    </message>
+    <message>
+        <source>Cancelled by user</source>
+        <translation>Annulé par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Encoding timed out (over 1 hour)</source>
+        <translation>Délai de conversion dépassé (plus d&apos;une heure)</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Réussi</translation>
+    </message>
+    <message>
+        <source>Skipped: its output file already exists</source>
+        <translation>Ignoré&#xa0;: son fichier de sortie existe déjà</translation>
+    </message>
+    <message>
+        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>Ignoré&#xa0;: le fichier qu&apos;il écrirait pendant la conversion (%1) est aussi un fichier de ce lot, il n&apos;a donc pas été modifié</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder: %1</source>
+        <translation>Impossible de créer le dossier de sortie&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the converted file under its name: %1</source>
+        <translation>Impossible d&apos;enregistrer le fichier converti sous son nom&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>N&apos;est pas un dossier</translation>
+    </message>
+</context>
+<context>
+    <name>EndNotice</name>
+    <message>
+        <source>1 file converted</source>
+        <translation>1 fichier converti</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation>
+            <numerusform>%n fichier converti</numerusform>
+            <numerusform>%n fichiers convertis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <translation>
+            <numerusform>, %n en échec</numerusform>
+            <numerusform>, %n en échec</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n skipped</source>
+        <translation>
+            <numerusform>, %n ignoré</numerusform>
+            <numerusform>, %n ignorés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Conversion interrompue</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n not started</source>
+        <translation>
+            <numerusform>, %n non commencé</numerusform>
+            <numerusform>, %n non commencés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversion terminée</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n cancelled</source>
+        <translation>
+            <numerusform>, %n annulé</numerusform>
+            <numerusform>, %n annulés</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>Écoulé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · estimation du temps restant</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · presque terminé</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · reste environ %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · terminé en %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Interrompu après %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Interrompu à %1&#xa0;% après %2</translation>
+    </message>
+</context>
+</TS>

@@ -137,6 +137,17 @@ inline QList<pid_t> children_of(pid_t parent)
     return children;
 }
 
+// The children of `parent` that run ffmpeg.
+inline QList<pid_t> ffmpeg_children(pid_t parent)
+{
+    QList<pid_t> found;
+    for (pid_t pid : children_of(parent)) {
+        if (read_file(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "ffmpeg")
+            found << pid;
+    }
+    return found;
+}
+
 // The one child of this process when it is stopped (state 'T', as after SIGSTOP), else 0.
 inline pid_t stopped_child()
 {

@@ -28,17 +28,6 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// The ffmpeg children of `parent`.
-QList<pid_t> ffmpeg_children(pid_t parent)
-{
-    QList<pid_t> found;
-    for (pid_t pid : fault::children_of(parent)) {
-        if (fault::read_file(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "ffmpeg")
-            found << pid;
-    }
-    return found;
-}
-
 } // namespace
 
 class TestInterruptedBatch : public QObject
@@ -129,7 +118,7 @@ void TestInterruptedBatch::cut_off_mid_file()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(unfinished).size() > 0 || app.state() == QProcess::NotRunning, 60000);
     QVERIFY2(app.state() == QProcess::Running, "the application ended before it could be cut off");
     QList<pid_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = ffmpeg_children(pid_t(app.processId()))).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = fault::ffmpeg_children(pid_t(app.processId()))).isEmpty(), 10000);
     QVERIFY(::kill(pid_t(app.processId()), signal) == 0);
     QVERIFY(app.waitForFinished(30000));
     if (signal == SIGTERM) {

@@ -37,17 +37,6 @@ QByteArray wav_stream_header()
     return h;
 }
 
-// The children of `parent` that run ffmpeg.
-QList<pid_t> ffmpeg_children(pid_t parent)
-{
-    QList<pid_t> found;
-    for (pid_t pid : fault::children_of(parent)) {
-        if (fault::read_file(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "ffmpeg")
-            found << pid;
-    }
-    return found;
-}
-
 } // namespace
 
 class TestParentDeath : public QObject
@@ -123,7 +112,7 @@ void TestParentDeath::ffmpeg_dies_with_the_application()
     QCOMPARE(::write(fd, sound.constData(), size_t(sound.size())), ssize_t(sound.size()));
 
     QList<pid_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = ffmpeg_children(pid_t(app.processId()))).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = fault::ffmpeg_children(pid_t(app.processId()))).isEmpty(), 10000);
     QCOMPARE(children.size(), 1);
     const pid_t ffmpeg = children.first();
     QVERIFY(!fault::process_ended(ffmpeg));

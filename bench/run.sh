@@ -46,7 +46,7 @@ else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
-  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=180 batch_inputs="15 30 45 30"
+  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -260,12 +260,9 @@ done
 fi
 
 # Video inputs of one source (testsrc2, 640x360, 25 fps, MPEG-4 in AVI), converted by
-# the benchmarks to mkv with libx265 as the window would. video NAME SECONDS [NOISE_FROM]:
-# with a noise overlay (a harder second part) from NOISE_FROM seconds on.
+# the benchmarks to mkv with libx265 as the window would. video NAME SECONDS
 video() {
-  local filter=null
-  [ -n "${3:-}" ] && filter="noise=alls=80:allf=t+u:enable='gte(t,$3)'"
-  ffmpeg -v error -y -f lavfi -i "testsrc2=s=640x360:r=25:d=$2" -vf "$filter" -c:v mpeg4 -q:v 6 "$work/$1.avi" \
+  ffmpeg -v error -y -f lavfi -i "testsrc2=s=640x360:r=25:d=$2" -c:v mpeg4 -q:v 6 "$work/$1.avi" \
     || { echo "could not make the input $1" >&2; exit 1; }
 }
 
@@ -312,7 +309,7 @@ video even "$even_input"
 # also while other programs load the machine (libx265 shares every core with them).
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
   || { echo "could not make the input sound" >&2; exit 1; }
-video two "$two_input" $((two_input / 2))
+video two "$two_input"
 batch=()
 n=0
 for length in $batch_inputs; do
@@ -329,16 +326,18 @@ done
 f=$(values file_within_pct "$work/9even" | median)
 o=$(values old_file_within_pct "$work/9even" | median)
 r=$(values rises "$work/9even" | median)
-row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+d=$(values pace_spread_pct "$work/9even" | median)
+row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %; slowest tenth's pace, + %)" "$(calc "$f") ($(calc "$r"); +$(calc "$d"))" \
   "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
 f=$(values file_within_pct "$work/9sound" | median)
 o=$(values old_file_within_pct "$work/9sound" | median)
 r=$(values rises "$work/9sound" | median)
-row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+d=$(values pace_spread_pct "$work/9sound" | median)
+row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %; slowest tenth's pace, + %)" "$(calc "$f") ($(calc "$r"); +$(calc "$d"))" \
   "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
 f=$(values file_within_pct "$work/9two" | median)
 o=$(values old_file_within_pct "$work/9two" | median)
-row "9 two-pace input ($two_input s, noise from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
+row "9 two-pace input ($two_input s, FFmpeg given half the processor from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
   "$(calc "$o") (whole-file pace)" "-" "-" "-"
 f=$(values settled_within_pct "$work/9two" | median)
 row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")"

@@ -13,7 +13,7 @@
 # Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
 # checkout), --jobs N (build parallelism, default 4), --raw DIR (keep every
-# repetition's figures there).
+# repetition's figures there, and measurement 9's samples).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -305,8 +305,9 @@ fi
 if wanted 9; then
 progress "9: time left against the time really left: an even input, a two-pace one and a batch"
 video even "$even_input"
-# A long sine tone, which FFmpeg's single-threaded mp3 encoder converts at an even pace
-# also while other programs load the machine (libx265 shares every core with them).
+# A long sine tone, converted by FFmpeg's single-threaded mp3 encoder. On a shared machine
+# the pace of both drifts with the other programs' load, which no estimate can foresee:
+# the rows give how far (the slowest tenth of the input against the fastest).
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
   || { echo "could not make the input sound" >&2; exit 1; }
 video two "$two_input"
@@ -317,11 +318,21 @@ for length in $batch_inputs; do
   video "batch$n" "$length"
   batch+=("$work/batch$n.avi")
 done
+# estimate NAME CHANGE INPUT...: one run into $work/NAME; with --raw its samples too.
+estimate() {
+  local name=$1; shift
+  if [ -n "$raw" ]; then
+    mkdir -p "$raw"
+    TARNWHISTLE_BENCH_SAMPLES=$raw/$name.$i.samples run "$work/$name" "$bin/bench_window" estimate "$@"
+  else
+    run "$work/$name" "$bin/bench_window" estimate "$@"
+  fi
+}
 for i in $(seq "$slow_reps"); do
-  run "$work/9even" "$bin/bench_window" estimate 0 "$work/even.avi"
-  run "$work/9sound" "$bin/bench_window" estimate 0 "$work/sound.flac"
-  run "$work/9two" "$bin/bench_window" estimate 0.5 "$work/two.avi"
-  run "$work/9batch" "$bin/bench_window" estimate 0 "${batch[@]}"
+  estimate 9even 0 "$work/even.avi"
+  estimate 9sound 0 "$work/sound.flac"
+  estimate 9two 0.5 "$work/two.avi"
+  estimate 9batch 0 "${batch[@]}"
 done
 f=$(values file_within_pct "$work/9even" | median)
 o=$(values old_file_within_pct "$work/9even" | median)

@@ -28,13 +28,17 @@
 //       FLAC inputs to mp3 as at the window's start-up settings),
 //       the time left estimated as the window does and taken once a second; afterwards
 //       compared with the time each file and the batch really took. CHANGE is the share
-//       of the input where its pace changes (0: none). file_within_pct: the share of
+//       of each input where the machine gets busier (0: never): from there to the file's
+//       end FFmpeg gets half the processor time it had (see BusyMachine);
+//       busier_at_ms: when that began in each file. file_within_pct: the share of
 //       the file estimates from 10 % to 90 % of the input within 15 % of the truth (and
 //       the same for the whole file's pace alone, the old estimate: old_file_within_pct);
-//       settled_within_pct: the same without those within a tenth of the input or a
-//       minute after the change; batch_within_pct: the batch's estimates from the start
+//       settled_within_pct: the same for those from a tenth of the input and a minute
+//       after the change on; batch_within_pct: the batch's estimates from the start
 //       of the second file on within 20 %; rises: how often the file's estimate shown
-//       rose by more than 10 % from one second to the next
+//       rose by more than 10 % from one second to the next; pace_spread_pct: how much
+//       slower than the fastest tenth of an input (10 % to 90 %) the slowest was, the
+//       most of any file, for inputs without a change
 //   bench_window startup window|bare
 //       the start-up sequence of the application (splash, hold, window, show) with the
 //       real window or an empty QMainWindow; ms from the end of the hold to the window
@@ -56,6 +60,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -67,9 +72,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -425,6 +434,55 @@ double share_pct(const std::vector<bool> &values)
     return 100.0 * double(std::count(values.begin(), values.end(), true)) / double(values.size());
 }
 
+// A busier machine for this process's children (FFmpeg), from start() to stop(): they
+// are stopped for half of every tenth of a second, as if other work took half of the
+// processor time they had. (Programs that spin beside FFmpeg do not do it reliably:
+// libx265 sets its threads' processor affinity itself, so they escape taskset.)
+class BusyMachine
+{
+public:
+    ~BusyMachine() { stop(); }
+    bool busy() const { return turns.joinable(); }
+    void start()
+    {
+        stopping = false;
+        turns = std::thread([this] {
+            while (!stopping.load()) {
+                signal_children(SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                signal_children(SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    void stop()
+    {
+        if (!turns.joinable())
+            return;
+        stopping = true;
+        turns.join();
+        signal_children(SIGCONT);
+    }
+
+private:
+    static void signal_children(int signal)
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(tasks.filePath(task + QStringLiteral("/children")));
+            if (!children.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &pid : children.readAll().split(' ')) {
+                if (pid.trimmed().toInt() > 0)
+                    ::kill(pid_t(pid.trimmed().toInt()), signal);
+            }
+        }
+    }
+
+    std::atomic<bool> stopping{false};
+    std::thread turns;
+};
+
 int estimate(double change, const QStringList &inputs)
 {
     QTemporaryDir out;
@@ -465,6 +523,7 @@ int estimate(double change, const QStringList &inputs)
     std::vector<qint64> file_total(inputs.size(), 0);
     bool all_ok = true;
 
+    BusyMachine machine;
     EncodingThread thread(jobs);
     QObject::connect(&thread, &EncodingThread::job_started, qApp, [&](int current) {
         running = current - 1;
@@ -479,6 +538,10 @@ int estimate(double change, const QStringList &inputs)
             return;
         position = at;
         duration = length;
+        if (change > 0 && length > 0 && !machine.busy() && at >= qint64(change * double(length))) {
+            machine.start();
+            print("busier_at_ms", double(file_clock.elapsed_ms()));
+        }
         file.add(file_clock.elapsed_ms(), at, length);
         batch.file_progress(running, at, length);
     });
@@ -488,6 +551,7 @@ int estimate(double change, const QStringList &inputs)
                              all_ok = false;
                              std::fprintf(stderr, "%s\n", qPrintable(message));
                          }
+                         machine.stop();
                          file_clock.pause();
                          file_total[completed - 1] = file_clock.elapsed_ms();
                          batch.file_ended(completed - 1, success, file_clock.elapsed_ms());
@@ -537,9 +601,11 @@ int estimate(double change, const QStringList &inputs)
         if (done >= 0.1 && done <= 0.9) {
             file_close.push_back(close(s.file_left, 0.15));
             old_close.push_back(close(s.old_left, 0.15));
-            const bool settling = change > 0 && changed_at[s.file] >= 0 && s.file_elapsed >= changed_at[s.file]
-                                  && (done - change < 0.1 || s.file_elapsed - changed_at[s.file] < 60000);
-            if (!settling)
+            // After the change, once a tenth of the input or a minute (whichever is
+            // longer) has passed; before it no estimate can know what is coming.
+            const bool settled = change > 0 && changed_at[s.file] >= 0 && done - change >= 0.1
+                                 && s.file_elapsed - changed_at[s.file] >= 60000;
+            if (settled)
                 settled_close.push_back(close(s.file_left, 0.15));
         }
         if (s.file >= 1) {
@@ -554,6 +620,38 @@ int estimate(double change, const QStringList &inputs)
     }
     if (dump)
         std::fclose(dump);
+    // How even the machine kept FFmpeg's pace: the slowest tenth of an input from 10 % to
+    // 90 % against the fastest, in % (0: all alike), the most of any file without a change.
+    double spread = 0;
+    for (int f = 0; f < int(inputs.size()); ++f) {
+        // When the input reached each tenth, between the samples around it.
+        std::vector<double> reached(10, -1);
+        const Sample *before = nullptr;
+        for (const Sample &s : samples) {
+            if (s.file != f)
+                continue;
+            for (int t = 1; t <= 9; ++t) {
+                const double mark = double(t) * double(s.duration) / 10;
+                if (reached[t] >= 0 || double(s.position) < mark)
+                    continue;
+                reached[t] = double(s.file_elapsed);
+                if (before && s.position > before->position)
+                    reached[t] -= double(s.file_elapsed - before->file_elapsed) * (double(s.position) - mark)
+                                  / double(s.position - before->position);
+            }
+            before = &s;
+        }
+        if (change > 0 || std::count(reached.begin() + 1, reached.end(), -1.0) > 0)
+            continue;
+        double slowest = 0, fastest = std::numeric_limits<double>::max();
+        for (int t = 2; t <= 9; ++t) {
+            slowest = std::max(slowest, reached[t] - reached[t - 1]);
+            fastest = std::min(fastest, reached[t] - reached[t - 1]);
+        }
+        if (fastest > 0)
+            spread = std::max(spread, 100.0 * (slowest / fastest - 1));
+    }
+    print("pace_spread_pct", spread);
     print("file_within_pct", share_pct(file_close));
     print("old_file_within_pct", share_pct(old_close));
     print("settled_within_pct", share_pct(settled_close));

@@ -13,7 +13,7 @@
 # Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
 # checkout), --jobs N (build parallelism, default 4), --raw DIR (keep every
-# repetition's figures there).
+# repetition's figures there, and measurement 9's samples).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -46,7 +46,7 @@ else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
-  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=180 batch_inputs="15 30 45 30"
+  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -260,12 +260,9 @@ done
 fi
 
 # Video inputs of one source (testsrc2, 640x360, 25 fps, MPEG-4 in AVI), converted by
-# the benchmarks to mkv with libx265 as the window would. video NAME SECONDS [NOISE_FROM]:
-# with a noise overlay (a harder second part) from NOISE_FROM seconds on.
+# the benchmarks to mkv with libx265 as the window would. video NAME SECONDS
 video() {
-  local filter=null
-  [ -n "${3:-}" ] && filter="noise=alls=80:allf=t+u:enable='gte(t,$3)'"
-  ffmpeg -v error -y -f lavfi -i "testsrc2=s=640x360:r=25:d=$2" -vf "$filter" -c:v mpeg4 -q:v 6 "$work/$1.avi" \
+  ffmpeg -v error -y -f lavfi -i "testsrc2=s=640x360:r=25:d=$2" -c:v mpeg4 -q:v 6 "$work/$1.avi" \
     || { echo "could not make the input $1" >&2; exit 1; }
 }
 
@@ -308,11 +305,12 @@ fi
 if wanted 9; then
 progress "9: time left against the time really left: an even input, a two-pace one and a batch"
 video even "$even_input"
-# A long sine tone, which FFmpeg's single-threaded mp3 encoder converts at an even pace
-# also while other programs load the machine (libx265 shares every core with them).
+# A long sine tone, converted by FFmpeg's single-threaded mp3 encoder. On a shared machine
+# the pace of both drifts with the other programs' load, which no estimate can foresee:
+# the rows give how far (the slowest tenth of the input against the fastest).
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
   || { echo "could not make the input sound" >&2; exit 1; }
-video two "$two_input" $((two_input / 2))
+video two "$two_input"
 batch=()
 n=0
 for length in $batch_inputs; do
@@ -320,25 +318,37 @@ for length in $batch_inputs; do
   video "batch$n" "$length"
   batch+=("$work/batch$n.avi")
 done
+# estimate NAME CHANGE INPUT...: one run into $work/NAME; with --raw its samples too.
+estimate() {
+  local name=$1; shift
+  if [ -n "$raw" ]; then
+    mkdir -p "$raw"
+    TARNWHISTLE_BENCH_SAMPLES=$raw/$name.$i.samples run "$work/$name" "$bin/bench_window" estimate "$@"
+  else
+    run "$work/$name" "$bin/bench_window" estimate "$@"
+  fi
+}
 for i in $(seq "$slow_reps"); do
-  run "$work/9even" "$bin/bench_window" estimate 0 "$work/even.avi"
-  run "$work/9sound" "$bin/bench_window" estimate 0 "$work/sound.flac"
-  run "$work/9two" "$bin/bench_window" estimate 0.5 "$work/two.avi"
-  run "$work/9batch" "$bin/bench_window" estimate 0 "${batch[@]}"
+  estimate 9even 0 "$work/even.avi"
+  estimate 9sound 0 "$work/sound.flac"
+  estimate 9two 0.5 "$work/two.avi"
+  estimate 9batch 0 "${batch[@]}"
 done
 f=$(values file_within_pct "$work/9even" | median)
 o=$(values old_file_within_pct "$work/9even" | median)
 r=$(values rises "$work/9even" | median)
-row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+d=$(values pace_spread_pct "$work/9even" | median)
+row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %; slowest tenth's pace, + %)" "$(calc "$f") ($(calc "$r"); +$(calc "$d"))" \
   "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
 f=$(values file_within_pct "$work/9sound" | median)
 o=$(values old_file_within_pct "$work/9sound" | median)
 r=$(values rises "$work/9sound" | median)
-row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %)" "$(calc "$f") ($(calc "$r"))" \
+d=$(values pace_spread_pct "$work/9sound" | median)
+row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %; slowest tenth's pace, + %)" "$(calc "$f") ($(calc "$r"); +$(calc "$d"))" \
   "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
 f=$(values file_within_pct "$work/9two" | median)
 o=$(values old_file_within_pct "$work/9two" | median)
-row "9 two-pace input ($two_input s, noise from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
+row "9 two-pace input ($two_input s, FFmpeg given half the processor from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
   "$(calc "$o") (whole-file pace)" "-" "-" "-"
 f=$(values settled_within_pct "$work/9two" | median)
 row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")"

@@ -67,26 +67,35 @@ void TestEstimates::file_follows_the_pace_data()
 {
     QTest::addColumn<qint64>("duration_ms");
     QTest::addColumn<Pace>("pace");
+    // How far single reports stray from the pace, as a share of it (FFmpeg reports what
+    // it has muxed, in bursts): reports alternate in runs of three faster and slower.
+    QTest::addColumn<double>("jitter");
 
-    QTest::newRow("even pace") << qint64(600000) << Pace{{0, 1.5}};
-    QTest::newRow("even pace, two-hour film") << qint64(7200000) << Pace{{0, 1.2}};
-    QTest::newRow("even and fast") << qint64(600000) << Pace{{0, 0.1}};
-    QTest::newRow("pace halves at half way") << qint64(600000) << Pace{{0, 1}, {0.5, 2}};
-    QTest::newRow("pace halves at half way of a film") << qint64(7200000) << Pace{{0, 1.5}, {0.5, 3}};
-    QTest::newRow("pace halves at half way of a short clip") << qint64(40000) << Pace{{0, 1}, {0.5, 2}};
-    QTest::newRow("the machine gets busier at 30%") << qint64(1800000) << Pace{{0, 1}, {0.3, 1.6}};
-    QTest::newRow("the machine gets freer at 40%") << qint64(1800000) << Pace{{0, 2}, {0.4, 1}};
-    QTest::newRow("busy for a while") << qint64(3600000) << Pace{{0, 1}, {0.3, 2}, {0.6, 1}};
+    QTest::newRow("even pace") << qint64(600000) << Pace{{0, 1.5}} << 0.0;
+    QTest::newRow("even pace, two-hour film") << qint64(7200000) << Pace{{0, 1.2}} << 0.0;
+    QTest::newRow("even and fast") << qint64(600000) << Pace{{0, 0.1}} << 0.0;
+    QTest::newRow("even pace, uneven reports") << qint64(600000) << Pace{{0, 1.5}} << 0.4;
+    QTest::newRow("even and fast, uneven reports") << qint64(300000) << Pace{{0, 0.2}} << 0.5;
+    QTest::newRow("pace halves at half way") << qint64(600000) << Pace{{0, 1}, {0.5, 2}} << 0.0;
+    QTest::newRow("pace halves at half way of a film") << qint64(7200000) << Pace{{0, 1.5}, {0.5, 3}} << 0.0;
+    QTest::newRow("pace halves at half way of a short clip") << qint64(40000) << Pace{{0, 1}, {0.5, 2}} << 0.0;
+    QTest::newRow("pace halves at half way, uneven reports") << qint64(600000) << Pace{{0, 1}, {0.5, 2}} << 0.4;
+    QTest::newRow("the machine gets busier at 30%") << qint64(1800000) << Pace{{0, 1}, {0.3, 1.6}} << 0.0;
+    QTest::newRow("the machine gets freer at 40%") << qint64(1800000) << Pace{{0, 2}, {0.4, 1}} << 0.0;
+    QTest::newRow("the machine gets freer at 40%, uneven reports") << qint64(1800000) << Pace{{0, 2}, {0.4, 1}} << 0.3;
+    QTest::newRow("busy for a while") << qint64(3600000) << Pace{{0, 1}, {0.3, 2}, {0.6, 1}} << 0.0;
 }
 
 // From 10 % to 90 % of the input every estimate is within 15 % of the time left at the
 // pace of the moment (which no estimate can know to change), except within a tenth of
 // the input or a minute (whichever is longer) after a change of pace; on an even pace
-// the estimate shown each second never goes up.
+// the estimate shown each second never goes up, and with uneven reports it never goes
+// up by more than 10 % from one second to the next.
 void TestEstimates::file_follows_the_pace()
 {
     QFETCH(qint64, duration_ms);
     QFETCH(Pace, pace);
+    QFETCH(double, jitter);
 
     FileEstimate estimate;
     double position = 0;
@@ -95,11 +104,13 @@ void TestEstimates::file_follows_the_pace()
     qint64 changed_at_ms = 0;
     qint64 shown_before = -1;
     int checked = 0;
+    int report = 0;
     while (position < double(duration_ms)) {
         const double share = position / double(duration_ms);
         const double now_pace = pace_at(pace, share);
         elapsed += report_ms;
-        const double next_share = std::min(position + double(report_ms) / now_pace, double(duration_ms));
+        const double stray = (report++ / 3) % 2 ? 1 - jitter : 1 + jitter;
+        const double next_share = std::min(position + double(report_ms) / now_pace * stray, double(duration_ms));
         if (pace_at(pace, next_share / double(duration_ms)) != now_pace) {
             changed_at_share = next_share / double(duration_ms);
             changed_at_ms = elapsed;
@@ -125,7 +136,7 @@ void TestEstimates::file_follows_the_pace()
         // Between two reports the estimate stands or grows a little; at a report on an
         // even pace it never rises.
         if (pace.size() == 1 && elapsed % 1000 == 0) {
-            QVERIFY2(shown_before < 0 || left <= shown_before,
+            QVERIFY2(shown_before < 0 || double(left) <= double(shown_before) * (jitter > 0 ? 1.1 : 1),
                      qPrintable(QStringLiteral("%1 ms after %2 ms").arg(left).arg(shown_before)));
             shown_before = left;
         }

@@ -517,17 +517,23 @@ void EncodingThread::run()
     // would destroy that input; likewise for the unfinished file each job writes first
     // (and removes when it fails), which must be no input, no output of the batch and
     // no other job's unfinished file.
+    // Each job's output and unfinished file, spelt as file_key() spells them.
+    struct Keys {
+        QString output;
+        QString unfinished;
+    };
+    QList<Keys> keys;
+    keys.reserve(total);
     QSet<QString> inputs;
     QSet<QString> outputs;
     // Each unfinished file's key, and the output of the first job that writes it.
     QHash<QString, QString> unfinished_owner;
     for (const EncodingJob &job : jobs) {
         inputs.insert(file_key(job.input_file));
-        const QString output = file_key(job.output_file);
-        outputs.insert(output);
-        const QString unfinished = file_key(unfinished_path(job.output_file));
-        if (!unfinished_owner.contains(unfinished))
-            unfinished_owner.insert(unfinished, output);
+        const Keys &key = keys.emplaceBack(Keys{file_key(job.output_file), file_key(unfinished_path(job.output_file))});
+        outputs.insert(key.output);
+        if (!unfinished_owner.contains(key.unfinished))
+            unfinished_owner.insert(key.unfinished, key.output);
     }
     // For the same reason two jobs that write one output would leave only the later
     // result: the first job of the batch that names an output keeps it.
@@ -541,9 +547,8 @@ void EncodingThread::run()
         const QScopedValueRollback<int> numbered(running_job, index + 1);
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
 
-        const QString output = file_key(job.output_file);
-        const QString unfinished = unfinished_path(job.output_file);
-        const QString unfinished_key = file_key(unfinished);
+        const QString &output = keys.at(index).output;
+        const QString &unfinished_key = keys.at(index).unfinished;
         const auto writer = first_writer.constFind(output);
         // A job that is not run: why, and whether that is a success (its output is
         // there from an earlier run).
@@ -557,7 +562,7 @@ void EncodingThread::run()
             first_writer.insert(output, index);
             if (inputs.contains(unfinished_key) || outputs.contains(unfinished_key)
                 || unfinished_owner.value(unfinished_key) != output) {
-                skip = unfinished_name_taken_message(QFileInfo(unfinished).fileName());
+                skip = unfinished_name_taken_message(QFileInfo(unfinished_path(job.output_file)).fileName());
             } else if (skip_existing && QFileInfo(job.output_file).isFile()) {
                 skip = already_converted_message();
                 skip_succeeds = true;
@@ -566,7 +571,10 @@ void EncodingThread::run()
 
         QPair<bool, QString> result(skip_succeeds, skip);
         if (skip.isEmpty()) {
-            const auto folder_failure = folder_failures.constFind(file_key(QFileInfo(job.output_file).absolutePath()));
+            const auto folder_failure =
+                folder_failures.isEmpty()
+                    ? folder_failures.cend()
+                    : folder_failures.constFind(file_key(QFileInfo(job.output_file).absolutePath()));
             if (folder_failure != folder_failures.cend())
                 result = {false, output_folder_message(*folder_failure)};
             else

@@ -100,6 +100,19 @@ QLabel *label_for(const QString &text, QWidget *control)
     return label;
 }
 
+// Makes the label as large as the largest of the texts it will show, and fixed: a new
+// text repaints the label alone, without laying out the window again. It starts empty.
+void fix_size_for(QLabel *label, const QStringList &texts)
+{
+    QSize largest;
+    for (const QString &text : texts) {
+        label->setText(text);
+        largest = largest.expandedTo(label->sizeHint());
+    }
+    label->setFixedSize(largest);
+    label->clear();
+}
+
 void select_item(QComboBox *combo, const QString &text)
 {
     const int index = combo->findText(text);
@@ -374,14 +387,8 @@ void EncoderWindow::init_ui()
     batch_time_label->setTextFormat(Qt::PlainText);
     // Fixed in size, as the file's line is: a new text each second repaints the label
     // alone.
-    QSize batch_time_size;
-    for (const QString &text : {BatchEstimate::running_text(359999000), BatchEstimate::running_text(-1),
-                                BatchEstimate::finished_text(359999000)}) {
-        batch_time_label->setText(text);
-        batch_time_size = batch_time_size.expandedTo(batch_time_label->sizeHint());
-    }
-    batch_time_label->setFixedSize(batch_time_size);
-    batch_time_label->clear();
+    fix_size_for(batch_time_label, {BatchEstimate::running_text(359999000), BatchEstimate::running_text(-1),
+                                    BatchEstimate::finished_text(359999000)});
     batch_time_label->setToolTip(tr("About how long the whole batch still needs: each file weighed by its "
                                     "length (by its size until FFmpeg has read it), at the pace of the files "
                                     "converted so far. Paused time does not count."));
@@ -412,13 +419,7 @@ void EncoderWindow::init_ui()
     file_progress_label->setTextFormat(Qt::PlainText);
     // Wide enough for its longest text and fixed in size: the bar beside it keeps its
     // width, and a new text repaints the label without laying out the window again.
-    QSize widest;
-    for (const QString &text : FileProgress::longest_texts() + QStringList{tr("Skipped")}) {
-        file_progress_label->setText(text);
-        widest = widest.expandedTo(file_progress_label->sizeHint());
-    }
-    file_progress_label->setFixedSize(widest);
-    file_progress_label->clear();
+    fix_size_for(file_progress_label, FileProgress::longest_texts() + QStringList{tr("Skipped")});
     const QString file_tip = tr("How far the file being converted has got, how long it has taken so far and "
                                 "about how long it still needs, at the pace FFmpeg has kept up to now.");
     file_progress_bar->setToolTip(file_tip);

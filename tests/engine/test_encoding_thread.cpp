@@ -27,9 +27,9 @@ using Result = QPair<bool, QString>;
 namespace {
 
 // The input of a job written as "input>output".
-QString spec_input(const QString &spec)
+QString input_of(const QString &paths)
 {
-    return spec.section(QLatin1Char('>'), 0, 0);
+    return paths.section(QLatin1Char('>'), 0, 0);
 }
 
 // The stand-in's orders for every run: its process id in <input>.pid, its arguments in
@@ -756,11 +756,11 @@ void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
     QFETCH(QList<int>, left_out);
     QVERIFY(QDir().mkpath(in("sub")));
     QList<EncodingJob> batch;
-    for (const QString &spec : jobs) {
-        const QString input = spec_input(spec);
+    for (const QString &paths : jobs) {
+        const QString input = input_of(paths);
         QVERIFY(write_file(in(input), "input " + input.toUtf8()));
         EncodingJob one = job(input);
-        one.output_file = in(spec.section('>', 1));
+        one.output_file = in(paths.section('>', 1));
         batch << one;
     }
     EncodingThread worker(batch);
@@ -774,14 +774,14 @@ void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
         if (left_out.contains(i + 1)) {
             QVERIFY2(complete.endsWith(EncodingThread::unfinished_name_taken_message(name)), qPrintable(complete));
             QVERIFY2(recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)), qPrintable(complete));
-            QVERIFY(!ran(spec_input(jobs.at(i))));
+            QVERIFY(!ran(input_of(jobs.at(i))));
         } else {
             QVERIFY2(complete.endsWith(" true " + QString::number(i + 1) + " Success"), qPrintable(complete));
         }
     }
     // Every input is there as it was.
-    for (const QString &spec : jobs) {
-        const QString input = spec_input(spec);
+    for (const QString &paths : jobs) {
+        const QString input = input_of(paths);
         QCOMPARE(read_file(in(input)), "input " + input.toUtf8());
     }
 }

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/file_list_entries.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QListWidgetItem>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+struct IconSource {
+    const char *theme_name;
+    QStyle::StandardPixmap standard;
+};
+
+IconSource icon_source(FileStatus::Kind kind)
+{
+    using Kind = FileStatus::Kind;
+    switch (kind) {
+    case Kind::none:
+    case Kind::waiting:
+        return {"appointment-soon", QStyle::SP_FileIcon};
+    case Kind::converting:
+        return {"media-playback-start", QStyle::SP_MediaPlay};
+    case Kind::converted:
+        return {"emblem-default", QStyle::SP_DialogApplyButton};
+    case Kind::failed:
+        return {"dialog-error", QStyle::SP_MessageBoxCritical};
+    case Kind::timed_out:
+        return {"appointment-missed", QStyle::SP_MessageBoxWarning};
+    case Kind::cancelled:
+        return {"process-stop", QStyle::SP_BrowserStop};
+    case Kind::not_started:
+        return {"media-playback-stop", QStyle::SP_MediaStop};
+    case Kind::not_run:
+        return {"dialog-warning", QStyle::SP_MessageBoxWarning};
+    case Kind::already_converted:
+        return {"emblem-ok-symbolic", QStyle::SP_DialogYesButton};
+    }
+    return {"", QStyle::SP_FileIcon};
+}
+
+void set_if_changed(QListWidgetItem *item, int role, const QVariant &value)
+{
+    if (item->data(role) != value)
+        item->setData(role, value);
+}
+
+} // namespace
+
+namespace file_entries {
+
+QIcon icon_for(FileStatus::Kind kind, const QStyle *style)
+{
+    if (kind == FileStatus::Kind::none)
+        return QIcon();
+    // Looked up once per state and style: a list of many thousand entries shares them.
+    static QHash<QPair<const QStyle *, int>, QIcon> made;
+    const auto key = qMakePair(style, int(kind));
+    auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    const IconSource source = icon_source(kind);
+    const QIcon icon = QIcon::fromTheme(QLatin1String(source.theme_name), style->standardIcon(source.standard));
+    made.insert(key, icon);
+    return icon;
+}
+
+void show(QListWidgetItem *item, const FileStatus &status, const QString &what_it_is)
+{
+    const QString path = item->text();
+    const QString state = status.short_text();
+    QString detail = state;
+    if (!what_it_is.isEmpty())
+        detail = state.isEmpty() ? what_it_is : state + QStringLiteral(" · ") + what_it_is;
+    const QStyle *style = item->listWidget() ? item->listWidget()->style() : QApplication::style();
+    if (status.kind == FileStatus::Kind::none)
+        item->setData(Qt::DecorationRole, QVariant());
+    else
+        item->setIcon(icon_for(status.kind, style));
+    set_if_changed(item, detail_role, detail);
+    set_if_changed(item, Qt::ToolTipRole, status.tooltip(path, what_it_is));
+    set_if_changed(item, Qt::AccessibleDescriptionRole, status.accessible_description(what_it_is));
+}
+
+} // namespace file_entries
+
+void FileListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QString detail = index.data(file_entries::detail_role).toString();
+    if (detail.isEmpty()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    // The row's background and selection across the whole width.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int gap = opt.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * 3;
+    const int room = qMax(0, option.rect.width() / 2 - gap - margin);
+    const int wanted = opt.fontMetrics.horizontalAdvance(detail);
+    const int width = qMin(wanted, room);
+    QStyleOptionViewItem left = option;
+    left.rect.setRight(option.rect.right() - width - gap - margin);
+    QStyledItemDelegate::paint(painter, left, index);
+
+    const QRect right(option.rect.right() - width - margin, option.rect.top(), width, option.rect.height());
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    painter->drawText(right, Qt::AlignRight | Qt::AlignVCenter, opt.fontMetrics.elidedText(detail, Qt::ElideRight, width));
+    painter->restore();
+}

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QListWidgetItem>
+#include <QListWidget>
 #include <QPainter>
 #include <QStyle>
 
@@ -67,24 +68,56 @@ QIcon icon_for(FileStatus::Kind kind, const QStyle *style)
     return icon;
 }
 
+QString detail(const FileStatus &status, const QString &what_it_is)
+{
+    const QString state = status.short_text();
+    if (what_it_is.isEmpty() || state.isEmpty())
+        return state + what_it_is;
+    return state + QStringLiteral(" · ") + what_it_is;
+}
+
 void show(QListWidgetItem *item, const FileStatus &status, const QString &what_it_is)
 {
-    const QString path = item->text();
-    const QString state = status.short_text();
-    QString detail = state;
-    if (!what_it_is.isEmpty())
-        detail = state.isEmpty() ? what_it_is : state + QStringLiteral(" · ") + what_it_is;
+    if (auto *entry = dynamic_cast<FileEntry *>(item)) {
+        entry->set(status, what_it_is);
+        return;
+    }
     const QStyle *style = item->listWidget() ? item->listWidget()->style() : QApplication::style();
-    if (status.kind == FileStatus::Kind::none)
-        item->setData(Qt::DecorationRole, QVariant());
-    else
-        item->setIcon(icon_for(status.kind, style));
-    set_if_changed(item, detail_role, detail);
-    set_if_changed(item, Qt::ToolTipRole, status.tooltip(path, what_it_is));
+    const QIcon icon = icon_for(status.kind, style);
+    if (icon.cacheKey() != item->icon().cacheKey())
+        item->setIcon(icon);
+    set_if_changed(item, detail_role, detail(status, what_it_is));
+    set_if_changed(item, Qt::ToolTipRole, status.tooltip(item->text(), what_it_is));
     set_if_changed(item, Qt::AccessibleDescriptionRole, status.accessible_description(what_it_is));
 }
 
 } // namespace file_entries
+
+void FileEntry::set(const FileStatus &status, const QString &what_it_is)
+{
+    state = status;
+    what = what_it_is;
+    // A role of no other use whose change has the list draw the entry again.
+    QListWidgetItem::setData(Qt::UserRole + 2, ++version);
+}
+
+QVariant FileEntry::data(int role) const
+{
+    switch (role) {
+    case Qt::DecorationRole:
+        if (state.kind == FileStatus::Kind::none)
+            return QVariant();
+        return file_entries::icon_for(state.kind, listWidget() ? listWidget()->style() : QApplication::style());
+    case Qt::ToolTipRole:
+        return state.tooltip(text(), what);
+    case Qt::AccessibleDescriptionRole:
+        return state.accessible_description(what);
+    case file_entries::detail_role:
+        return file_entries::detail(state, what);
+    default:
+        return QListWidgetItem::data(role);
+    }
+}
 
 void FileListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

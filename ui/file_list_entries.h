@@ -4,10 +4,38 @@
 #include "ui/file_status.h"
 
 #include <QIcon>
+#include <QListWidgetItem>
 #include <QStyledItemDelegate>
 
-class QListWidgetItem;
 class QStyle;
+
+// An entry of the file list as the window makes them: its text is the path, and its
+// state and what the file is are kept in a few fields, from which the icon, the words
+// beside the path, the tooltip and the accessible description are made when asked for.
+// So a list of a hundred thousand files costs little, and all its entries can be set
+// back to one state at once.
+class FileEntry : public QListWidgetItem
+{
+public:
+    static constexpr int entry_type = QListWidgetItem::UserType + 1;
+
+    explicit FileEntry(const QString &path) : QListWidgetItem(path, nullptr, entry_type) {}
+
+    const FileStatus &status() const { return state; }
+    const QString &what_it_is() const { return what; }
+    // Changes what the entry shows and has the list draw it again.
+    void set(const FileStatus &status, const QString &what_it_is);
+    // The same without telling the list: for many entries at once, after which the
+    // caller repaints the list once.
+    void set_quietly(const FileStatus &status) { state = status; }
+
+    QVariant data(int role) const override;
+
+private:
+    FileStatus state;
+    QString what;
+    int version = 0;
+};
 
 // The file list's entries keep their path as their text; where each stands and what it
 // is are the item's other roles, drawn by FileListDelegate.
@@ -16,8 +44,12 @@ namespace file_entries {
 // The words drawn to the right of the path: the short state, then what the file is.
 constexpr int detail_role = Qt::UserRole + 1;
 
-// Puts the state and what the file is on the entry: its icon, the words beside the path,
-// the tooltip and the accessible description. Sets only what changed.
+// The words beside the path of an entry in `status`, of a file that is `what_it_is`.
+QString detail(const FileStatus &status, const QString &what_it_is);
+
+// Puts the state and what the file is on the entry: a FileEntry keeps them, any other
+// item gets its icon, the words beside the path, the tooltip and the accessible
+// description set as its roles.
 void show(QListWidgetItem *item, const FileStatus &status, const QString &what_it_is);
 
 // The icon of a state: from the icon theme, else the style's standard icon; none for

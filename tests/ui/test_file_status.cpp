@@ -93,24 +93,29 @@ void TestFileStatus::entry_keeps_its_path()
     list.setItemDelegate(new FileListDelegate(&list));
     const QString path = QStringLiteral("/media/a folder with a long name/") + QString(200, QLatin1Char('x'))
                          + QStringLiteral(".wav");
+    // A plain item, as a test may add, and the window's own entry.
     list.addItem(path);
-    QListWidgetItem *item = list.item(0);
-    file_entries::show(item, status, QStringLiteral("audio flac 44.1 kHz · 4:12"));
-    QCOMPARE(item->text(), path);
-    QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(),
-             status.accessible_description(QStringLiteral("audio flac 44.1 kHz · 4:12")));
-    QVERIFY(item->toolTip().startsWith(path));
-    QCOMPARE(item->icon().isNull(), short_text.isEmpty());
-    QVERIFY(item->data(file_entries::detail_role).toString().startsWith(short_text));
+    list.addItem(new FileEntry(path));
+    for (QListWidgetItem *item : {list.item(0), list.item(1)}) {
+        file_entries::show(item, status, QStringLiteral("audio flac 44.1 kHz · 4:12"));
+        QCOMPARE(item->text(), path);
+        QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(),
+                 status.accessible_description(QStringLiteral("audio flac 44.1 kHz · 4:12")));
+        QVERIFY(item->toolTip().startsWith(path));
+        QCOMPARE(item->icon().isNull(), short_text.isEmpty());
+        QVERIFY(item->data(file_entries::detail_role).toString().startsWith(short_text));
+    }
     // Drawn at a narrow width without trouble.
     list.resize(300, 100);
     QVERIFY(!list.grab().isNull());
 
     // A later state replaces the earlier one's words.
-    file_entries::show(item, FileStatus(), QString());
-    QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), QString());
-    QCOMPARE(item->toolTip(), path);
-    QVERIFY(item->icon().isNull());
+    for (QListWidgetItem *item : {list.item(0), list.item(1)}) {
+        file_entries::show(item, FileStatus(), QString());
+        QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), QString());
+        QCOMPARE(item->toolTip(), path);
+        QVERIFY(item->icon().isNull());
+    }
 }
 
 void TestFileStatus::retry_and_ended()

@@ -157,12 +157,11 @@ QString ProbeResult::words() const
 }
 
 // The queue and the ffprobe children, on the prober's thread: every member is used only
-// there. Results go to `deliver`, each with the round of the probe() call it answers.
-class ProbeRunner : public QObject
+// there. The children are the thread's worker's, and end with the thread.
+class ProbeRunner
 {
 public:
-    std::function<void(int round, const QString &path, const ProbeResult &result)> deliver;
-    std::function<void(int round)> idle;
+    explicit ProbeRunner(BackgroundThread &background, MediaProbe &probe) : background(background), probe(probe) {}
 
     void add(int round, const QStringList &paths)
     {
@@ -176,11 +175,8 @@ public:
     {
         latest = round;
         pending.clear();
-        for (QProcess *process : std::as_const(running)) {
-            process->disconnect(this);
-            connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            process->kill();
-        }
+        for (QProcess *process : std::as_const(running))
+            stop(process);
         running.clear();
     }
 
@@ -189,6 +185,8 @@ private:
         QString path;
         int round = 0;
     };
+
+    QObject *context() const { return background.worker(); }
 
     void start_more()
     {
@@ -200,36 +198,53 @@ private:
             while (running.size() < MediaProbe::at_once && !pending.isEmpty())
                 start(ffprobe, pending.takeFirst());
         }
-        if (running.isEmpty() && pending.isEmpty())
-            idle(latest);
+        if (running.isEmpty() && pending.isEmpty()) {
+            MediaProbe *to = &probe;
+            background.answer(latest, [to] { emit to->all_probed(); });
+        }
     }
 
     void start(const QString &ffprobe, const Entry &entry)
     {
-        auto *process = new QProcess(this);
+        auto *process = new QProcess(context());
         running.append(process);
         process->setStandardInputFile(QProcess::nullDevice());
         auto *limit = new QTimer(process);
         limit->setSingleShot(true);
-        connect(limit, &QTimer::timeout, this, [this, process, entry] {
+        QObject::connect(limit, &QTimer::timeout, context(), [this, process, entry] {
             ProbeResult late;
             late.reason = ProbeResult::tr("ffprobe took too long");
             end(process, entry, late);
         });
-        connect(process, &QProcess::finished, this, [this, process, entry](int exit_code, QProcess::ExitStatus status) {
-            end(process, entry,
-                ProbeResult::from_ffprobe(entry.path, status == QProcess::CrashExit, exit_code,
-                                          process->readAllStandardOutput(), process->readAllStandardError()));
-        });
-        connect(process, &QProcess::errorOccurred, this, [this, process, entry](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart)
-                return;
-            ProbeResult none;
-            none.reason = process->errorString();
-            end(process, entry, none);
-        });
+        QObject::connect(process, &QProcess::finished, context(),
+                         [this, process, entry](int exit_code, QProcess::ExitStatus status) {
+                             end(process, entry,
+                                 ProbeResult::from_ffprobe(entry.path, status == QProcess::CrashExit, exit_code,
+                                                           process->readAllStandardOutput(),
+                                                           process->readAllStandardError()));
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, context(),
+                         [this, process, entry](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return;
+                             ProbeResult none;
+                             none.reason = process->errorString();
+                             end(process, entry, none);
+                         });
         limit->start(MediaProbe::time_limit_ms);
         process->start(ffprobe, ProbeResult::ffprobe_arguments(entry.path));
+    }
+
+    // Stops a child of no more use; it is deleted once it has ended.
+    void stop(QProcess *process)
+    {
+        process->disconnect(context());
+        if (process->state() == QProcess::NotRunning) {
+            process->deleteLater();
+            return;
+        }
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process->kill();
     }
 
     // The run of `process` is over: its result goes out and the next file starts.
@@ -237,73 +252,41 @@ private:
     {
         if (!running.removeOne(process))
             return;
-        process->disconnect(this);
-        if (process->state() != QProcess::NotRunning) {
-            connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            process->kill();
-        } else {
-            process->deleteLater();
-        }
-        deliver(entry.round, entry.path, result);
+        stop(process);
+        MediaProbe *to = &probe;
+        background.answer(entry.round, [to, path = entry.path, result] { emit to->probed(path, result); });
         start_more();
     }
 
+    BackgroundThread &background;
+    MediaProbe &probe;
     QList<Entry> pending;
     QList<QProcess *> running;
     int latest = 0;
 };
 
-MediaProbe::MediaProbe(QObject *parent) : QObject(parent), runner(new ProbeRunner)
+MediaProbe::MediaProbe(QObject *parent)
+    : QObject(parent), runner(std::make_unique<ProbeRunner>(background, *this))
 {
     qRegisterMetaType<ProbeResult>();
-    runner->moveToThread(&thread);
-    // Results cross to this object's thread as queued calls, and are dropped there when
-    // a cancel came after the call they answer.
-    runner->deliver = [this](int from, const QString &path, const ProbeResult &result) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, from, path, result] {
-                if (from == round.load())
-                    emit probed(path, result);
-            },
-            Qt::QueuedConnection);
-    };
-    runner->idle = [this](int from) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, from] {
-                if (from == round.load())
-                    emit all_probed();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(&thread, &QThread::finished, runner, &QObject::deleteLater);
-    thread.setObjectName(QStringLiteral("media probe"));
-    thread.start();
 }
 
-MediaProbe::~MediaProbe()
-{
-    // The runner's children are stopped and removed on its own thread, as it ends.
-    ProbeRunner *ending = runner;
-    const int now = round.load();
-    QMetaObject::invokeMethod(ending, [ending, now] { ending->cancel(now); }, Qt::QueuedConnection);
-    thread.quit();
-    thread.wait();
-}
+// The thread ends first (background is the last member), and its children with it;
+// then the runner, which no longer runs anywhere.
+MediaProbe::~MediaProbe() = default;
 
 void MediaProbe::probe(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    ProbeRunner *target = runner;
-    const int now = round.load();
-    QMetaObject::invokeMethod(target, [target, now, paths] { target->add(now, paths); }, Qt::QueuedConnection);
+    ProbeRunner *target = runner.get();
+    const int now = background.round();
+    background.run([target, now, paths] { target->add(now, paths); });
 }
 
 void MediaProbe::cancel()
 {
-    ProbeRunner *target = runner;
-    const int next = ++round;
-    QMetaObject::invokeMethod(target, [target, next] { target->cancel(next); }, Qt::QueuedConnection);
+    ProbeRunner *target = runner.get();
+    const int next = background.cancel();
+    background.run([target, next] { target->cancel(next); });
 }

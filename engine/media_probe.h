@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/background_thread.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
@@ -8,10 +10,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QtGlobal>
 
-#include <atomic>
+#include <memory>
 
 // One audio or video stream of a file, as ffprobe names it. Cover pictures are not
 // counted as video.
@@ -96,8 +97,7 @@ signals:
     void all_probed();
 
 private:
-    QThread thread;
-    ProbeRunner *runner = nullptr;
-    // Raised by cancel(); results of an older round are dropped on arrival.
-    std::atomic<int> round{0};
+    // Used only on the background thread.
+    std::unique_ptr<ProbeRunner> runner;
+    BackgroundThread background{QStringLiteral("media probe"), this};
 };

@@ -212,10 +212,13 @@ void TestMediaProbe::two_at_a_time_and_cancel()
     probe.probe(paths);
     QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 2, 30000);
     QCOMPARE(running_children(), 2);
-    QCOMPARE(runs(), paths.mid(0, 2));
+    QStringList started = runs();
+    // The two start together, in either order.
+    started.sort();
+    QCOMPARE(started, paths.mid(0, 2));
 
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(0) + ".pid") > 0, 30000);
     const qint64 first = stand_in::pid_in(paths.at(0) + ".pid");
-    QVERIFY(first > 0);
     ::kill(pid_t(first), SIGKILL);
     QVERIFY(probed.wait(30000));
     QCOMPARE(probed.at(0).at(0).toString(), paths.at(0));
@@ -226,6 +229,7 @@ void TestMediaProbe::two_at_a_time_and_cancel()
     QCOMPARE(runs().at(2), paths.at(2));
     QCOMPARE(running_children(), 2);
 
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(1) + ".pid") > 0, 30000);
     const qint64 second = stand_in::pid_in(paths.at(1) + ".pid");
     QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(2) + ".pid") > 0, 30000);
     const qint64 third = stand_in::pid_in(paths.at(2) + ".pid");

@@ -79,7 +79,7 @@ QString detail(const FileStatus &status, const QString &what_it_is)
 void show(QListWidgetItem *item, const FileStatus &status, const QString &what_it_is)
 {
     if (auto *entry = dynamic_cast<FileEntry *>(item)) {
-        entry->set(status, what_it_is);
+        entry->set(status);
         return;
     }
     const QStyle *style = item->listWidget() ? item->listWidget()->style() : QApplication::style();
@@ -93,10 +93,17 @@ void show(QListWidgetItem *item, const FileStatus &status, const QString &what_i
 
 } // namespace file_entries
 
-void FileEntry::set(const FileStatus &status, const QString &what_it_is)
+QString FileEntry::what_it_is() const
+{
+    if (!probed)
+        return QString();
+    const auto found = probed->constFind(text());
+    return found == probed->constEnd() ? QString() : found->words();
+}
+
+void FileEntry::set(const FileStatus &status)
 {
     state = status;
-    what = what_it_is;
     // A role of no other use whose change has the list draw the entry again.
     QListWidgetItem::setData(Qt::UserRole + 2, ++version);
 }
@@ -109,11 +116,11 @@ QVariant FileEntry::data(int role) const
             return QVariant();
         return file_entries::icon_for(state.kind, listWidget() ? listWidget()->style() : QApplication::style());
     case Qt::ToolTipRole:
-        return state.tooltip(text(), what);
+        return state.tooltip(text(), what_it_is());
     case Qt::AccessibleDescriptionRole:
-        return state.accessible_description(what);
+        return state.accessible_description(what_it_is());
     case file_entries::detail_role:
-        return file_entries::detail(state, what);
+        return file_entries::detail(state, what_it_is());
     default:
         return QListWidgetItem::data(role);
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/media_probe.h"
 #include "ui/file_status.h"
+
+#include <QHash>
 
 #include <QIcon>
 #include <QListWidgetItem>
@@ -9,22 +12,29 @@
 
 class QStyle;
 
-// An entry of the file list as the window makes them: its text is the path, and its
-// state and what the file is are kept in a few fields, from which the icon, the words
-// beside the path, the tooltip and the accessible description are made when asked for.
-// So a list of a hundred thousand files costs little, and all its entries can be set
-// back to one state at once.
+// What MediaProbe found each file to be, by its path as listed.
+using ProbedFiles = QHash<QString, ProbeResult>;
+
+// An entry of the file list as the window makes them: its text is the path, its state
+// is kept in a few fields and what the file is in the list's ProbedFiles, from which
+// the icon, the words beside the path, the tooltip and the accessible description are
+// made when asked for. So a list of a hundred thousand files costs little, and all its
+// entries can be set back to one state at once.
 class FileEntry : public QListWidgetItem
 {
 public:
     static constexpr int entry_type = QListWidgetItem::UserType + 1;
 
-    explicit FileEntry(const QString &path) : QListWidgetItem(path, nullptr, entry_type) {}
+    // `probed` outlives the entry; null for none.
+    FileEntry(const QString &path, const ProbedFiles *probed)
+        : QListWidgetItem(path, nullptr, entry_type), probed(probed)
+    {
+    }
 
     const FileStatus &status() const { return state; }
-    const QString &what_it_is() const { return what; }
-    // Changes what the entry shows and has the list draw it again.
-    void set(const FileStatus &status, const QString &what_it_is);
+    QString what_it_is() const;
+    // Changes the state shown and has the list draw the entry again.
+    void set(const FileStatus &status);
     // The same without telling the list: for many entries at once, after which the
     // caller repaints the list once.
     void set_quietly(const FileStatus &status) { state = status; }
@@ -33,7 +43,7 @@ public:
 
 private:
     FileStatus state;
-    QString what;
+    const ProbedFiles *probed;
     int version = 0;
 };
 
@@ -47,9 +57,9 @@ constexpr int detail_role = Qt::UserRole + 1;
 // The words beside the path of an entry in `status`, of a file that is `what_it_is`.
 QString detail(const FileStatus &status, const QString &what_it_is);
 
-// Puts the state and what the file is on the entry: a FileEntry keeps them, any other
-// item gets its icon, the words beside the path, the tooltip and the accessible
-// description set as its roles.
+// Puts the state and what the file is on the entry: a FileEntry keeps the state (what
+// the file is it finds itself), any other item gets its icon, the words beside the
+// path, the tooltip and the accessible description set as its roles.
 void show(QListWidgetItem *item, const FileStatus &status, const QString &what_it_is);
 
 // The icon of a state: from the icon theme, else the style's standard icon; none for

@@ -95,7 +95,11 @@ void TestFileStatus::entry_keeps_its_path()
                          + QStringLiteral(".wav");
     // A plain item, as a test may add, and the window's own entry.
     list.addItem(path);
-    list.addItem(new FileEntry(path));
+    ProbedFiles probed;
+    probed[path].kind = ProbeResult::Kind::media;
+    probed[path].duration_ms = 252000;
+    probed[path].streams = {MediaStream{MediaStream::Kind::audio, QStringLiteral("flac"), 0, 0, 44100}};
+    list.addItem(new FileEntry(path, &probed));
     for (QListWidgetItem *item : {list.item(0), list.item(1)}) {
         file_entries::show(item, status, QStringLiteral("audio flac 44.1 kHz · 4:12"));
         QCOMPARE(item->text(), path);
@@ -110,6 +114,7 @@ void TestFileStatus::entry_keeps_its_path()
     QVERIFY(!list.grab().isNull());
 
     // A later state replaces the earlier one's words.
+    probed.clear();
     for (QListWidgetItem *item : {list.item(0), list.item(1)}) {
         file_entries::show(item, FileStatus(), QString());
         QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), QString());

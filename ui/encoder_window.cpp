@@ -666,6 +666,7 @@ void EncoderWindow::start_encoding()
     connect(worker, &EncodingThread::job_started, this, &EncoderWindow::on_job_started, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_skipped, this, &EncoderWindow::on_job_skipped, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_progress, this, &EncoderWindow::on_job_progress, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_finished, this, &EncoderWindow::on_job_finished, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &EncoderWindow::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &EncoderWindow::on_all_complete, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &EncoderWindow::on_encoding_finished, Qt::QueuedConnection);
@@ -868,12 +869,16 @@ void EncoderWindow::on_job_skipped(int current)
     skipped_job = current;
 }
 
-void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
-                                    int completed)
+void EncoderWindow::on_job_finished(int completed, const JobResult &result)
 {
     // Every job is counted, so `completed` is the job's position in the batch.
     if (completed >= 1 && completed <= jobs.size())
-        outcome.record(jobs.at(completed - 1), success, message, skipped_job == completed);
+        outcome.record(jobs.at(completed - 1), result);
+}
+
+void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
+                                    int completed)
+{
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
     append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
     append_log(tr("Completed %1/%n files", nullptr, int(jobs.size())).arg(completed));

@@ -122,6 +122,7 @@ public slots:
     // bar and its text show a new bar position or percentage within a quarter of a
     // second, a new time left with the next whole second of the file's time.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
+    void on_job_finished(int completed, const JobResult &result);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();

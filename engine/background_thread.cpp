@@ -9,10 +9,13 @@ BackgroundThread::BackgroundThread(const QString &name, QObject *owner) : QObjec
     thread.start();
 }
 
+// The thread ends after the work given before, which a raised round cuts short where
+// it looks (a long search does).
 BackgroundThread::~BackgroundThread()
 {
     ++current;
-    thread.quit();
+    QThread *ending = &thread;
+    QMetaObject::invokeMethod(on_thread, [ending] { ending->quit(); }, Qt::QueuedConnection);
     thread.wait();
 }
 

@@ -17,7 +17,7 @@ class BackgroundThread : public QObject
 {
 public:
     explicit BackgroundThread(const QString &name, QObject *owner);
-    // Ends the thread once the work in hand is done; work not begun is dropped.
+    // Ends the thread once the work given has been done, its answers dropped.
     ~BackgroundThread() override;
 
     // The object that lives on the thread: the parent (and connection context) of

@@ -180,6 +180,17 @@ public:
         running.clear();
     }
 
+    // The prober is going: every child is stopped and gone before the thread ends.
+    void finish_all()
+    {
+        cancel(latest);
+        for (QProcess *process : std::as_const(stopping)) {
+            process->waitForFinished(5000);
+            delete process;
+        }
+        stopping.clear();
+    }
+
 private:
     struct Entry {
         QString path;
@@ -243,7 +254,11 @@ private:
             process->deleteLater();
             return;
         }
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        stopping.append(process);
+        QObject::connect(process, &QProcess::finished, context(), [this, process] {
+            stopping.removeOne(process);
+            process->deleteLater();
+        });
         process->kill();
     }
 
@@ -262,6 +277,8 @@ private:
     MediaProbe &probe;
     QList<Entry> pending;
     QList<QProcess *> running;
+    // Killed, not yet ended.
+    QList<QProcess *> stopping;
     int latest = 0;
 };
 
@@ -271,9 +288,13 @@ MediaProbe::MediaProbe(QObject *parent)
     qRegisterMetaType<ProbeResult>();
 }
 
-// The thread ends first (background is the last member), and its children with it;
-// then the runner, which no longer runs anywhere.
-MediaProbe::~MediaProbe() = default;
+// The children end on the runner's thread, then the thread ends (background is the
+// last member), then the runner, which no longer runs anywhere.
+MediaProbe::~MediaProbe()
+{
+    ProbeRunner *target = runner.get();
+    background.run([target] { target->finish_all(); });
+}
 
 void MediaProbe::probe(const QStringList &paths)
 {

@@ -8,12 +8,44 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The longest the file's figures lag behind a change of the running file. The changes
 // of that time are shown together: a fast file repaints them at most four times a
 // second, and a batch of files that end at once hardly more often.
 constexpr int file_refresh_ms = 250;
+
+// How an entry stands after its job ended as `result`, `elapsed_ms` after it started.
+FileStatus status_of(const JobResult &result, qint64 elapsed_ms)
+{
+    FileStatus status;
+    status.cause = result.cause;
+    status.message = result.message;
+    switch (result.kind) {
+    case JobKind::converted:
+        status.kind = FileStatus::Kind::converted;
+        status.elapsed_ms = elapsed_ms;
+        break;
+    case JobKind::failed:
+        status.kind = FileStatus::Kind::failed;
+        break;
+    case JobKind::timed_out:
+        status.kind = FileStatus::Kind::timed_out;
+        break;
+    case JobKind::cancelled:
+        status.kind = FileStatus::Kind::cancelled;
+        break;
+    case JobKind::not_run:
+        status.kind = FileStatus::Kind::not_run;
+        break;
+    case JobKind::already_converted:
+        status.kind = FileStatus::Kind::already_converted;
+        break;
+    }
+    return status;
+}
 
 } // namespace
 
@@ -40,6 +72,70 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
 {
     if (running())
         return false;
+    entry_jobs = jobs;
+    entry_skip_existing = skip_existing;
+    statuses = QList<FileStatus>(jobs.size());
+    QList<int> rows;
+    rows.reserve(jobs.size());
+    for (int i = 0; i < jobs.size(); ++i)
+        rows.append(i);
+    start_batch(std::move(jobs), skip_existing, std::move(rows));
+    return true;
+}
+
+bool BatchController::can_retry() const
+{
+    return !running() && std::any_of(statuses.begin(), statuses.end(), [](const FileStatus &status) {
+        return status.worth_retrying();
+    });
+}
+
+bool BatchController::retry()
+{
+    if (!can_retry())
+        return false;
+    QList<EncodingJob> again;
+    QList<int> rows;
+    for (int i = 0; i < statuses.size(); ++i) {
+        if (statuses.at(i).worth_retrying()) {
+            again.append(entry_jobs.at(i));
+            rows.append(i);
+        }
+    }
+    start_batch(std::move(again), entry_skip_existing, std::move(rows));
+    return true;
+}
+
+QString BatchController::output_of(int entry) const
+{
+    return entry >= 0 && entry < entry_jobs.size() ? entry_jobs.at(entry).output_file : QString();
+}
+
+void BatchController::forget_statuses()
+{
+    if (running() || statuses.isEmpty())
+        return;
+    statuses.clear();
+    entry_jobs.clear();
+    job_entries.clear();
+    emit file_statuses_changed();
+}
+
+void BatchController::set_file_status(int current, const FileStatus &status)
+{
+    const int entry = job_entries.value(current - 1, -1);
+    if (entry < 0 || entry >= statuses.size())
+        return;
+    statuses[entry] = status;
+    emit file_status_changed(entry);
+}
+
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, QList<int> rows)
+{
+    job_entries = std::move(rows);
+    for (const int entry : std::as_const(job_entries))
+        statuses[entry] = FileStatus{FileStatus::Kind::waiting};
+    emit file_statuses_changed();
     batch_jobs = std::move(jobs);
     const int total = int(batch_jobs.size());
     batch_outcome = BatchOutcome(total);
@@ -55,6 +151,10 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
         sizes.append(input.isFile() ? input.size() : -1);
     }
     batch_estimate = BatchEstimate(sizes);
+    if (known_duration) {
+        for (int i = 0; i < total; ++i)
+            batch_estimate.set_duration(i, known_duration(batch_jobs.at(i).input_file));
+    }
     batch_clock.start();
     status_job = 0;
     running_status = status;
@@ -82,7 +182,6 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
     // Desktop: keep the computer awake and show the batch in the dock.
     batch_desktop->batch_started(total);
     worker->start();
-    return true;
 }
 
 bool BatchController::can_pause() const
@@ -177,6 +276,7 @@ void BatchController::on_job_started(int current, int total, const QString &file
     file_estimate.reset();
     batch_estimate.file_started(current - 1);
     show_file_soon();
+    set_file_status(current, FileStatus{FileStatus::Kind::converting});
 }
 
 void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
@@ -195,6 +295,12 @@ void BatchController::on_job_progress(int current, qint64 position_ms, qint64 du
     if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
         || FileProgress::percent(position_ms, duration_ms) != shown_percent)
         show_file_soon();
+    const int percent = FileProgress::percent(position_ms, duration_ms);
+    if (percent != shown_percent) {
+        FileStatus converting{FileStatus::Kind::converting};
+        converting.percent = percent;
+        set_file_status(current, converting);
+    }
 }
 
 // Arrives just before the job's job_complete, in the order the worker emitted them.
@@ -231,6 +337,7 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     else
         file_state = success ? FileState::succeeded : FileState::stopped;
     show_file_soon();
+    set_file_status(completed, status_of(result, file_clock.elapsed_ms()));
     emit file_finished(completed, result);
 }
 
@@ -251,6 +358,12 @@ void BatchController::on_encoding_finished()
     file_tick->stop();
     loop_ended = true;
     flush_log();
+    // The entries a cancel kept from starting.
+    for (const int entry : std::as_const(job_entries)) {
+        if (statuses.at(entry).kind == FileStatus::Kind::waiting)
+            statuses[entry].kind = FileStatus::Kind::not_started;
+    }
+    emit file_statuses_changed();
     set_status(tr("Encoding complete!"));
     set_state(State::idle);
     emit file_view_changed();

@@ -7,6 +7,7 @@
 #include "engine/job_result.h"
 #include "ui/batch_estimate.h"
 #include "ui/file_estimate.h"
+#include "ui/file_status.h"
 #include "ui/run_clock.h"
 
 #include <QList>
@@ -50,8 +51,15 @@ public:
     // and waits for it.
     ~BatchController() override;
 
-    // Starts a batch of `jobs`, in order; false, changing nothing, while a batch runs.
+    // Starts a batch of `jobs`, in order, one per entry of the list; false, changing
+    // nothing, while a batch runs. Every entry is waiting.
     bool start(QList<EncodingJob> jobs, bool skip_existing);
+    // Runs again, as a new batch with the jobs and the skip choice the entries had,
+    // the entries that failed, timed out, were cancelled or were not started; the
+    // others keep their state. False, changing nothing, when there are none or a batch
+    // runs.
+    bool retry();
+    bool can_retry() const;
     // Asks the running batch to stop; nothing while none runs.
     void cancel();
     // Holds the running batch where it is (its FFmpeg stopped, no further file, the
@@ -81,6 +89,21 @@ public:
     qint64 file_elapsed_ms() const { return file_clock.elapsed_ms(); }
     // The file's text when the worker left it out.
     static QString skipped_text();
+
+    // Where each entry of the list the last batch was made from stands, one per job of
+    // that batch, until forget_statuses(); empty before. The output file each entry's
+    // job writes.
+    const QList<FileStatus> &file_statuses() const { return statuses; }
+    QString output_of(int entry) const;
+    // The entries are in no batch any more (the list or the settings have changed):
+    // their states go; nothing while a batch runs.
+    void forget_statuses();
+    // The inputs' durations known before they are converted (probed), by input path,
+    // -1 where unknown: the batch's time left weighs each file by it from the start.
+    void set_known_duration(std::function<qint64(const QString &input)> duration)
+    {
+        known_duration = std::move(duration);
+    }
 
     // Whether the user watches the window, asked when the batch ends: the desktop's
     // notice is sent only when nobody did.
@@ -120,9 +143,18 @@ signals:
     void file_view_changed();
     // The worker has ended; the batch's outcome is complete.
     void batch_ended();
+    // The state of entry `entry` (0-based) has changed.
+    void file_status_changed(int entry);
+    // Every entry's state may have changed (a batch starts or ends, or they were
+    // forgotten).
+    void file_statuses_changed();
 
 private:
     enum class FileState { none, running, succeeded, stopped, skipped };
+
+    // Starts `jobs`, the jobs of entries `rows` of the list.
+    void start_batch(QList<EncodingJob> jobs, bool skip_existing, QList<int> rows);
+    void set_file_status(int current, const FileStatus &status);
 
     void append_log(const QString &text);
     void set_state(State state);
@@ -149,6 +181,14 @@ private:
     BatchOutcome batch_outcome;
     BatchDesktop *batch_desktop = nullptr;
     std::function<bool()> is_watched;
+    std::function<qint64(const QString &)> known_duration;
+
+    // The jobs of every entry of the list and where each stands; for each job of the
+    // running batch its entry.
+    QList<EncodingJob> entry_jobs;
+    QList<FileStatus> statuses;
+    QList<int> job_entries;
+    bool entry_skip_existing = false;
 
     // The job whose job_finished arrived last, and how it ended.
     int finished_job = 0;

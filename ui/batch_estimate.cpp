@@ -52,6 +52,15 @@ void BatchEstimate::update(int index, const File &changed)
     file = changed;
 }
 
+void BatchEstimate::set_duration(int index, qint64 duration_ms)
+{
+    if (index < 0 || index >= files.size() || duration_ms <= 0 || files.at(index).ended)
+        return;
+    File changed = files.at(index);
+    changed.duration = duration_ms;
+    update(index, changed);
+}
+
 void BatchEstimate::file_started(int index)
 {
     if (index < 0 || index >= files.size() || files.at(index).ended)

@@ -24,6 +24,9 @@ public:
 
     int file_count() const { return int(files.size()); }
 
+    // The file's duration is known before FFmpeg has read it (told by ffprobe): it is
+    // weighed by that from now on. A duration of 0 or less changes nothing.
+    void set_duration(int index, qint64 duration_ms);
     // The file at `index` (0-based) starts: it becomes the running file.
     void file_started(int index);
     // FFmpeg's report for the running file: the position reached and the input's

@@ -5,7 +5,9 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
+#include "ui/elided_label.h"
 #include "ui/file_list_panel.h"
+#include "ui/file_queue.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 #include "ui/widget_helpers.h"
@@ -84,6 +86,7 @@ void EncoderWindow::init_ui()
     main_layout->addLayout(row({header, nullptr}));
     file_panel = new FileListPanel(central);
     file_list = file_panel->file_list;
+    file_queue = new FileQueue(controller, file_panel, this);
     main_layout->addWidget(file_panel);
 
     // The settings panel in a scroll area.
@@ -128,11 +131,11 @@ void EncoderWindow::init_ui()
 
 QLayout *EncoderWindow::output_row(QWidget *parent)
 {
-    output_dir_label = new QLabel(tr("(Same as input)"), parent);
+    output_dir_label = new ElidedLabel(tr("(Same as input)"), parent);
     output_dir_label->setObjectName(QStringLiteral("output_dir_label"));
     // Shows a path: never taken for markup, whatever its characters.
     output_dir_label->setTextFormat(Qt::PlainText);
-    auto *browse_btn = new QPushButton(tr("Browse..."), parent);
+    browse_btn = new QPushButton(tr("Browse..."), parent);
     connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
     browse_btn->setAccessibleDescription(tr("Choose the folder the output files are written to"));
     reset_output_dir_btn = new QPushButton(tr("Same as Input"), parent);
@@ -161,6 +164,12 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     encode_btn = new QPushButton(tr("Start Encoding"), parent);
     encode_btn->setObjectName(QStringLiteral("encode_btn"));
     encode_btn->setMinimumHeight(40);
+    retry_btn = new QPushButton(tr("Retry Failed"), parent);
+    retry_btn->setObjectName(QStringLiteral("retry_btn"));
+    retry_btn->setMinimumHeight(40);
+    retry_btn->setEnabled(false);
+    retry_btn->setToolTip(tr("Convert again, with the settings their batch had, the files of the last batch "
+                             "that failed, timed out, were cancelled or were not started."));
     pause_btn = new QPushButton(tr("Pause"), parent);
     pause_btn->setObjectName(QStringLiteral("pause_btn"));
     pause_btn->setMinimumHeight(40);
@@ -173,9 +182,10 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     cancel_btn->setMinimumHeight(40);
     cancel_btn->setEnabled(false);
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
+    connect(retry_btn, &QPushButton::clicked, this, &EncoderWindow::retry_failed);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    return row({encode_btn, pause_btn, cancel_btn});
+    return row({encode_btn, retry_btn, pause_btn, cancel_btn});
 }
 
 void EncoderWindow::connect_controller()
@@ -187,6 +197,14 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::batch_progress, this, &EncoderWindow::show_batch_progress);
     connect(controller, &BatchController::file_view_changed, this, &EncoderWindow::show_file_view);
     connect(controller, &BatchController::batch_ended, this, &EncoderWindow::show_outcome);
+    connect(controller, &BatchController::file_started, this, &EncoderWindow::show_running_file);
+    connect(controller, &BatchController::file_finished, this, [this] { show_running_file(0, 0); });
+    connect(controller, &BatchController::file_statuses_changed, this,
+            [this] { retry_btn->setEnabled(controller->can_retry()); });
+    // A change of the settings ends what the entries' states meant.
+    connect(settings_panel, &SettingsPanel::settings_changed, controller, &BatchController::forget_statuses);
+    connect(skip_existing_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
+    controller->set_known_duration([this](const QString &input) { return file_panel->probed_duration_ms(input); });
     controller->set_watched([this] { return isActiveWindow(); });
     // Asked for only when the taskbar button is first updated, once the window is up.
     desktop->set_window([this] { return quintptr(winId()); });
@@ -244,7 +262,8 @@ void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
 {
     output_dir = dir;
     output_dir_label->setText(dir ? QDir::toNativeSeparators(*dir) : tr("(Same as input)"));
-    reset_output_dir_btn->setEnabled(dir.has_value());
+    reset_output_dir_btn->setEnabled(dir.has_value() && !controller->running());
+    controller->forget_statuses();
 }
 
 QList<EncodingJob> EncoderWindow::jobs_from_settings() const
@@ -261,6 +280,11 @@ void EncoderWindow::start_encoding()
     // A call made while a batch runs must not replace (and so wait for) its worker.
     if (!controller->running())
         controller->start(jobs_from_settings(), skip_existing_check->isChecked());
+}
+
+void EncoderWindow::retry_failed()
+{
+    controller->retry();
 }
 
 void EncoderWindow::cancel_encoding()
@@ -332,11 +356,25 @@ void EncoderWindow::show_started(int total)
 void EncoderWindow::show_state(BatchController::State state)
 {
     using State = BatchController::State;
-    encode_btn->setEnabled(state == State::idle);
+    const bool idle = state == State::idle;
+    encode_btn->setEnabled(idle);
+    retry_btn->setEnabled(controller->can_retry());
+    // What the window shows is what the batch does: its files and settings are its own.
+    file_panel->set_editable(idle);
+    settings_panel->setEnabled(idle);
+    for (QWidget *control : std::initializer_list<QWidget *>{browse_btn, skip_existing_check})
+        control->setEnabled(idle);
+    reset_output_dir_btn->setEnabled(idle && output_dir.has_value());
     cancel_btn->setEnabled(state == State::running || state == State::paused);
     pause_btn->setText(state == State::paused ? tr("Resume") : tr("Pause"));
     pause_btn->setEnabled(controller->can_pause());
     progress_bar->set_held(state == State::paused);
+}
+
+void EncoderWindow::show_running_file(int current, int total)
+{
+    progress_bar->setAccessibleDescription(current > 0 ? tr("Converting file %1 of %2").arg(current).arg(total)
+                                                       : ProgressPanel::batch_bar_description());
 }
 
 void EncoderWindow::show_log(const QStringList &lines)

@@ -30,6 +30,7 @@ class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 class FileListPanel;
+class FileQueue;
 class SettingsPanel;
 
 // The application's only window: the file list, the settings panel, the output
@@ -65,6 +66,8 @@ public:
     BatchController *const controller;
     SettingsPanel *settings_panel = nullptr;
     FileListPanel *file_panel = nullptr;
+    // The list as the batch's queue: each file's state, and from a result to its folder.
+    FileQueue *file_queue = nullptr;
 
     QListWidget *file_list = nullptr;
     QComboBox *format_combo = nullptr;
@@ -80,10 +83,14 @@ public:
     QSpinBox *height_spin = nullptr;
     QComboBox *fps_combo = nullptr;
     QLabel *output_dir_label = nullptr;
+    QPushButton *browse_btn = nullptr;
     QPushButton *reset_output_dir_btn = nullptr;
     // Leave out the files whose output exists, to go on with an interrupted batch.
     QCheckBox *skip_existing_check = nullptr;
     QPushButton *encode_btn = nullptr;
+    // Runs the files of the last batch that did not get converted again, with that
+    // batch's settings.
+    QPushButton *retry_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
     PlainBar *progress_bar = nullptr;
@@ -117,6 +124,7 @@ public slots:
     void reset_output_dir();
 
     void start_encoding();
+    void retry_failed();
     void cancel_encoding();
     // Holds the running batch where it is; resume_encoding() goes on from there;
     // pause_btn does whichever applies.
@@ -153,6 +161,8 @@ private:
     // What the controller reports, shown.
     void show_started(int total);
     void show_state(BatchController::State state);
+    // The batch bar's description says which file of how many runs, or what it shows.
+    void show_running_file(int current, int total);
     void show_log(const QStringList &lines);
     void show_batch_progress(int completed, int total);
     void show_file_view();

@@ -266,7 +266,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, pause_btn, cancel_btn], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, retry_btn, pause_btn, cancel_btn], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")
@@ -658,7 +658,8 @@ void TestWindowSettings::add_files_dialog()
     QCOMPARE(filters, (QStringList{"Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp "
                                    "*.mp3 *.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif)",
                                    "All Files (*.*)"}));
-    QCOMPARE(window->file_list->count(), 2);
+    // The entries go in a piece at a time, each with a turn of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(window->file_list->count(), 2, 30000);
     // As the system writes paths: with backslashes on Windows.
     QCOMPARE(window->file_list->item(0)->text(), QDir::toNativeSeparators(dir.filePath("a.wav")));
     QCOMPARE(window->file_list->item(1)->text(), QDir::toNativeSeparators(dir.filePath("b.mkv")));
@@ -666,7 +667,7 @@ void TestWindowSettings::add_files_dialog()
     // The same file again is listed again.
     typed = QStringLiteral("a.wav");
     window->add_files();
-    QCOMPARE(window->file_list->count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(window->file_list->count(), 3, 30000);
     QCOMPARE(window->file_list->item(2)->text(), QDir::toNativeSeparators(dir.filePath("a.wav")));
 
     // A cancelled dialog adds nothing.

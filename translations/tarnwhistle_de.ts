@@ -254,6 +254,18 @@
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg wurde nicht gefunden. Legen Sie ffmpeg.exe in den Ordner von Tarnwhistle (%1) oder installieren Sie FFmpeg, nehmen Sie den Ordner mit ffmpeg.exe in PATH auf und starten Sie Tarnwhistle neu.</translation>
     </message>
+    <message>
+        <source>Retry Failed</source>
+        <translation>Fehlgeschlagene wiederholen</translation>
+    </message>
+    <message>
+        <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
+        <translation>Die Dateien des letzten Stapels, die fehlgeschlagen sind, die Zeit überschritten haben, abgebrochen oder nicht begonnen wurden, erneut umwandeln, mit den Einstellungen ihres Stapels.</translation>
+    </message>
+    <message>
+        <source>Converting file %1 of %2</source>
+        <translation>Datei %1 von %2 wird umgewandelt</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -431,6 +443,111 @@
     </message>
 </context>
 <context>
+    <name>FileQueue</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>FileStatus</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Wird umgewandelt, %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Umgewandelt in %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Zeit überschritten</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Nicht begonnen</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>Nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Bereits umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeResult</name>
+    <message>
+        <source>video %1×%2 %3</source>
+        <translation>Video %1×%2 %3</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>Video %1</translation>
+    </message>
+    <message>
+        <source>audio %1</source>
+        <translation>Audio %1</translation>
+    </message>
+    <message>
+        <source>audio %1 %2 kHz</source>
+        <translation>Audio %1 %2 kHz</translation>
+    </message>
+    <message>
+        <source>ffprobe stopped unexpectedly</source>
+        <translation>ffprobe wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>ffprobe ended with exit code %1</source>
+        <translation>ffprobe endete mit dem Exit-Code %1</translation>
+    </message>
+    <message>
+        <source>no audio or video stream</source>
+        <translation>kein Audio- oder Videostrom</translation>
+    </message>
+    <message>
+        <source>not a media file: %1</source>
+        <translation>keine Mediendatei: %1</translation>
+    </message>
+    <message>
+        <source>ffprobe took too long</source>
+        <translation>ffprobe hat zu lange gebraucht</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>Progress</source>
@@ -449,10 +566,6 @@
         <translation>Wie lange der ganze Stapel noch ungefähr braucht: jede Datei gewichtet nach ihrer Länge (nach ihrer Größe, bis FFmpeg sie gelesen hat), beim Tempo der bisher konvertierten Dateien. Pausierte Zeit zählt nicht.</translation>
     </message>
     <message>
-        <source>Time of the batch</source>
-        <translation>Zeit des Stapels</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Protokoll</translation>
     </message>
@@ -465,16 +578,12 @@
         <translation>Übersprungen</translation>
     </message>
     <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Wie weit die Konvertierung der aktuellen Datei ist, wie lange sie bisher gedauert hat und wie lange sie beim bisherigen Tempo von FFmpeg noch ungefähr braucht.</translation>
-    </message>
-    <message>
         <source>Progress of the current file</source>
         <translation>Fortschritt der aktuellen Datei</translation>
     </message>
     <message>
-        <source>Time of the current file</source>
-        <translation>Zeit der aktuellen Datei</translation>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
+        <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
     </message>
 </context>
 <context>

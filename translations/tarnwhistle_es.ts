@@ -254,6 +254,18 @@
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>No se ha encontrado FFmpeg. Coloque ffmpeg.exe en la carpeta de Tarnwhistle (%1), o instale FFmpeg, añada a PATH la carpeta que contiene ffmpeg.exe y reinicie Tarnwhistle.</translation>
     </message>
+    <message>
+        <source>Retry Failed</source>
+        <translation>Reintentar fallidos</translation>
+    </message>
+    <message>
+        <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
+        <translation>Volver a convertir, con los ajustes que tenía su lote, los archivos del último lote que fallaron, superaron el tiempo, se cancelaron o no se iniciaron.</translation>
+    </message>
+    <message>
+        <source>Converting file %1 of %2</source>
+        <translation>Convirtiendo el archivo %1 de %2</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -431,6 +443,111 @@
     </message>
 </context>
 <context>
+    <name>FileQueue</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+</context>
+<context>
+    <name>FileStatus</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Convirtiendo</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Convirtiendo %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Convertido en %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falló</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Tiempo agotado</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>No iniciado</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>No ejecutado</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Ya convertido</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeResult</name>
+    <message>
+        <source>video %1×%2 %3</source>
+        <translation>vídeo %1×%2 %3</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vídeo %1</translation>
+    </message>
+    <message>
+        <source>audio %1</source>
+        <translation>audio %1</translation>
+    </message>
+    <message>
+        <source>audio %1 %2 kHz</source>
+        <translation>audio %1 %2 kHz</translation>
+    </message>
+    <message>
+        <source>ffprobe stopped unexpectedly</source>
+        <translation>ffprobe se detuvo inesperadamente</translation>
+    </message>
+    <message>
+        <source>ffprobe ended with exit code %1</source>
+        <translation>ffprobe terminó con el código de salida %1</translation>
+    </message>
+    <message>
+        <source>no audio or video stream</source>
+        <translation>ningún flujo de audio o vídeo</translation>
+    </message>
+    <message>
+        <source>not a media file: %1</source>
+        <translation>no es un archivo multimedia: %1</translation>
+    </message>
+    <message>
+        <source>ffprobe took too long</source>
+        <translation>ffprobe tardó demasiado</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>Progress</source>
@@ -449,10 +566,6 @@
         <translation>Cuánto le falta aproximadamente a todo el lote: cada archivo se pondera por su duración (por su tamaño hasta que FFmpeg lo ha leído), al ritmo de los archivos convertidos hasta ahora. El tiempo en pausa no cuenta.</translation>
     </message>
     <message>
-        <source>Time of the batch</source>
-        <translation>Tiempo del lote</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Registro</translation>
     </message>
@@ -465,16 +578,12 @@
         <translation>Omitido</translation>
     </message>
     <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto tiempo lleva y cuánto le falta aproximadamente, al ritmo que FFmpeg ha mantenido hasta ahora.</translation>
-    </message>
-    <message>
         <source>Progress of the current file</source>
         <translation>Progreso del archivo actual</translation>
     </message>
     <message>
-        <source>Time of the current file</source>
-        <translation>Tiempo del archivo actual</translation>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
+        <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto ha tardado hasta ahora y cuánto necesita aún aproximadamente: sobre todo al ritmo del último medio minuto, combinado con el de todo el archivo. Un archivo tarda lo que necesite; solo se detiene un FFmpeg que lleva una hora sin avanzar.</translation>
     </message>
 </context>
 <context>

@@ -254,6 +254,18 @@
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg est introuvable. Placez ffmpeg.exe dans le dossier de Tarnwhistle (%1), ou installez FFmpeg, ajoutez le dossier contenant ffmpeg.exe à PATH et redémarrez Tarnwhistle.</translation>
     </message>
+    <message>
+        <source>Retry Failed</source>
+        <translation>Réessayer les échecs</translation>
+    </message>
+    <message>
+        <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
+        <translation>Convertir à nouveau, avec les réglages de leur lot, les fichiers du dernier lot qui ont échoué, dépassé le délai, été annulés ou pas commencés.</translation>
+    </message>
+    <message>
+        <source>Converting file %1 of %2</source>
+        <translation>Conversion du fichier %1 sur %2</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -431,6 +443,111 @@
     </message>
 </context>
 <context>
+    <name>FileQueue</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+</context>
+<context>
+    <name>FileStatus</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Conversion %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Converti</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Converti en %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Délai dépassé</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Pas commencé</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>Pas exécuté</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Déjà converti</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeResult</name>
+    <message>
+        <source>video %1×%2 %3</source>
+        <translation>vidéo %1×%2 %3</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vidéo %1</translation>
+    </message>
+    <message>
+        <source>audio %1</source>
+        <translation>audio %1</translation>
+    </message>
+    <message>
+        <source>audio %1 %2 kHz</source>
+        <translation>audio %1 %2 kHz</translation>
+    </message>
+    <message>
+        <source>ffprobe stopped unexpectedly</source>
+        <translation>ffprobe s&apos;est arrêté de façon inattendue</translation>
+    </message>
+    <message>
+        <source>ffprobe ended with exit code %1</source>
+        <translation>ffprobe s&apos;est terminé avec le code de sortie %1</translation>
+    </message>
+    <message>
+        <source>no audio or video stream</source>
+        <translation>aucun flux audio ou vidéo</translation>
+    </message>
+    <message>
+        <source>not a media file: %1</source>
+        <translation>pas un fichier multimédia : %1</translation>
+    </message>
+    <message>
+        <source>ffprobe took too long</source>
+        <translation>ffprobe a mis trop de temps</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>Progress</source>
@@ -449,10 +566,6 @@
         <translation>Le temps qu&apos;il faut encore environ pour tout le lot&#xa0;: chaque fichier pondéré par sa durée (par sa taille tant que FFmpeg ne l&apos;a pas lu), au rythme des fichiers convertis jusqu&apos;ici. Le temps de pause ne compte pas.</translation>
     </message>
     <message>
-        <source>Time of the batch</source>
-        <translation>Temps du lot</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Journal</translation>
     </message>
@@ -465,16 +578,12 @@
         <translation>Ignoré</translation>
     </message>
     <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Où en est le fichier en cours de conversion, depuis combien de temps il est traité et combien de temps il lui faut encore environ, au rythme suivi par FFmpeg jusqu&apos;ici.</translation>
-    </message>
-    <message>
         <source>Progress of the current file</source>
         <translation>Progression du fichier en cours</translation>
     </message>
     <message>
-        <source>Time of the current file</source>
-        <translation>Temps du fichier en cours</translation>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
+        <translation>Où en est le fichier en cours de conversion, combien de temps il a pris jusqu&apos;ici et combien de temps il lui faut encore à peu près : surtout d&apos;après l&apos;allure de la dernière demi-minute, mêlée à celle du fichier entier. Un fichier prend le temps qu&apos;il lui faut ; seul un FFmpeg qui n&apos;a pas avancé depuis une heure est arrêté.</translation>
     </message>
 </context>
 <context>

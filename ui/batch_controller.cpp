@@ -8,44 +8,12 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 // The longest the file's figures lag behind a change of the running file. The changes
 // of that time are shown together: a fast file repaints them at most four times a
 // second, and a batch of files that end at once hardly more often.
 constexpr int file_refresh_ms = 250;
-
-// How an entry stands after its job ended as `result`, `elapsed_ms` after it started.
-FileStatus status_of(const JobResult &result, qint64 elapsed_ms)
-{
-    FileStatus status;
-    status.cause = result.cause;
-    status.message = result.message;
-    switch (result.kind) {
-    case JobKind::converted:
-        status.kind = FileStatus::Kind::converted;
-        status.elapsed_ms = elapsed_ms;
-        break;
-    case JobKind::failed:
-        status.kind = FileStatus::Kind::failed;
-        break;
-    case JobKind::timed_out:
-        status.kind = FileStatus::Kind::timed_out;
-        break;
-    case JobKind::cancelled:
-        status.kind = FileStatus::Kind::cancelled;
-        break;
-    case JobKind::not_run:
-        status.kind = FileStatus::Kind::not_run;
-        break;
-    case JobKind::already_converted:
-        status.kind = FileStatus::Kind::already_converted;
-        break;
-    }
-    return status;
-}
 
 } // namespace
 
@@ -72,69 +40,45 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
 {
     if (running())
         return false;
-    entry_jobs = jobs;
-    entry_skip_existing = skip_existing;
-    statuses = QList<FileStatus>(jobs.size());
-    QList<int> rows;
-    rows.reserve(jobs.size());
-    for (int i = 0; i < jobs.size(); ++i)
-        rows.append(i);
-    start_batch(std::move(jobs), skip_existing, std::move(rows));
+    entries.begin(jobs, skip_existing);
+    start_batch(std::move(jobs), skip_existing);
     return true;
 }
 
 bool BatchController::can_retry() const
 {
-    return !running() && std::any_of(statuses.begin(), statuses.end(), [](const FileStatus &status) {
-        return status.worth_retrying();
-    });
+    return !running() && entries.can_retry();
 }
 
 bool BatchController::retry()
 {
     if (!can_retry())
         return false;
-    QList<EncodingJob> again;
-    QList<int> rows;
-    for (int i = 0; i < statuses.size(); ++i) {
-        if (statuses.at(i).worth_retrying()) {
-            again.append(entry_jobs.at(i));
-            rows.append(i);
-        }
-    }
-    start_batch(std::move(again), entry_skip_existing, std::move(rows));
+    start_batch(entries.begin_retry(), entries.skip_existing());
     return true;
-}
-
-QString BatchController::output_of(int entry) const
-{
-    return entry >= 0 && entry < entry_jobs.size() ? entry_jobs.at(entry).output_file : QString();
 }
 
 void BatchController::forget_statuses()
 {
-    if (running() || statuses.isEmpty())
-        return;
-    statuses.clear();
-    entry_jobs.clear();
-    job_entries.clear();
-    emit file_statuses_changed();
+    if (!running() && entries.forget_statuses())
+        emit file_statuses_changed();
+}
+
+void BatchController::forget_entries()
+{
+    if (!running() && entries.forget_all())
+        emit file_statuses_changed();
 }
 
 void BatchController::set_file_status(int current, const FileStatus &status)
 {
-    const int entry = job_entries.value(current - 1, -1);
-    if (entry < 0 || entry >= statuses.size())
-        return;
-    statuses[entry] = status;
-    emit file_status_changed(entry);
+    entries.set(current, status);
+    if (entries.entry_of(current) >= 0)
+        emit file_status_changed(entries.entry_of(current));
 }
 
-void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, QList<int> rows)
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
 {
-    job_entries = std::move(rows);
-    for (const int entry : std::as_const(job_entries))
-        statuses[entry] = FileStatus{FileStatus::Kind::waiting};
     emit file_statuses_changed();
     batch_jobs = std::move(jobs);
     const int total = int(batch_jobs.size());
@@ -337,7 +281,7 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     else
         file_state = success ? FileState::succeeded : FileState::stopped;
     show_file_soon();
-    set_file_status(completed, status_of(result, file_clock.elapsed_ms()));
+    set_file_status(completed, BatchEntries::status_of(result, file_clock.elapsed_ms()));
     emit file_finished(completed, result);
 }
 
@@ -358,11 +302,8 @@ void BatchController::on_encoding_finished()
     file_tick->stop();
     loop_ended = true;
     flush_log();
-    // The entries a cancel kept from starting.
-    for (const int entry : std::as_const(job_entries)) {
-        if (statuses.at(entry).kind == FileStatus::Kind::waiting)
-            statuses[entry].kind = FileStatus::Kind::not_started;
-    }
+    // The entries a cancel kept from starting; those a retry would run.
+    entries.end();
     emit file_statuses_changed();
     set_status(tr("Encoding complete!"));
     set_state(State::idle);

@@ -5,9 +5,9 @@
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
+#include "ui/batch_entries.h"
 #include "ui/batch_estimate.h"
 #include "ui/file_estimate.h"
-#include "ui/file_status.h"
 #include "ui/run_clock.h"
 
 #include <QList>
@@ -93,11 +93,14 @@ public:
     // Where each entry of the list the last batch was made from stands, one per job of
     // that batch, until forget_statuses(); empty before. The output file each entry's
     // job writes.
-    const QList<FileStatus> &file_statuses() const { return statuses; }
-    QString output_of(int entry) const;
-    // The entries are in no batch any more (the list or the settings have changed):
-    // their states go; nothing while a batch runs.
+    const QList<FileStatus> &file_statuses() const { return entries.statuses(); }
+    QString output_of(int entry) const { return entries.output_of(entry); }
+    // The settings have changed: the entries' states go (the retry stays); nothing while
+    // a batch runs.
     void forget_statuses();
+    // The list has changed: the entries' states and the retry go; nothing while a batch
+    // runs.
+    void forget_entries();
     // The inputs' durations known before they are converted (probed), by input path,
     // -1 where unknown: the batch's time left weighs each file by it from the start.
     void set_known_duration(std::function<qint64(const QString &input)> duration)
@@ -152,8 +155,8 @@ signals:
 private:
     enum class FileState { none, running, succeeded, stopped, skipped };
 
-    // Starts `jobs`, the jobs of entries `rows` of the list.
-    void start_batch(QList<EncodingJob> jobs, bool skip_existing, QList<int> rows);
+    // Starts `jobs`, whose entries `entries` has been told.
+    void start_batch(QList<EncodingJob> jobs, bool skip_existing);
     void set_file_status(int current, const FileStatus &status);
 
     void append_log(const QString &text);
@@ -183,12 +186,8 @@ private:
     std::function<bool()> is_watched;
     std::function<qint64(const QString &)> known_duration;
 
-    // The jobs of every entry of the list and where each stands; for each job of the
-    // running batch its entry.
-    QList<EncodingJob> entry_jobs;
-    QList<FileStatus> statuses;
-    QList<int> job_entries;
-    bool entry_skip_existing = false;
+    // Where each entry of the list stands.
+    BatchEntries entries;
 
     // The job whose job_finished arrived last, and how it ended.
     int finished_job = 0;

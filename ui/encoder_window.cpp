@@ -201,6 +201,7 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::file_finished, this, [this] { show_running_file(0, 0); });
     connect(controller, &BatchController::file_statuses_changed, this,
             [this] { retry_btn->setEnabled(controller->can_retry()); });
+    // A retry runs with the settings of its batch, whatever the window shows now.
     // A change of the settings ends what the entries' states meant.
     connect(settings_panel, &SettingsPanel::settings_changed, controller, &BatchController::forget_statuses);
     connect(skip_existing_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);

@@ -24,8 +24,8 @@ FileQueue::FileQueue(BatchController *controller, FileListPanel *panel, QObject 
     // A change of the list ends what its entries' states meant.
     QAbstractItemModel *model = list->model();
     for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(model, change, controller, &BatchController::forget_statuses);
-    connect(model, &QAbstractItemModel::modelReset, controller, &BatchController::forget_statuses);
+        connect(model, change, controller, &BatchController::forget_entries);
+    connect(model, &QAbstractItemModel::modelReset, controller, &BatchController::forget_entries);
     // Only the user's own moves of the scroll bar count (the wheel, the bar, the keys).
     connect(list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         if (this->controller->running())

@@ -211,39 +211,9 @@ void EncoderWindow::connect_controller()
     desktop->set_window([this] { return quintptr(winId()); });
 }
 
-void EncoderWindow::update_codec_options()
-{
-    settings_panel->update_codec_options();
-}
-
-void EncoderWindow::update_bit_depth_options()
-{
-    settings_panel->update_bit_depth_options();
-}
-
-void EncoderWindow::set_dimensions(int width, int height)
-{
-    settings_panel->set_dimensions(width, height);
-}
-
-void EncoderWindow::add_files()
-{
-    file_panel->add_files();
-}
-
 QString EncoderWindow::media_filter()
 {
     return FileListPanel::media_filter();
-}
-
-void EncoderWindow::remove_files()
-{
-    file_panel->remove_files();
-}
-
-void EncoderWindow::clear_files()
-{
-    file_panel->clear_files();
 }
 
 void EncoderWindow::select_output_dir()
@@ -252,11 +222,6 @@ void EncoderWindow::select_output_dir()
     if (dir.isEmpty())
         return;
     set_output_dir(dir);
-}
-
-void EncoderWindow::reset_output_dir()
-{
-    set_output_dir(std::nullopt);
 }
 
 void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
@@ -283,68 +248,12 @@ void EncoderWindow::start_encoding()
         controller->start(jobs_from_settings(), skip_existing_check->isChecked());
 }
 
-void EncoderWindow::retry_failed()
-{
-    controller->retry();
-}
-
-void EncoderWindow::cancel_encoding()
-{
-    controller->cancel();
-}
-
 void EncoderWindow::pause_or_resume()
 {
     if (controller->paused())
         resume_encoding();
     else
         pause_encoding();
-}
-
-void EncoderWindow::pause_encoding()
-{
-    controller->pause();
-}
-
-void EncoderWindow::resume_encoding()
-{
-    controller->resume();
-}
-
-void EncoderWindow::on_job_started(int current, int total, const QString &filename)
-{
-    controller->on_job_started(current, total, filename);
-}
-
-void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
-{
-    controller->on_job_progress(current, position_ms, duration_ms);
-}
-
-void EncoderWindow::on_job_finished(int completed, const JobResult &result)
-{
-    controller->on_job_finished(completed, result);
-}
-
-void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
-                                    int completed)
-{
-    controller->on_job_complete(output_file, success, message, completed);
-}
-
-void EncoderWindow::on_all_complete()
-{
-    controller->on_all_complete();
-}
-
-void EncoderWindow::on_encoding_finished()
-{
-    controller->on_encoding_finished();
-}
-
-void EncoderWindow::on_output_folder_failed(const QString &folder, const QString &reason)
-{
-    controller->on_output_folder_failed(folder, reason);
 }
 
 void EncoderWindow::show_started(int total)

@@ -6,7 +6,9 @@
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
 #include "ui/batch_controller.h"
+#include "ui/file_list_panel.h"
 #include "ui/plain_bar.h"
+#include "ui/settings_panel.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -29,9 +31,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
-class FileListPanel;
 class FileQueue;
-class SettingsPanel;
 
 // The application's only window: the file list, the settings panel, the output
 // directory and the controls and display of a batch, which its BatchController runs.
@@ -112,34 +112,46 @@ public:
     BatchDesktop *const desktop;
 
 public slots:
-    void update_codec_options();
-    void update_bit_depth_options();
-    void set_dimensions(int width, int height);
+    void update_codec_options() { settings_panel->update_codec_options(); }
+    void update_bit_depth_options() { settings_panel->update_bit_depth_options(); }
+    void set_dimensions(int width, int height) { settings_panel->set_dimensions(width, height); }
 
-    void add_files();
-    void remove_files();
-    void clear_files();
+    void add_files() { file_panel->add_files(); }
+    void remove_files() { file_panel->remove_files(); }
+    void clear_files() { file_panel->clear_files(); }
     void select_output_dir();
     // Back to "(Same as input)": each output beside its input.
-    void reset_output_dir();
+    void reset_output_dir() { set_output_dir(std::nullopt); }
 
     void start_encoding();
-    void retry_failed();
-    void cancel_encoding();
+    void retry_failed() { controller->retry(); }
+    void cancel_encoding() { controller->cancel(); }
     // Holds the running batch where it is; resume_encoding() goes on from there;
     // pause_btn does whichever applies.
-    void pause_encoding();
-    void resume_encoding();
+    void pause_encoding() { controller->pause(); }
+    void resume_encoding() { controller->resume(); }
     void pause_or_resume();
 
     // The worker's notifications, handed to the controller.
-    void on_job_started(int current, int total, const QString &filename);
-    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
-    void on_job_finished(int completed, const JobResult &result);
-    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
-    void on_all_complete();
-    void on_encoding_finished();
-    void on_output_folder_failed(const QString &folder, const QString &reason);
+    void on_job_started(int current, int total, const QString &filename)
+    {
+        controller->on_job_started(current, total, filename);
+    }
+    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+    {
+        controller->on_job_progress(current, position_ms, duration_ms);
+    }
+    void on_job_finished(int completed, const JobResult &result) { controller->on_job_finished(completed, result); }
+    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed)
+    {
+        controller->on_job_complete(output_file, success, message, completed);
+    }
+    void on_all_complete() { controller->on_all_complete(); }
+    void on_encoding_finished() { controller->on_encoding_finished(); }
+    void on_output_folder_failed(const QString &folder, const QString &reason)
+    {
+        controller->on_output_folder_failed(folder, reason);
+    }
 
     // Stops a running batch without asking and closes the window once it has ended; a
     // plain close when no batch runs. For "Stop and Close" and for the system's request

@@ -142,9 +142,13 @@ void FileListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const int gap = opt.fontMetrics.horizontalAdvance(QLatin1Char(' ')) * 3;
-    const int room = qMax(0, option.rect.width() / 2 - gap - margin);
-    const int wanted = opt.fontMetrics.horizontalAdvance(detail);
-    const int width = qMin(wanted, room);
+    // The path as wide as it needs and the words beside it the rest; where both do not
+    // fit, the words get two fifths of the row and the path is elided in the middle.
+    const int icon = opt.icon.isNull() ? 0 : opt.decorationSize.width() + 2 * margin;
+    const int path_needs = icon + opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin;
+    const int room = qMax(option.rect.width() * 2 / 5, option.rect.width() - path_needs) - gap - margin;
+    // A pixel or two more than measured: the text is laid out at fractional widths.
+    const int width = qMax(0, qMin(opt.fontMetrics.horizontalAdvance(detail) + 2, room));
     QStyleOptionViewItem left = option;
     left.rect.setRight(option.rect.right() - width - gap - margin);
     QStyledItemDelegate::paint(painter, left, index);

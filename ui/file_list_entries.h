@@ -70,7 +70,7 @@ QIcon icon_for(FileStatus::Kind kind, const QStyle *style);
 
 // Draws an entry as the list's own delegate does (icon, then the path, elided in the
 // middle when it does not fit), with its detail_role words right-aligned after it in a
-// quieter colour; the path keeps at least half the width.
+// quieter colour, which take what the path leaves and at least two fifths of the row.
 class FileListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -55,6 +55,7 @@ private slots:
     void each_state();
     void controls_held_during_the_batch();
     void retry_with_the_batch_settings();
+    void long_names_never_widen_the_window();
 
 private:
     QString in(const QString &name) const { return QDir::toNativeSeparators(dir->filePath(name)); }
@@ -234,6 +235,29 @@ void TestWindowQueue::retry_with_the_batch_settings()
     run_the_batch();
     window->file_list->addItem(in(QStringLiteral("h.wav")));
     QVERIFY(!window->retry_btn->isEnabled());
+}
+
+// A long folder or file name is elided in the middle, whole in its tooltip and for
+// screen readers, and the window asks for no more width than before.
+void TestWindowQueue::long_names_never_widen_the_window()
+{
+    const int before = window->minimumSizeHint().width();
+    const QString long_name = QStringLiteral("/media/") + QString(40, QLatin1Char('d')) + QStringLiteral("/")
+                              + QString(300, QLatin1Char('n')) + QStringLiteral(".wav");
+    window->output_dir_label->setText(long_name);
+    window->status_label->setText(QStringLiteral("Encoding file 1/1: ") + long_name);
+    window->file_panel->add_paths({long_name});
+    QTRY_COMPARE(window->file_list->count(), int(names.size()) + 1);
+    QCOMPARE(window->minimumSizeHint().width(), before);
+    window->resize(window->minimumSize());
+    QTRY_VERIFY(window->width() < 1200);
+    for (QLabel *label : {window->output_dir_label, window->status_label}) {
+        QVERIFY(label->width() < label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(label->text().endsWith(QLatin1String(".wav")));
+        QCOMPARE(shown_text(label), label->text());
+    }
+    QCOMPARE(window->file_list->item(window->file_list->count() - 1)->text(), QDir::toNativeSeparators(long_name));
+    QVERIFY(window->file_list->item(window->file_list->count() - 1)->toolTip().startsWith(QDir::toNativeSeparators(long_name)));
 }
 
 QTEST_MAIN(TestWindowQueue)

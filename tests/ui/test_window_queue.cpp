@@ -15,6 +15,7 @@
 
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,6 +57,8 @@ private slots:
     void controls_held_during_the_batch();
     void retry_with_the_batch_settings();
     void long_names_never_widen_the_window();
+    void running_entry_scrolled_into_view_data();
+    void running_entry_scrolled_into_view();
 
 private:
     QString in(const QString &name) const { return QDir::toNativeSeparators(dir->filePath(name)); }
@@ -258,6 +261,47 @@ void TestWindowQueue::long_names_never_widen_the_window()
     }
     QCOMPARE(window->file_list->item(window->file_list->count() - 1)->text(), QDir::toNativeSeparators(long_name));
     QVERIFY(window->file_list->item(window->file_list->count() - 1)->toolTip().startsWith(QDir::toNativeSeparators(long_name)));
+}
+
+void TestWindowQueue::running_entry_scrolled_into_view_data()
+{
+    QTest::addColumn<bool>("user_scrolls");
+    QTest::newRow("left to the window") << false;
+    QTest::newRow("scrolled by the user") << true;
+}
+
+// Sixty entries, the fiftieth hanging: it is scrolled into view when it starts, unless
+// the user has scrolled the list during the batch.
+void TestWindowQueue::running_entry_scrolled_into_view()
+{
+    QFETCH(bool, user_scrolls);
+    window->clear_files();
+    QStringList paths;
+    for (int i = 1; i <= 60; ++i)
+        paths << in(QStringLiteral("clip%1.wav").arg(i, 2, 10, QLatin1Char('0')));
+    window->file_list->addItems(paths);
+    // The first takes a moment, for the user to scroll meanwhile.
+    QVERIFY(stand_in::set_orders(dir->filePath(QStringLiteral("bin")),
+                                 QStringLiteral("[clip01.wav]\nsleep 1500\n[clip50.wav]\nhang 60\n")));
+    QListWidget *list = window->file_list;
+    window->resize(1100, 850);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->encode_btn->click();
+    // The first entry runs, in view at the top; the user may scroll away from it.
+    QTRY_COMPARE_WITH_TIMEOUT(window->controller->file_statuses().at(0).kind, Kind::converting, 30000);
+    if (user_scrolls)
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int scrolled_to = list->verticalScrollBar()->value();
+    QTRY_COMPARE_WITH_TIMEOUT(window->controller->file_statuses().at(49).kind, Kind::converting, 60000);
+    const QRect shown = list->viewport()->rect();
+    if (user_scrolls) {
+        QCOMPARE(list->verticalScrollBar()->value(), scrolled_to);
+        QVERIFY(!shown.intersects(list->visualItemRect(list->item(49))));
+    } else {
+        QTRY_VERIFY(shown.contains(list->visualItemRect(list->item(49))));
+    }
+    window->cancel_btn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 60000);
 }
 
 QTEST_MAIN(TestWindowQueue)

@@ -5,6 +5,7 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
+#include "ui/batch_boxes.h"
 #include "ui/file_list_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
@@ -25,22 +26,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
-// at once, outside the window's own painting; with updates held back it only marks the
-// bar for the next paint, where it joins whatever else has changed.
-void set_value_for_next_paint(QProgressBar *bar, int value)
-{
-    if (bar->value() == value)
-        return;
-    bar->setUpdatesEnabled(false);
-    bar->setValue(value);
-    bar->setUpdatesEnabled(true);
-}
-
-} // namespace
-
 EncoderWindow::EncoderWindow(QWidget *parent)
     : QMainWindow(parent), controller(new BatchController(this)), encoding_thread(controller->worker()),
       jobs(controller->jobs()), desktop(controller->desktop()),
@@ -52,17 +37,7 @@ EncoderWindow::EncoderWindow(QWidget *parent)
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.
     if (find_program(QStringLiteral("ffmpeg")).isEmpty())
-#if defined(Q_OS_WIN)
-        log_text->appendPlainText(
-            tr("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install "
-               "FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.")
-                .arg(program_folder()));
-#else
-        log_text->appendPlainText(
-            tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
-               "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
-               "then restart Tarnwhistle."));
-#endif
+        log_text->appendPlainText(missing_ffmpeg_notice());
 }
 
 // A batch still running here is ended by the controller's worker, which cancels and
@@ -374,16 +349,7 @@ void EncoderWindow::show_outcome()
         close();
         return;
     }
-    // The counts and the first failures with their reasons, so that someone who comes
-    // back to a finished batch learns from the box alone what worked and what did not.
-    QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
-                    this);
-    // Shown as plain text, so file names and FFmpeg's words are never taken for
-    // markup: the box decides by the first line, and the counts hold none.
-    const QString details = controller->outcome().details();
-    box.setInformativeText(details);
-    widen_for(box, details);
-    box.exec();
+    show_outcome_box(this, controller->outcome());
     controller->outcome_seen();
 }
 
@@ -409,17 +375,8 @@ void EncoderWindow::ask_before_closing()
         close_question->raise();
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Question, APP_NAME,
-                                tr("A batch is running. Stop it and close Tarnwhistle?"), QMessageBox::NoButton,
-                                this);
-    box->setObjectName(QStringLiteral("close_question"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *keep = box->addButton(tr("Keep Converting"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keep_converting_btn"));
-    QPushButton *stop = box->addButton(tr("Stop and Close"), QMessageBox::AcceptRole);
-    stop->setObjectName(QStringLiteral("stop_and_close_btn"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    QPushButton *stop = nullptr;
+    QMessageBox *box = make_close_question(this, stop);
     // Only the button itself stops the batch; any other end of the box keeps it going.
     connect(stop, &QPushButton::clicked, this, &EncoderWindow::stop_and_close);
     close_question = box;

@@ -7,6 +7,7 @@
 #include "stand_in_ffmpeg.h"
 
 #include "engine/format_rules.h"
+#include "tests/engine/job_builder.h"
 #include "ui/batch_controller.h"
 #include "ui/batch_estimate.h"
 
@@ -32,14 +33,7 @@ void advance(qint64 ms)
 
 EncodingJob mp3_settings()
 {
-    EncodingJob settings;
-    settings.format = QStringLiteral("mp3");
-    settings.audio_codec = QStringLiteral("mp3");
-    settings.audio_bitrate = QStringLiteral("192k");
-    settings.sample_rate = QStringLiteral("44100");
-    settings.bit_depth = QStringLiteral("16");
-    settings.audio_only = true;
-    return settings;
+    return Job(QStringLiteral("mp3")).audio(QStringLiteral("mp3")).audio_only();
 }
 
 } // namespace

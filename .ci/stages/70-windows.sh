@@ -285,9 +285,10 @@ for run in "en_US|Tarnwhistle Uninstall " "de_DE|Deinstallation von Tarnwhistle 
   window=$(/usr/bin/python3 packaging/x11-window.py wait --title "$title" --timeout 60) \
     || fail "the uninstaller showed no window \"$title\""
   /usr/bin/python3 packaging/x11-window.py close "$window" || fail "could not close the uninstaller"
-  /usr/lib/wine/wineserver -w
-  [ -f "$installed/tarnwhistle.exe" ] || fail "the uninstaller closed in $locale removed files"
 done
+/usr/lib/wine/wineserver -w
+diff <( (cd "$folder" && find . -type f; echo ./uninstall.exe; echo ./ffmpeg.exe) | sort) <(cd "$installed" && find . -type f | sort) \
+  || fail "the uninstallers closed on their first page changed the installed files, see above"
 step "passed: the uninstaller speaks English, German, French and Spanish as the locale says"
 
 step "uninstall silently"

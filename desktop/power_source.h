@@ -9,6 +9,11 @@
 // What powers the computer: mains or its battery, the battery's level and whether the
 // system counts that level as low.
 struct PowerState {
+    PowerState() = default;
+    PowerState(bool on_battery, bool low, int percentage) : on_battery(on_battery), low(low), percentage(percentage)
+    {
+    }
+
     // True while the computer runs on its battery; false on mains, without a battery
     // and while nothing is known.
     bool on_battery = false;

@@ -31,7 +31,7 @@ QString batch_log_folder(const QList<EncodingJob> &jobs)
 {
     if (jobs.isEmpty())
         return {};
-    return QDir::toNativeSeparators(QFileInfo(jobs.constFirst().output_file).absolutePath());
+    return QDir::toNativeSeparators(QFileInfo(jobs.constFirst().output_file).path());
 }
 
 BatchLogFile write_batch_log(const QString &folder, const QString &name, const QStringList &lines)

@@ -18,7 +18,7 @@
 QString batch_log_name(const QString &app_name, const QDateTime &when);
 
 // The folder of the first job's output: the output folder, or beside the first input
-// when outputs go beside their inputs. Empty for no jobs.
+// when outputs go beside their inputs; in native separators. Empty for no jobs.
 QString batch_log_folder(const QList<EncodingJob> &jobs);
 
 // Where the log was written, or why it was not.

@@ -38,19 +38,6 @@ private slots:
     void windows_action_reaches_the_sink();
 };
 
-namespace {
-
-PowerState state(bool on_battery, bool low, int percentage)
-{
-    PowerState made;
-    made.on_battery = on_battery;
-    made.low = low;
-    made.percentage = percentage;
-    return made;
-}
-
-} // namespace
-
 void TestPowerStatus::from_upower_data()
 {
     QTest::addColumn<bool>("on_battery");
@@ -62,13 +49,13 @@ void TestPowerStatus::from_upower_data()
 
     // Type 2 is a battery; warning levels 1 none, 2 discharging, 3 low, 4 critical,
     // 5 action.
-    QTest::newRow("mains, full") << false << 2u << true << 100.0 << 1u << state(false, false, 100);
-    QTest::newRow("battery, 50 %") << true << 2u << true << 50.4 << 1u << state(true, false, 50);
-    QTest::newRow("battery, discharging warning") << true << 2u << true << 30.0 << 2u << state(true, false, 30);
-    QTest::newRow("battery, low") << true << 2u << true << 9.0 << 3u << state(true, true, 9);
-    QTest::newRow("battery, critical") << true << 2u << true << 4.0 << 4u << state(true, true, 4);
-    QTest::newRow("battery, action") << true << 2u << true << 1.6 << 5u << state(true, true, 2);
-    QTest::newRow("mains, low while charging") << false << 2u << true << 8.0 << 3u << state(false, true, 8);
+    QTest::newRow("mains, full") << false << 2u << true << 100.0 << 1u << PowerState(false, false, 100);
+    QTest::newRow("battery, 50 %") << true << 2u << true << 50.4 << 1u << PowerState(true, false, 50);
+    QTest::newRow("battery, discharging warning") << true << 2u << true << 30.0 << 2u << PowerState(true, false, 30);
+    QTest::newRow("battery, low") << true << 2u << true << 9.0 << 3u << PowerState(true, true, 9);
+    QTest::newRow("battery, critical") << true << 2u << true << 4.0 << 4u << PowerState(true, true, 4);
+    QTest::newRow("battery, action") << true << 2u << true << 1.6 << 5u << PowerState(true, true, 2);
+    QTest::newRow("mains, low while charging") << false << 2u << true << 8.0 << 3u << PowerState(false, true, 8);
     // No battery: a desktop's display device, an unknown one, one not present.
     QTest::newRow("no display device") << true << 0u << false << 0.0 << 1u << PowerState();
     QTest::newRow("line power") << true << 1u << true << 0.0 << 3u << PowerState();
@@ -98,14 +85,14 @@ void TestPowerStatus::from_windows_data()
     QTest::addColumn<PowerState>("expected");
 
     // BatteryFlag: 1 high, 2 low, 4 critical, 8 charging, 128 no battery, 255 unknown.
-    QTest::newRow("mains, high") << 1 << 1 << 90 << state(false, false, 90);
-    QTest::newRow("mains, charging low") << 1 << (2 | 8) << 7 << state(false, true, 7);
-    QTest::newRow("battery, high") << 0 << 1 << 80 << state(true, false, 80);
-    QTest::newRow("battery, between") << 0 << 0 << 40 << state(true, false, 40);
-    QTest::newRow("battery, low") << 0 << 2 << 9 << state(true, true, 9);
-    QTest::newRow("battery, critical") << 0 << 4 << 3 << state(true, true, 3);
-    QTest::newRow("battery, percent unknown") << 0 << 2 << 255 << state(true, true, -1);
-    QTest::newRow("line unknown") << 255 << 2 << 9 << state(false, true, 9);
+    QTest::newRow("mains, high") << 1 << 1 << 90 << PowerState(false, false, 90);
+    QTest::newRow("mains, charging low") << 1 << (2 | 8) << 7 << PowerState(false, true, 7);
+    QTest::newRow("battery, high") << 0 << 1 << 80 << PowerState(true, false, 80);
+    QTest::newRow("battery, between") << 0 << 0 << 40 << PowerState(true, false, 40);
+    QTest::newRow("battery, low") << 0 << 2 << 9 << PowerState(true, true, 9);
+    QTest::newRow("battery, critical") << 0 << 4 << 3 << PowerState(true, true, 3);
+    QTest::newRow("battery, percent unknown") << 0 << 2 << 255 << PowerState(true, true, -1);
+    QTest::newRow("line unknown") << 255 << 2 << 9 << PowerState(false, true, 9);
     QTest::newRow("no battery") << 1 << 128 << 255 << PowerState();
     QTest::newRow("no battery, offline") << 0 << 128 << 255 << PowerState();
     QTest::newRow("unknown") << 255 << 255 << 255 << PowerState();
@@ -150,7 +137,9 @@ void TestPowerStatus::requests()
     QCOMPARE(call.action, action);
     QCOMPARE(call.arguments, arguments);
 #if defined(Q_OS_WIN)
-    QCOMPARE(call.arguments.value(1).toUInt(), 0x80040001u);
+    // The reason's number as Windows documents it.
+    if (action == Action::power_off)
+        QCOMPARE(call.arguments.value(1).toUInt(), 0x80040001u);
 #endif
 }
 

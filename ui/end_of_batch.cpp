@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
-EndOfBatch::EndOfBatch(QComboBox *combo, BatchDesktop *desktop, QWidget *window)
-    : QObject(window), combo(combo), desktop(desktop), window(window)
+EndOfBatch::EndOfBatch(QComboBox *combo, BatchDesktop *desktop, QObject *parent)
+    : QObject(parent), combo(combo), desktop(desktop)
 {
     fill();
     connect(desktop->power_actions(), &PowerActions::allowed_changed, this, &EndOfBatch::fill);
@@ -53,14 +53,14 @@ void EndOfBatch::batch_ended(const QList<EncodingJob> &jobs, const QStringList &
         note = WhenDone::log_file_text(file.path, file.error);
         emit log_line(note);
     }
-    box = new CountdownBox(chosen, countdown_seconds, note, window);
+    box = new CountdownBox(chosen, countdown_seconds, note, combo->window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QDialog::finished, this, [this, chosen, then](int result) {
         if (result == QDialog::Accepted) {
             act(chosen, then);
         } else {
             emit log_line(tr("%1 when done: cancelled.").arg(WhenDone::choice_text(chosen)));
-            then();
+            QTimer::singleShot(0, this, then);
         }
     });
     box->open();
@@ -80,9 +80,9 @@ void EndOfBatch::act(WhenDone::Choice chosen, const std::function<void()> &then)
         emit log_line(*action == PowerActions::Action::suspend ? tr("Suspending the computer.")
                                                                : tr("Powering off the computer."));
         desktop->end_action(*action);
-        then();
+        QTimer::singleShot(0, this, then);
         return;
     }
     // "Quit": the window closes as closing it does, once the box has gone.
-    QTimer::singleShot(0, window, &QWidget::close);
+    QTimer::singleShot(0, combo->window(), &QWidget::close);
 }

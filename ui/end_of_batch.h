@@ -14,7 +14,6 @@
 class BatchDesktop;
 class CountdownBox;
 class QComboBox;
-class QWidget;
 
 // What the window does once a batch has ended by itself, as the "When done:" box says:
 // nothing, or a countdown box over the window and then quit, suspend or power off. The
@@ -27,17 +26,18 @@ class EndOfBatch : public QObject
     Q_OBJECT
 
 public:
-    // Fills `combo` and keeps it to what `desktop`'s power actions allow; the countdown
-    // is modal over `window`, and "Quit" closes it as closing does.
-    EndOfBatch(QComboBox *combo, BatchDesktop *desktop, QWidget *window);
+    // Fills `combo` and keeps it to what `desktop`'s power actions allow. The countdown
+    // is modal over the combo's window, and "Quit" closes that window as closing does.
+    EndOfBatch(QComboBox *combo, BatchDesktop *desktop, QObject *parent);
 
     WhenDone::Choice choice() const;
 
     // The batch of `jobs` has ended by itself (not by a cancel, nor with the window
     // being closed), and its log reads `log_lines`. `then` runs once the countdown is
-    // over, unless the window is to close: at once for "Do nothing", after "Cancel", or
+    // over, unless the window is to close: at once for "Do nothing"; after "Cancel", or
     // once suspend or power off has been asked for (the computer may still be there
-    // afterwards: it wakes up, or powering off was refused).
+    // afterwards: it wakes up, or powering off was refused), from the event loop once
+    // the box has gone.
     void batch_ended(const QList<EncodingJob> &jobs, const QStringList &log_lines, std::function<void()> then);
 
     // The window is being closed: a countdown still shown ends, and nothing follows it.
@@ -59,6 +59,5 @@ private:
 
     QComboBox *const combo;
     BatchDesktop *const desktop;
-    QWidget *const window;
     QPointer<CountdownBox> box;
 };

@@ -260,7 +260,7 @@ void TestEndOfBatch::countdown_and_action()
     QCOMPARE(logind->calls_of(QStringLiteral("PowerOff")).size(), method == QLatin1String("PowerOff") ? 1 : 0);
     QCOMPARE(logind->calls_of(QStringLiteral("Suspend")).size(), method == QLatin1String("Suspend") ? 1 : 0);
     QCOMPARE(window->isVisible(), window_stays);
-    QCOMPARE(follow_ups, followed ? 1 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(follow_ups, followed ? 1 : 0, 60000);
     QCOMPARE(log_files().size(), log_file ? 1 : 0);
     if (!method.isEmpty())
         QCOMPARE(logind->calls_of(method).first().arguments, QVariantList{false});

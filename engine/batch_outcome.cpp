@@ -67,18 +67,26 @@ QString without_component(const QString &line)
 
 } // namespace
 
-void BatchOutcome::record(const EncodingJob &job, bool success, const QString &message, bool was_skipped)
+void BatchOutcome::record(const EncodingJob &job, const JobResult &result)
 {
-    if (was_skipped) {
+    switch (result.kind) {
+    case JobKind::not_run:
+    case JobKind::already_converted:
         ++skipped;
-    } else if (success) {
+        break;
+    case JobKind::converted:
         ++converted;
-    } else if (message == EncodingThread::cancelled_message()) {
+        break;
+    case JobKind::cancelled:
         ++cancelled;
-    } else {
+        break;
+    case JobKind::failed:
+    case JobKind::timed_out:
         ++failed;
         if (failures.size() < listed_failures)
-            failures.append({QFileInfo(job.output_file).fileName(), reason(job, message)});
+            failures.append({QFileInfo(job.output_file).fileName(),
+                             result.cause.isEmpty() ? reason(job, result.message) : result.cause});
+        break;
     }
 }
 

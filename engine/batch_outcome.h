@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/encoding_job.h"
+#include "engine/job_result.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -27,10 +28,10 @@ public:
     BatchOutcome() = default;
     explicit BatchOutcome(int total_jobs) : total(total_jobs) {}
 
-    // Counts one job_complete. `was_skipped` is whether the worker announced the job with
-    // job_skipped: it was not run, so it counts neither as converted nor as failed. A
-    // job that ended with the worker's cancelled_message() counts as cancelled.
-    void record(const EncodingJob &job, bool success, const QString &message, bool was_skipped);
+    // Counts one job's end by its kind. A job that was not run counts neither as
+    // converted nor as failed; a timed-out job is a failure; a failure is listed with
+    // its result's cause (or, where it has none, the reason() of its message).
+    void record(const EncodingJob &job, const JobResult &result);
 
     // Jobs the worker has not reported. Once the batch has ended these are the jobs a
     // cancel kept from starting.

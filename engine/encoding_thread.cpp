@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/encoding_thread.h"
 
+#include "engine/batch_outcome.h"
 #include "engine/output_files.h"
 #include "engine/program_lookup.h"
 #include "engine/progress_parser.h"
@@ -569,31 +570,43 @@ void EncodingThread::run()
             }
         }
 
-        QPair<bool, QString> result(skip_succeeds, skip);
-        if (skip.isEmpty()) {
+        JobResult result;
+        if (!skip.isEmpty()) {
+            result = {skip_succeeds ? JobKind::already_converted : JobKind::not_run, skip, QString()};
+        } else {
             const auto folder_failure =
                 folder_failures.isEmpty()
                     ? folder_failures.cend()
                     : folder_failures.constFind(file_key(QFileInfo(job.output_file).absolutePath()));
             if (folder_failure != folder_failures.cend())
-                result = {false, output_folder_message(*folder_failure)};
+                result = {JobKind::failed, output_folder_message(*folder_failure), QString()};
             else
-                result = encode_file(job);
+                result = encode_job(job);
         }
+        if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
+            && result.kind != JobKind::already_converted && result.cause.isEmpty())
+            result.cause = BatchOutcome::reason(job, result.message);
         const int completed = ++completed_jobs;
-        if (!skip.isEmpty())
+        if (result.skipped())
             emit job_skipped(completed);
-        emit job_complete(job.output_file, result.first, result.second, completed);
+        emit job_finished(completed, result);
+        emit job_complete(job.output_file, result.success(), result.message, completed);
     }
     emit all_complete();
 }
 
 QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 {
+    const JobResult result = encode_job(job);
+    return {result.success(), result.message};
+}
+
+JobResult EncodingThread::encode_job(const EncodingJob &job)
+{
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
     const QString unfinished = unfinished_path(job.output_file);
-    QPair<bool, QString> result;
+    JobResult result;
     try {
         QStringList args = build_command(job);
         args.last() = unfinished;
@@ -601,27 +614,28 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
         // Decided by the result itself, never by the cancel flag read again: a cancel
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"
         // or came too late to, and the result takes the output's name or not with that.
-        if (result.first) {
+        if (result.kind == JobKind::converted) {
             const QString reason = replace_file(unfinished, job.output_file);
             if (!reason.isEmpty())
-                result = {false, tr("Could not save the converted file under its name: %1").arg(reason)};
+                result = {JobKind::failed, tr("Could not save the converted file under its name: %1").arg(reason),
+                          QString()};
         }
     } catch (const std::exception &e) {
         // The child's record has been cleared by the unwinding of run_child.
-        result = {false, QString::fromLocal8Bit(e.what())};
+        result = {JobKind::failed, QString::fromLocal8Bit(e.what()), QString()};
     } catch (...) {
-        result = {false, unknown_error_message()};
+        result = {JobKind::failed, unknown_error_message(), QString()};
     }
-    if (!result.first)
+    if (result.kind != JobKind::converted)
         remove_unfinished(job, unfinished);
     return result;
 }
 
-QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
+JobResult EncodingThread::run_child(const QStringList &args)
 {
     const QString program = find_program(args.first());
     if (program.isEmpty())
-        return {false, not_found_message()};
+        return {JobKind::failed, not_found_message(), QString()};
 
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
@@ -691,8 +705,8 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
         if (process->error() == QProcess::FailedToStart && find_program(args.first()).isEmpty())
-            return {false, not_found_message()};
-        return {false, process->errorString()};
+            return {JobKind::failed, not_found_message(), QString()};
+        return {JobKind::failed, process->errorString(), QString()};
     }
     tie_to_application(*process);
 
@@ -714,14 +728,14 @@ QPair<bool, QString> EncodingThread::run_child(const QStringList &args)
     read_error_output();
 
     if (is_cancelled)
-        return {false, cancelled_message()};
+        return {JobKind::cancelled, cancelled_message(), QString()};
     // The last position reached, if it is still waiting, before the job's end.
     throttle.flush();
     if (timed_out)
-        return {false, tr("Encoding timed out (over 1 hour)")};
+        return {JobKind::timed_out, tr("Encoding timed out (over 1 hour)"), QString()};
     if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
-        return {true, tr("Success")};
+        return {JobKind::converted, tr("Success"), QString()};
 
     const QString text = tail.text();
-    return {false, ffmpeg_error_prefix() + (text.isEmpty() ? unknown_error_message() : text)};
+    return {JobKind::failed, ffmpeg_error_prefix() + (text.isEmpty() ? unknown_error_message() : text), QString()};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/encoding_job.h"
+#include "engine/job_result.h"
 
 #include <QHash>
 #include <QList>
@@ -80,6 +81,9 @@ public:
 signals:
     void job_started(int current, int total, const QString &filename);
     void job_complete(const QString &output_file, bool success, const QString &message, int completed);
+    // Just before each job_complete, with the same message: how the job ended, typed.
+    // completed is the job's 1-based position, as job_complete's.
+    void job_finished(int completed, const JobResult &result);
     void all_complete();
     // Just before job_complete of a job that was not run: because it would have
     // overwritten a file of its batch (an input, an earlier job's output, or through its
@@ -100,7 +104,9 @@ protected:
     void run() override;
 
 private:
-    QPair<bool, QString> run_child(const QStringList &args);
+    // encode_file() with the end typed; the cause is left for run() to fill.
+    JobResult encode_job(const EncodingJob &job);
+    JobResult run_child(const QStringList &args);
     // Makes the missing output folders of the batch; the reasons of those that could
     // not be made, by the folder's key.
     QHash<QString, QString> prepare_output_folders();

@@ -14,6 +14,9 @@
 //   "skipped 2"
 //   "complete b_out.mp3 false 2 Cancelled by user"
 //   "all_complete"
+// Each job_complete must follow a job_finished of the same job, message and success;
+// where it does not, its line reads "untyped complete ..." instead. The kinds of the
+// job_finished reports are kept in `kinds`, their causes in `causes`.
 //   "finished"
 // With progress, job_progress too, as "progress 2 1500/3000" (position/duration in
 // ms), and each report's figures in `progress` as well.
@@ -45,9 +48,19 @@ public:
                          });
         QObject::connect(&thread, &EncodingThread::job_skipped, &context,
                          [this](int current) { events << QStringLiteral("skipped %1").arg(current); });
+        QObject::connect(&thread, &EncodingThread::job_finished, &context,
+                         [this](int completed, const JobResult &result) {
+                             finished_job = completed;
+                             last = result;
+                             kinds << result.kind;
+                             causes << result.cause;
+                         });
         QObject::connect(&thread, &EncodingThread::job_complete, &context,
                          [this](const QString &output, bool success, const QString &message, int completed) {
-                             events << QStringLiteral("complete %1 %2 %3 %4")
+                             const bool typed =
+                                 finished_job == completed && last.message == message && last.success() == success;
+                             finished_job = 0;
+                             events << QString::fromLatin1(typed ? "complete %1 %2 %3 %4" : "untyped complete %1 %2 %3 %4")
                                            .arg(QFileInfo(output).fileName(),
                                                 success ? QStringLiteral("true") : QStringLiteral("false"))
                                            .arg(completed)
@@ -64,5 +77,11 @@ public:
     QObject context;
     QStringList events;
     QList<Report> progress;
+    QList<JobKind> kinds;
+    QStringList causes;
     bool done = false;
+
+private:
+    int finished_job = 0;
+    JobResult last;
 };

@@ -22,15 +22,15 @@ BatchOutcome outcome_of(int total, int converted, int failed, int skipped,
 {
     BatchOutcome outcome(total);
     for (int i = 0; i < cancelled; ++i)
-        outcome.record(Job(QStringLiteral("mp3"), input, QStringLiteral("/out/c%1_encoded.mp3").arg(i + 1)), false,
-                       QStringLiteral("Cancelled by user"), false);
+        outcome.record(Job(QStringLiteral("mp3"), input, QStringLiteral("/out/c%1_encoded.mp3").arg(i + 1)),
+                       {JobKind::cancelled, QStringLiteral("Cancelled by user"), QString()});
     for (int i = 0; i < converted; ++i)
-        outcome.record(take_one(), true, QStringLiteral("Success"), false);
+        outcome.record(take_one(), {JobKind::converted, QStringLiteral("Success"), QString()});
     for (int i = 0; i < failed; ++i)
-        outcome.record(Job(QStringLiteral("mp3"), input, QStringLiteral("/out/f%1_encoded.mp3").arg(i + 1)), false,
-                       message, false);
+        outcome.record(Job(QStringLiteral("mp3"), input, QStringLiteral("/out/f%1_encoded.mp3").arg(i + 1)),
+                       {JobKind::failed, message, QString()});
     for (int i = 0; i < skipped; ++i)
-        outcome.record(take_one(), false, QStringLiteral("Skipped: whatever the worker said"), true);
+        outcome.record(take_one(), {JobKind::not_run, QStringLiteral("Skipped: whatever the worker said"), QString()});
     return outcome;
 }
 

@@ -539,6 +539,9 @@ void TestEncodingThread::cancel_during_job_two_of_five()
                               }));
     QCOMPARE(completed.count(), 2);
     QCOMPARE(completed.at(1), QVariantList({jobs.at(1).output_file, false, "Cancelled by user", 2}));
+    QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::cancelled}));
+    // Neither a success nor a cancel names a cause.
+    QCOMPARE(recorder.causes, (QStringList{QString(), QString()}));
     if (!from_job_started)
         QVERIFY(ran("b.wav"));
     if (ran("b.wav"))
@@ -847,6 +850,7 @@ void TestEncodingThread::skip_existing_outputs()
                                              .arg(name)
                                              .arg(i + 1)
                                              .arg(EncodingThread::already_converted_message())));
+        QCOMPARE(recorder.kinds.at(i), JobKind::already_converted);
         QCOMPARE(read_file(batch.at(i).output_file), QByteArray("an earlier result"));
     }
     if (run.contains("b.wav") && !existing.contains("b folder"))
@@ -1143,6 +1147,7 @@ void TestEncodingThread::stall_guard()
     QVERIFY(worker.wait(5000));
     QCOMPARE(recorder.events.at(1), QStringLiteral("complete clip_encoded.mp3 %1 1 %2")
                                         .arg(message == "Success" ? "true" : "false", message));
+    QCOMPARE(recorder.kinds, QList<JobKind>{message == "Success" ? JobKind::converted : JobKind::timed_out});
     QVERIFY(process_gone(pid_of("clip.wav")));
 }
 
@@ -1368,6 +1373,7 @@ void TestEncodingThread::two_jobs_with_one_output()
                  "all_complete",
                  "finished",
              }));
+    QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted, JobKind::not_run}));
     QCOMPARE(EncodingThread::same_output_message(inputs.at(0)),
              "Skipped: another file of this batch writes the same output (" + inputs.at(0) + ")");
     // The first job's result is what FFmpeg wrote for it, and FFmpeg never saw the third.

@@ -175,9 +175,10 @@ void TestWindowLanguage::texts_data()
     BatchOutcome outcome(4);
     EncodingJob job;
     job.output_file = QStringLiteral("/out/b_encoded.mp3");
-    outcome.record(job, true, QString(), false);
-    outcome.record(job, true, QString(), false);
-    outcome.record(job, false, EncodingThread::ffmpeg_error_prefix() + QStringLiteral("Invalid argument"), false);
+    outcome.record(job, {JobKind::converted, QString(), QString()});
+    outcome.record(job, {JobKind::converted, QString(), QString()});
+    outcome.record(job, {JobKind::failed, EncodingThread::ffmpeg_error_prefix() + QStringLiteral("Invalid argument"),
+                         QString()});
     QTest::newRow("summary line") << outcome.summary_line() << "Done: 2 converted, 1 failed, 1 not started (cancelled)."
                                   << Texts{{"de", "Fertig: 2 konvertiert, 1 fehlgeschlagen, 1 nicht begonnen (abgebrochen)."},
                                            {"fr", "Terminé\u00a0: 2 convertis, 1 en échec, 1 non commencé (annulé)."},
@@ -206,7 +207,7 @@ void TestWindowLanguage::texts_data()
                                       << Texts{{"de", "Vom Benutzer abgebrochen"},
                                                {"fr", "Annulé par l'utilisateur"},
                                                {"es", "Cancelado por el usuario"}};
-    QTest::newRow("opening line") << EncoderWindow::tr("Starting batch encode of %n file(s)...", nullptr, 1)
+    QTest::newRow("opening line") << BatchController::tr("Starting batch encode of %n file(s)...", nullptr, 1)
                                   << "Starting batch encode of 1 file(s)..."
                                   << Texts{{"de", "Stapel mit 1 Datei wird gestartet …"},
                                            {"fr", "Début de la conversion d'un lot de 1 fichier…"},

@@ -182,6 +182,6 @@ QString PowerActions::call_system(const Call &call)
     return result == ERROR_SUCCESS ? QString() : qt_error_string(int(result));
 #else
     Q_UNUSED(call);
-    return tr("This system cannot be told to do this.");
+    return tr("This system offers no way to do this.");
 #endif
 }

@@ -5,7 +5,9 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
+#include "ui/end_of_batch.h"
 #include "ui/file_list_panel.h"
+#include "ui/power_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 #include "ui/widget_helpers.h"
@@ -175,7 +177,12 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    return row({encode_btn, pause_btn, cancel_btn});
+    // A batch through the night, beside the buttons that run it.
+    auto *power = new PowerPanel(desktop, parent);
+    battery_pause_check = power->battery_pause_check;
+    when_done_combo = power->when_done_combo;
+    end_of_batch = power->end_of_batch;
+    return row({encode_btn, pause_btn, cancel_btn, power});
 }
 
 void EncoderWindow::connect_controller()
@@ -187,6 +194,8 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::batch_progress, this, &EncoderWindow::show_batch_progress);
     connect(controller, &BatchController::file_view_changed, this, &EncoderWindow::show_file_view);
     connect(controller, &BatchController::batch_ended, this, &EncoderWindow::show_outcome);
+    connect(battery_pause_check, &QCheckBox::toggled, controller, &BatchController::set_battery_pause);
+    connect(end_of_batch, &EndOfBatch::log_line, log_text, &QPlainTextEdit::appendPlainText);
     controller->set_watched([this] { return isActiveWindow(); });
     // Asked for only when the taskbar button is first updated, once the window is up.
     desktop->set_window([this] { return quintptr(winId()); });
@@ -286,42 +295,6 @@ void EncoderWindow::resume_encoding()
     controller->resume();
 }
 
-void EncoderWindow::on_job_started(int current, int total, const QString &filename)
-{
-    controller->on_job_started(current, total, filename);
-}
-
-void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
-{
-    controller->on_job_progress(current, position_ms, duration_ms);
-}
-
-void EncoderWindow::on_job_finished(int completed, const JobResult &result)
-{
-    controller->on_job_finished(completed, result);
-}
-
-void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
-                                    int completed)
-{
-    controller->on_job_complete(output_file, success, message, completed);
-}
-
-void EncoderWindow::on_all_complete()
-{
-    controller->on_all_complete();
-}
-
-void EncoderWindow::on_encoding_finished()
-{
-    controller->on_encoding_finished();
-}
-
-void EncoderWindow::on_output_folder_failed(const QString &folder, const QString &reason)
-{
-    controller->on_output_folder_failed(folder, reason);
-}
-
 void EncoderWindow::show_started(int total)
 {
     progress_bar->setMaximum(total);
@@ -374,6 +347,17 @@ void EncoderWindow::show_outcome()
         close();
         return;
     }
+    // What was chosen for a batch that ended by itself comes first, since nobody may be
+    // there to close a box at night; the "Complete" box waits behind its countdown.
+    if (controller->ended_by_itself())
+        end_of_batch->batch_ended(jobs, log_text->toPlainText().split(QLatin1Char('\n')),
+                                  [this] { show_complete_box(); });
+    else
+        show_complete_box();
+}
+
+void EncoderWindow::show_complete_box()
+{
     // The counts and the first failures with their reasons, so that someone who comes
     // back to a finished batch learns from the box alone what worked and what did not.
     QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
@@ -390,6 +374,8 @@ void EncoderWindow::show_outcome()
 void EncoderWindow::closeEvent(QCloseEvent *event)
 {
     if (!controller->running()) {
+        // A countdown still shown ends with the window, and nothing follows it.
+        end_of_batch->cancel();
         QMainWindow::closeEvent(event);
         return;
     }

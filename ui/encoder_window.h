@@ -29,6 +29,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
+class EndOfBatch;
 class FileListPanel;
 class SettingsPanel;
 
@@ -86,6 +87,10 @@ public:
     QPushButton *encode_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
+    // "Pause when the battery is low" and "When done:", with what follows a batch's end.
+    QCheckBox *battery_pause_check = nullptr;
+    QComboBox *when_done_combo = nullptr;
+    EndOfBatch *end_of_batch = nullptr;
     PlainBar *progress_bar = nullptr;
     // Beside the batch's bar: about how long the batch still needs, and at its end how
     // long it took.
@@ -125,13 +130,25 @@ public slots:
     void pause_or_resume();
 
     // The worker's notifications, handed to the controller.
-    void on_job_started(int current, int total, const QString &filename);
-    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
-    void on_job_finished(int completed, const JobResult &result);
-    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
-    void on_all_complete();
-    void on_encoding_finished();
-    void on_output_folder_failed(const QString &folder, const QString &reason);
+    void on_job_started(int current, int total, const QString &filename)
+    {
+        controller->on_job_started(current, total, filename);
+    }
+    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+    {
+        controller->on_job_progress(current, position_ms, duration_ms);
+    }
+    void on_job_finished(int completed, const JobResult &result) { controller->on_job_finished(completed, result); }
+    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed)
+    {
+        controller->on_job_complete(output_file, success, message, completed);
+    }
+    void on_all_complete() { controller->on_all_complete(); }
+    void on_encoding_finished() { controller->on_encoding_finished(); }
+    void on_output_folder_failed(const QString &folder, const QString &reason)
+    {
+        controller->on_output_folder_failed(folder, reason);
+    }
 
     // Stops a running batch without asking and closes the window once it has ended; a
     // plain close when no batch runs. For "Stop and Close" and for the system's request
@@ -156,7 +173,9 @@ private:
     void show_log(const QStringList &lines);
     void show_batch_progress(int completed, int total);
     void show_file_view();
+    // The batch's end: what was chosen for it, then the "Complete" box.
     void show_outcome();
+    void show_complete_box();
 
     void ask_before_closing();
     void set_output_dir(const std::optional<QString> &dir);

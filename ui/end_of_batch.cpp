@@ -2,6 +2,7 @@
 #include "ui/end_of_batch.h"
 
 #include "desktop/batch_desktop.h"
+#include "engine/app_identity.h"
 #include "engine/batch_log.h"
 #include "ui/countdown_box.h"
 
@@ -46,10 +47,8 @@ void EndOfBatch::batch_ended(const QList<EncodingJob> &jobs, const QStringList &
     }
     QString note;
     if (WhenDone::keeps_log_file(chosen)) {
-        // Named after the program, as its texts are, whatever the process is called.
         const BatchLogFile file = write_batch_log(
-            batch_log_folder(jobs), batch_log_name(QStringLiteral("Tarnwhistle"), QDateTime::currentDateTime()),
-            log_lines);
+            batch_log_folder(jobs), batch_log_name(APP_NAME, QDateTime::currentDateTime()), log_lines);
         note = WhenDone::log_file_text(file.path, file.error);
         emit log_line(note);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/encoding_job.h"
+#include "ui/countdown_box.h"
 #include "ui/when_done.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 #include <functional>
 
 class BatchDesktop;
-class CountdownBox;
 class QComboBox;
 
 // What the window does once a batch has ended by itself, as the "When done:" box says:

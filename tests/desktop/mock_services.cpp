@@ -16,6 +16,10 @@ namespace {
 // Debian's Python, which has python3-dbusmock (a Python first on PATH may not).
 const QString python = QStringLiteral("/usr/bin/python3");
 const QString mock_interface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString upower_path = QStringLiteral("/org/freedesktop/UPower");
+const QString display_device = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
+const QString login_path = QStringLiteral("/org/freedesktop/login1");
+const QString login_interface = QStringLiteral("org.freedesktop.login1.Manager");
 // A Python interpreter starting on a loaded machine.
 constexpr int start_timeout_ms = 60000;
 
@@ -124,3 +128,58 @@ QList<MockService::Call> MockService::calls_of(const QString &method)
     }
     return list;
 }
+
+MockUPower::MockUPower(bool on_battery)
+    : MockService(QStringLiteral("upower"), QStringLiteral("org.freedesktop.UPower"), upower_path,
+                  {{QStringLiteral("OnBattery"), on_battery}})
+{
+}
+
+bool MockUPower::set_battery(double percentage, bool discharging, uint level)
+{
+    // Type 2: a battery; state 2 discharging, 1 charging.
+    const uint battery = 2;
+    const uint state = discharging ? 2 : 1;
+    return call(upower_path, mock_interface, QStringLiteral("SetupDisplayDevice"),
+                {battery, state, percentage, percentage, 100.0, 10.0, qint64(3600), qint64(0), true,
+                 QStringLiteral("battery"), level})
+               .type()
+           == QDBusMessage::ReplyMessage;
+}
+
+bool MockUPower::set_on_battery(bool on_battery)
+{
+    return set_property(upower_path, QStringLiteral("org.freedesktop.UPower"), QStringLiteral("OnBattery"), on_battery);
+}
+
+bool MockUPower::set_device(const QString &name, const QVariant &value)
+{
+    return set_property(display_device, QStringLiteral("org.freedesktop.UPower.Device"), name, value);
+}
+
+MockLoginManager::MockLoginManager(const QVariantMap &parameters)
+    : MockService(QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"), login_path, parameters)
+{
+}
+
+int MockLoginManager::inhibitors()
+{
+    const QDBusMessage reply = call(login_path, login_interface, QStringLiteral("ListInhibitors"));
+    if (reply.arguments().isEmpty())
+        return -1;
+    // a(ssssuu): what, who, why, mode, user, process.
+    const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
+    int count = 0;
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString what, who, why, mode;
+        uint user = 0, process = 0;
+        list.beginStructure();
+        list >> what >> who >> why >> mode >> user >> process;
+        list.endStructure();
+        ++count;
+    }
+    list.endArray();
+    return count;
+}
+

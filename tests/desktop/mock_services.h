@@ -54,3 +54,29 @@ private:
     QProcess process;
     bool serving = false;
 };
+
+// UPower (the "upower" template), its display device set up as the tests need it.
+class MockUPower : public MockService
+{
+public:
+    explicit MockUPower(bool on_battery);
+
+    // The display device as a battery at `percentage`, discharging or charging, at the
+    // warning level `level` (1 none, 3 low, 4 critical).
+    bool set_battery(double percentage, bool discharging, uint level);
+    // The daemon's OnBattery.
+    bool set_on_battery(bool on_battery);
+    // One property of the display device.
+    bool set_device(const QString &name, const QVariant &value);
+};
+
+// The login manager (the "logind" template): `parameters` such as CanSuspend "no".
+class MockLoginManager : public MockService
+{
+public:
+    explicit MockLoginManager(const QVariantMap &parameters = {});
+
+    // How many sleep locks it holds.
+    int inhibitors();
+};
+

@@ -34,9 +34,6 @@ Q_DECLARE_METATYPE(Choice)
 
 namespace {
 
-const QString login_service = QStringLiteral("org.freedesktop.login1");
-const QString login_path = QStringLiteral("/org/freedesktop/login1");
-
 const QStringList batch_log{QStringLiteral("Starting batch encode of 1 file(s)..."),
                             QStringLiteral("\u2713 a_encoded.mp3: Success"), QStringLiteral("Done: 1 converted.")};
 
@@ -85,7 +82,7 @@ private:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<MockService> logind;
+    std::unique_ptr<MockLoginManager> logind;
     std::unique_ptr<QMainWindow> window;
     QComboBox *combo = nullptr;
     BatchDesktop *desktop = nullptr;
@@ -108,7 +105,7 @@ void TestEndOfBatch::cleanup()
 
 bool TestEndOfBatch::set_up(const QVariantMap &parameters)
 {
-    logind = std::make_unique<MockService>(QStringLiteral("logind"), login_service, login_path, parameters);
+    logind = std::make_unique<MockLoginManager>(parameters);
     if (!logind->ready()) {
         qWarning() << logind->error;
         return false;
@@ -234,7 +231,6 @@ void TestEndOfBatch::countdown_and_action()
         QVERIFY(!box->log_label->isVisible());
     }
 
-    QPointer<QMainWindow> shown = window.get();
     switch (answer) {
     case Answer::countdown:
         break;

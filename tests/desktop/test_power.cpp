@@ -27,65 +27,11 @@ Q_DECLARE_METATYPE(Action)
 
 namespace {
 
-const QString upower_service = QStringLiteral("org.freedesktop.UPower");
-const QString upower_path = QStringLiteral("/org/freedesktop/UPower");
-const QString display_device = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
-const QString login_service = QStringLiteral("org.freedesktop.login1");
-const QString login_path = QStringLiteral("/org/freedesktop/login1");
-const QString mock_interface = QStringLiteral("org.freedesktop.DBus.Mock");
-
-// UPower's display device: type 2 a battery, state 1 charging and 2 discharging,
-// warning level 1 none and 3 low.
-constexpr uint battery = 2;
-constexpr uint charging = 1;
-constexpr uint discharging = 2;
+// Warning levels of UPower's display device: 1 none, 3 low.
 constexpr uint level_none = 1;
 constexpr uint level_low = 3;
-
-std::unique_ptr<MockService> start_upower(bool on_battery)
-{
-    return std::make_unique<MockService>(QStringLiteral("upower"), upower_service, upower_path,
-                                         QVariantMap{{QStringLiteral("OnBattery"), on_battery}});
-}
-
-// Sets up the display device as a battery of `percentage` at `level`.
-bool set_battery(MockService &upower, double percentage, uint state, uint level)
-{
-    return upower
-               .call(upower_path, mock_interface, QStringLiteral("SetupDisplayDevice"),
-                     {battery, state, percentage, percentage, 100.0, 10.0, qint64(3600), qint64(0), true,
-                      QStringLiteral("battery"), level})
-               .type()
-           == QDBusMessage::ReplyMessage;
-}
-
-bool set_on_battery(MockService &upower, bool on_battery)
-{
-    return upower.set_property(upower_path, QStringLiteral("org.freedesktop.UPower"), QStringLiteral("OnBattery"),
-                               on_battery);
-}
-
-// How many locks the mocked login manager holds.
-int inhibitors(MockService &logind)
-{
-    const QDBusMessage reply =
-        logind.call(login_path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
-    if (reply.arguments().isEmpty())
-        return -1;
-    const QDBusArgument list = reply.arguments().constFirst().value<QDBusArgument>();
-    int count = 0;
-    list.beginArray();
-    while (!list.atEnd()) {
-        QString what, who, why, mode;
-        uint user = 0, process = 0;
-        list.beginStructure();
-        list >> what >> who >> why >> mode >> user >> process;
-        list.endStructure();
-        ++count;
-    }
-    list.endArray();
-    return count;
-}
+constexpr bool discharging = true;
+constexpr bool charging = false;
 
 bool becomes(PowerSource &source, bool on_battery, bool low, int percentage)
 {
@@ -118,26 +64,26 @@ private slots:
 
 void TestPower::battery_falls_to_low_and_mains_comes_back()
 {
-    auto upower = start_upower(false);
+    auto upower = std::make_unique<MockUPower>(false);
     QVERIFY2(upower->ready(), qPrintable(upower->error));
-    QVERIFY(set_battery(*upower, 80, charging, level_none));
+    QVERIFY(upower->set_battery(80, charging, level_none));
 
     PowerSource source;
     QSignalSpy changed(&source, &PowerSource::changed);
     source.start();
     QVERIFY(becomes(source, false, false, 80));
 
-    QVERIFY(set_on_battery(*upower, true));
-    QVERIFY(set_battery(*upower, 30, discharging, level_none));
+    QVERIFY(upower->set_on_battery(true));
+    QVERIFY(upower->set_battery(30, discharging, level_none));
     QVERIFY(becomes(source, true, false, 30));
     QVERIFY(!source.state().battery_low());
 
-    QVERIFY(set_battery(*upower, 9, discharging, level_low));
+    QVERIFY(upower->set_battery(9, discharging, level_low));
     QVERIFY(becomes(source, true, true, 9));
     QVERIFY(source.state().battery_low());
 
-    QVERIFY(set_on_battery(*upower, false));
-    QVERIFY(set_battery(*upower, 9, charging, level_low));
+    QVERIFY(upower->set_on_battery(false));
+    QVERIFY(upower->set_battery(9, charging, level_low));
     QVERIFY(becomes(source, false, true, 9));
     QVERIFY(!source.state().battery_low());
 
@@ -151,26 +97,22 @@ void TestPower::battery_falls_to_low_and_mains_comes_back()
 // the warning level say.
 void TestPower::no_battery_stays_on_mains()
 {
-    auto upower = start_upower(true);
+    auto upower = std::make_unique<MockUPower>(true);
     QVERIFY2(upower->ready(), qPrintable(upower->error));
     PowerSource source;
     QSignalSpy changed(&source, &PowerSource::changed);
     QSignalSpy read(&source, &PowerSource::state_read);
     source.start();
     QVERIFY(read.wait(60000));
-    QVERIFY(upower->set_property(display_device, QStringLiteral("org.freedesktop.UPower.Device"),
-                                 QStringLiteral("WarningLevel"), level_low));
-    QVERIFY(upower->set_property(display_device, QStringLiteral("org.freedesktop.UPower.Device"),
-                                 QStringLiteral("Percentage"), 7.0));
+    QVERIFY(upower->set_device(QStringLiteral("WarningLevel"), level_low));
+    QVERIFY(upower->set_device(QStringLiteral("Percentage"), 7.0));
     const int reads = int(read.size());
     QTRY_VERIFY_WITH_TIMEOUT(read.size() > reads, 60000);
     QCOMPARE(source.state(), PowerState());
     QCOMPARE(changed.count(), 0);
     // The same figures from a battery do count: the source was listening.
-    QVERIFY(upower->set_property(display_device, QStringLiteral("org.freedesktop.UPower.Device"),
-                                 QStringLiteral("IsPresent"), true));
-    QVERIFY(upower->set_property(display_device, QStringLiteral("org.freedesktop.UPower.Device"),
-                                 QStringLiteral("Type"), battery));
+    QVERIFY(upower->set_device(QStringLiteral("IsPresent"), true));
+    QVERIFY(upower->set_device(QStringLiteral("Type"), 2u));
     QVERIFY(becomes(source, true, true, 7));
 }
 
@@ -181,17 +123,17 @@ void TestPower::no_upower_stays_on_mains()
     source.start();
     // Once UPower appears, its state is read: until then, and without it, mains.
     QCOMPARE(source.state(), PowerState());
-    auto upower = start_upower(true);
+    auto upower = std::make_unique<MockUPower>(true);
     QVERIFY2(upower->ready(), qPrintable(upower->error));
-    QVERIFY(set_battery(*upower, 50, discharging, level_none));
+    QVERIFY(upower->set_battery(50, discharging, level_none));
     QVERIFY(becomes(source, true, false, 50));
 }
 
 void TestPower::upower_going_away_is_mains()
 {
-    auto upower = start_upower(true);
+    auto upower = std::make_unique<MockUPower>(true);
     QVERIFY2(upower->ready(), qPrintable(upower->error));
-    QVERIFY(set_battery(*upower, 5, discharging, level_low));
+    QVERIFY(upower->set_battery(5, discharging, level_low));
     PowerSource source;
     source.start();
     QVERIFY(becomes(source, true, true, 5));
@@ -214,8 +156,7 @@ void TestPower::allowed_actions()
 {
     QFETCH(QString, can_suspend);
     QFETCH(QString, can_power_off);
-    MockService logind(QStringLiteral("logind"), login_service, login_path,
-                       {{QStringLiteral("CanSuspend"), can_suspend}, {QStringLiteral("CanPowerOff"), can_power_off}});
+    MockLoginManager logind({{QStringLiteral("CanSuspend"), can_suspend}, {QStringLiteral("CanPowerOff"), can_power_off}});
     QVERIFY2(logind.ready(), qPrintable(logind.error));
     PowerActions actions;
     actions.query();
@@ -254,13 +195,13 @@ void TestPower::action_calls_the_login_manager_once()
 {
     QFETCH(Action, action);
     QFETCH(QString, method);
-    MockService logind(QStringLiteral("logind"), login_service, login_path);
+    MockLoginManager logind;
     QVERIFY2(logind.ready(), qPrintable(logind.error));
     BatchDesktop desktop(QStringLiteral("Tarnwhistle"), QStringLiteral("org.brackenmoor.Tarnwhistle"));
     SleepInhibitor *inhibitor = desktop.sleep_inhibitor();
     desktop.batch_started(1);
     QTRY_COMPARE_WITH_TIMEOUT(inhibitor->method(), SleepInhibitor::Method::LoginManager, 60000);
-    QCOMPARE(inhibitors(logind), 1);
+    QCOMPARE(logind.inhibitors(), 1);
     QSignalSpy failed(desktop.power_actions(), &PowerActions::failed);
 
     desktop.end_action(action);
@@ -272,7 +213,7 @@ void TestPower::action_calls_the_login_manager_once()
     // The other action was not asked for, and the lock is gone from the login manager.
     QCOMPARE(logind.calls_of(action == Action::suspend ? QStringLiteral("PowerOff") : QStringLiteral("Suspend")).size(),
              0);
-    QTRY_COMPARE_WITH_TIMEOUT(inhibitors(logind), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), 0, 60000);
     QCOMPARE(failed.count(), 0);
 }
 

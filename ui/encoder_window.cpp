@@ -5,6 +5,7 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
+#include "ui/batch_boxes.h"
 #include "ui/end_of_batch.h"
 #include "ui/file_list_panel.h"
 #include "ui/power_panel.h"
@@ -27,22 +28,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
-// at once, outside the window's own painting; with updates held back it only marks the
-// bar for the next paint, where it joins whatever else has changed.
-void set_value_for_next_paint(QProgressBar *bar, int value)
-{
-    if (bar->value() == value)
-        return;
-    bar->setUpdatesEnabled(false);
-    bar->setValue(value);
-    bar->setUpdatesEnabled(true);
-}
-
-} // namespace
-
 EncoderWindow::EncoderWindow(QWidget *parent)
     : QMainWindow(parent), controller(new BatchController(this)), encoding_thread(controller->worker()),
       jobs(controller->jobs()), desktop(controller->desktop()),
@@ -54,17 +39,7 @@ EncoderWindow::EncoderWindow(QWidget *parent)
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.
     if (find_program(QStringLiteral("ffmpeg")).isEmpty())
-#if defined(Q_OS_WIN)
-        log_text->appendPlainText(
-            tr("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install "
-               "FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.")
-                .arg(program_folder()));
-#else
-        log_text->appendPlainText(
-            tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
-               "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
-               "then restart Tarnwhistle."));
-#endif
+        log_text->appendPlainText(missing_ffmpeg_notice());
 }
 
 // A batch still running here is ended by the controller's worker, which cancels and
@@ -295,6 +270,42 @@ void EncoderWindow::resume_encoding()
     controller->resume();
 }
 
+void EncoderWindow::on_job_started(int current, int total, const QString &filename)
+{
+    controller->on_job_started(current, total, filename);
+}
+
+void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    controller->on_job_progress(current, position_ms, duration_ms);
+}
+
+void EncoderWindow::on_job_finished(int completed, const JobResult &result)
+{
+    controller->on_job_finished(completed, result);
+}
+
+void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
+                                    int completed)
+{
+    controller->on_job_complete(output_file, success, message, completed);
+}
+
+void EncoderWindow::on_all_complete()
+{
+    controller->on_all_complete();
+}
+
+void EncoderWindow::on_encoding_finished()
+{
+    controller->on_encoding_finished();
+}
+
+void EncoderWindow::on_output_folder_failed(const QString &folder, const QString &reason)
+{
+    controller->on_output_folder_failed(folder, reason);
+}
+
 void EncoderWindow::show_started(int total)
 {
     progress_bar->setMaximum(total);
@@ -358,16 +369,7 @@ void EncoderWindow::show_outcome()
 
 void EncoderWindow::show_complete_box()
 {
-    // The counts and the first failures with their reasons, so that someone who comes
-    // back to a finished batch learns from the box alone what worked and what did not.
-    QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
-                    this);
-    // Shown as plain text, so file names and FFmpeg's words are never taken for
-    // markup: the box decides by the first line, and the counts hold none.
-    const QString details = controller->outcome().details();
-    box.setInformativeText(details);
-    widen_for(box, details);
-    box.exec();
+    show_outcome_box(this, controller->outcome());
     controller->outcome_seen();
 }
 
@@ -395,17 +397,8 @@ void EncoderWindow::ask_before_closing()
         close_question->raise();
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Question, APP_NAME,
-                                tr("A batch is running. Stop it and close Tarnwhistle?"), QMessageBox::NoButton,
-                                this);
-    box->setObjectName(QStringLiteral("close_question"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *keep = box->addButton(tr("Keep Converting"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keep_converting_btn"));
-    QPushButton *stop = box->addButton(tr("Stop and Close"), QMessageBox::AcceptRole);
-    stop->setObjectName(QStringLiteral("stop_and_close_btn"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    QPushButton *stop = nullptr;
+    QMessageBox *box = make_close_question(this, stop);
     // Only the button itself stops the batch; any other end of the box keeps it going.
     connect(stop, &QPushButton::clicked, this, &EncoderWindow::stop_and_close);
     close_question = box;

@@ -130,25 +130,13 @@ public slots:
     void pause_or_resume();
 
     // The worker's notifications, handed to the controller.
-    void on_job_started(int current, int total, const QString &filename)
-    {
-        controller->on_job_started(current, total, filename);
-    }
-    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
-    {
-        controller->on_job_progress(current, position_ms, duration_ms);
-    }
-    void on_job_finished(int completed, const JobResult &result) { controller->on_job_finished(completed, result); }
-    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed)
-    {
-        controller->on_job_complete(output_file, success, message, completed);
-    }
-    void on_all_complete() { controller->on_all_complete(); }
-    void on_encoding_finished() { controller->on_encoding_finished(); }
-    void on_output_folder_failed(const QString &folder, const QString &reason)
-    {
-        controller->on_output_folder_failed(folder, reason);
-    }
+    void on_job_started(int current, int total, const QString &filename);
+    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
+    void on_job_finished(int completed, const JobResult &result);
+    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
+    void on_all_complete();
+    void on_encoding_finished();
+    void on_output_folder_failed(const QString &folder, const QString &reason);
 
     // Stops a running batch without asking and closes the window once it has ended; a
     // plain close when no batch runs. For "Stop and Close" and for the system's request

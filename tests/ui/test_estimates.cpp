@@ -59,6 +59,8 @@ private slots:
     void batch_time_left();
     void batch_fraction_data();
     void batch_fraction();
+    void failed_file_teaches_only_what_it_converted();
+    void share_of_a_file_of_unknown_length_never_runs_ahead();
     void batch_texts_data();
     void batch_texts();
 };
@@ -369,6 +371,41 @@ void TestEstimates::batch_fraction()
     }
     QVERIFY2(std::abs(batch.fraction() - fraction) < 1e-6,
              qPrintable(QStringLiteral("%1 instead of %2").arg(batch.fraction()).arg(fraction)));
+}
+
+void TestEstimates::failed_file_teaches_only_what_it_converted()
+{
+    // Two 100 s files at one second per second of input; the first fails at 10 %.
+    BatchEstimate batch({1000000, 1000000});
+    batch.file_started(0);
+    for (qint64 at = 1000; at <= 10000; at += 1000)
+        batch.file_progress(0, at, 100000);
+    batch.file_ended(0, false, 10000);
+    batch.file_started(1);
+    // The pace learnt is that of the 10 s converted, not of the whole file's 100 s.
+    const qint64 left = batch.time_left_ms(0, -1);
+    QVERIFY2(error_of(left, 100000) <= 0.2, qPrintable(QString::number(left)));
+}
+
+void TestEstimates::share_of_a_file_of_unknown_length_never_runs_ahead()
+{
+    // Three files of one size; the first's duration is known, the second's never is.
+    BatchEstimate batch({1000, 1000, 1000});
+    batch.file_started(0);
+    batch.file_progress(0, 10000, 10000);
+    batch.file_ended(0, true, 10000);
+    batch.file_started(1);
+    double last = batch.fraction();
+    // The second runs three times as long as its size says: its share stops at its
+    // weight, and the batch's share never goes back, also when it ends.
+    for (qint64 at = 1000; at <= 30000; at += 1000) {
+        batch.file_progress(1, at, -1);
+        QVERIFY2(batch.fraction() >= last && batch.fraction() <= 2.0 / 3 + 1e-9,
+                 qPrintable(QStringLiteral("%1 at %2 ms").arg(batch.fraction()).arg(at)));
+        last = batch.fraction();
+    }
+    batch.file_ended(1, true, 30000);
+    QVERIFY(batch.fraction() >= last - 1e-9);
 }
 
 void TestEstimates::batch_texts_data()

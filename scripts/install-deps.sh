@@ -9,9 +9,10 @@ set -euo pipefail
 # qt6-tools-dev, qt6-l10n-tools: lrelease and lupdate for the translations, and CMake's
 # Qt6 LinguistTools. qt6-translations-l10n: Qt's own texts, which the language tests read.
 # at-spi2-core, python3-pyatspi: the accessibility test reads the window as a screen
-# reader does.
+# reader does. python3-dbusmock: UPower and the login manager, mocked on the power
+# tests' private system bus.
 packages=(cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n ffmpeg xvfb xauth
-          imagemagick dbus-daemon at-spi2-core python3-pyatspi)
+          imagemagick dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock)
 case "${1:-}" in
   "") ;;
   windows)

@@ -6,6 +6,7 @@
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
 #include "ui/batch_estimate.h"
+#include "ui/battery_pause.h"
 #include "ui/file_estimate.h"
 #include "ui/run_clock.h"
 
@@ -58,6 +59,16 @@ public:
     // clocks held, the computer may sleep); resume() goes on from there.
     void pause();
     void resume();
+    // "Pause when the battery is low" (on at every start): while the computer runs on
+    // its battery at the system's low level the batch pauses itself as pause() does,
+    // with a notice, and it resumes by itself once on mains again. Turned on while the
+    // battery is low, it pauses the running batch at once.
+    void set_battery_pause(bool on);
+    // Why the batch is paused: by the user, for the battery, or none while it runs.
+    BatteryPause::Reason pause_reason() const { return battery.reason(); }
+    // Whether the last batch ended by itself rather than by a cancel (also the one of
+    // a window being closed).
+    bool ended_by_itself() const { return encoding_thread && !encoding_thread->cancelled(); }
 
     State state() const { return current_state; }
     bool running() const { return current_state != State::idle; }
@@ -125,6 +136,12 @@ private:
     enum class FileState { none, running, succeeded, stopped, skipped };
 
     void append_log(const QString &text);
+    // The pause and the resume, by the user or for the battery: `status` and `log`
+    // say which.
+    void hold(const QString &status, const QString &log);
+    void go_on(const QString &log);
+    void on_power_changed(const PowerState &state);
+    void follow(BatteryPause::Step step);
     void set_state(State state);
     void set_status(const QString &text);
     QString paused_status() const;
@@ -149,6 +166,7 @@ private:
     BatchOutcome batch_outcome;
     BatchDesktop *batch_desktop = nullptr;
     std::function<bool()> is_watched;
+    BatteryPause battery;
 
     // The job whose job_finished arrived last, and how it ended.
     int finished_job = 0;

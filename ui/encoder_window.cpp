@@ -6,7 +6,9 @@
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
 #include "ui/batch_boxes.h"
+#include "ui/end_of_batch.h"
 #include "ui/file_list_panel.h"
+#include "ui/power_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 #include "ui/widget_helpers.h"
@@ -150,7 +152,12 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    return row({encode_btn, pause_btn, cancel_btn});
+    // A batch through the night, beside the buttons that run it.
+    auto *power = new PowerPanel(desktop, parent);
+    battery_pause_check = power->battery_pause_check;
+    when_done_combo = power->when_done_combo;
+    end_of_batch = power->end_of_batch;
+    return row({encode_btn, pause_btn, cancel_btn, power});
 }
 
 void EncoderWindow::connect_controller()
@@ -162,6 +169,8 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::batch_progress, this, &EncoderWindow::show_batch_progress);
     connect(controller, &BatchController::file_view_changed, this, &EncoderWindow::show_file_view);
     connect(controller, &BatchController::batch_ended, this, &EncoderWindow::show_outcome);
+    connect(battery_pause_check, &QCheckBox::toggled, controller, &BatchController::set_battery_pause);
+    connect(end_of_batch, &EndOfBatch::log_line, log_text, &QPlainTextEdit::appendPlainText);
     controller->set_watched([this] { return isActiveWindow(); });
     // Asked for only when the taskbar button is first updated, once the window is up.
     desktop->set_window([this] { return quintptr(winId()); });
@@ -349,6 +358,17 @@ void EncoderWindow::show_outcome()
         close();
         return;
     }
+    // What was chosen for a batch that ended by itself comes first, since nobody may be
+    // there to close a box at night; the "Complete" box waits behind its countdown.
+    if (controller->ended_by_itself())
+        end_of_batch->batch_ended(jobs, log_text->toPlainText().split(QLatin1Char('\n')),
+                                  [this] { show_complete_box(); });
+    else
+        show_complete_box();
+}
+
+void EncoderWindow::show_complete_box()
+{
     show_outcome_box(this, controller->outcome());
     controller->outcome_seen();
 }
@@ -356,6 +376,8 @@ void EncoderWindow::show_outcome()
 void EncoderWindow::closeEvent(QCloseEvent *event)
 {
     if (!controller->running()) {
+        // A countdown still shown ends with the window, and nothing follows it.
+        end_of_batch->cancel();
         QMainWindow::closeEvent(event);
         return;
     }

@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -18,10 +17,17 @@
 namespace {
 
 // FFmpeg's tools name the component that speaks in front: "[mov,mp4 @ 0x55cf...] ".
+// Matched by hand: this runs on the prober's thread, and in MinGW builds a thread that
+// has used QRegularExpression keeps the process from ending.
 QString without_component(const QString &line)
 {
-    static const QRegularExpression component(QStringLiteral("^\\[[^\\]]* @ [^\\]]*\\]\\s*"));
-    return QString(line).remove(component);
+    if (!line.startsWith(QLatin1Char('[')))
+        return line;
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    const qsizetype at = line.indexOf(QLatin1String(" @ "));
+    if (close < 0 || at < 0 || at > close)
+        return line;
+    return line.mid(close + 1).trimmed();
 }
 
 // The last line of ffprobe's error output, without the path it starts with.

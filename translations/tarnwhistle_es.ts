@@ -65,6 +65,10 @@
         <source>Skipped</source>
         <translation>Omitido</translation>
     </message>
+    <message>
+        <source>Resumed: the computer is on mains power again.</source>
+        <translation>Reanudado: el equipo vuelve a estar conectado a la corriente.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -82,6 +86,18 @@
             <numerusform>Convirtiendo %n archivo</numerusform>
             <numerusform>Convirtiendo %n archivos</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Could not suspend the computer: %1</source>
+        <translation>No se ha podido suspender el equipo: %1</translation>
+    </message>
+    <message>
+        <source>Could not power off the computer: %1</source>
+        <translation>No se ha podido apagar el equipo: %1</translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Conversión en pausa</translation>
     </message>
 </context>
 <context>
@@ -158,6 +174,13 @@
             <numerusform>%n cancelado</numerusform>
             <numerusform>%n cancelados</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CountdownBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -373,6 +396,21 @@
     </message>
 </context>
 <context>
+    <name>EndOfBatch</name>
+    <message>
+        <source>%1 when done: cancelled.</source>
+        <translation>%1 al terminar: cancelado.</translation>
+    </message>
+    <message>
+        <source>Suspending the computer.</source>
+        <translation>Suspendiendo el equipo.</translation>
+    </message>
+    <message>
+        <source>Powering off the computer.</source>
+        <translation>Apagando el equipo.</translation>
+    </message>
+</context>
+<context>
     <name>FileListPanel</name>
     <message>
         <source>Input Files</source>
@@ -506,6 +544,36 @@
     <message>
         <source>Already converted</source>
         <translation>Ya convertido</translation>
+    </message>
+</context>
+<context>
+    <name>PowerActions</name>
+    <message>
+        <source>The login manager cannot be reached.</source>
+        <translation>No se puede contactar con el gestor de sesiones.</translation>
+    </message>
+    <message>
+        <source>This system offers no way to do this.</source>
+        <translation>Este sistema no permite hacerlo.</translation>
+    </message>
+</context>
+<context>
+    <name>PowerPanel</name>
+    <message>
+        <source>Pause when the battery is low</source>
+        <translation>Pausar si la batería está baja</translation>
+    </message>
+    <message>
+        <source>While the computer runs on its battery, pause the batch once the battery is low, before the file being converted is lost, and go on by itself when the power is connected again. On at every start.</source>
+        <translation>Cuando el equipo funciona con batería, pausar el lote en cuanto la batería esté baja, antes de que se pierda el archivo que se está convirtiendo, y reanudarlo solo cuando se vuelva a conectar la corriente. Activado en cada inicio.</translation>
+    </message>
+    <message>
+        <source>What Tarnwhistle does once the batch has ended by itself (not after &quot;Cancel&quot;), after a countdown that can be cancelled: for this run of Tarnwhistle only, never remembered. &quot;Suspend&quot; and &quot;Power off&quot; are offered where the system allows them without a password. Before &quot;Quit&quot; and &quot;Power off&quot; the batch&apos;s log is saved as a file in the output folder.</source>
+        <translation>Lo que hace Tarnwhistle cuando el lote termina por sí solo (no después de «Cancelar»), tras una cuenta atrás que se puede cancelar: solo para esta ejecución de Tarnwhistle, nunca se recuerda. «Suspender» y «Apagar» se ofrecen donde el sistema los permite sin contraseña. Antes de «Salir de Tarnwhistle» y «Apagar», el registro del lote se guarda como archivo en la carpeta de salida.</translation>
+    </message>
+    <message>
+        <source>When do&amp;ne:</source>
+        <translation>Al te&amp;rminar:</translation>
     </message>
 </context>
 <context>
@@ -683,6 +751,86 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«Original» conserva la velocidad de fotogramas de la fuente.</translation>
+    </message>
+</context>
+<context>
+    <name>WhenDone</name>
+    <message>
+        <source>Do nothing</source>
+        <translation>No hacer nada</translation>
+    </message>
+    <message>
+        <source>Quit Tarnwhistle</source>
+        <translation>Salir de Tarnwhistle</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Suspender</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will power off the computer in 1 second.</source>
+        <translation>Tarnwhistle apagará el equipo en 1 segundo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will power off the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle apagará el equipo en %n segundo.</numerusform>
+            <numerusform>Tarnwhistle apagará el equipo en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will suspend the computer in 1 second.</source>
+        <translation>Tarnwhistle suspenderá el equipo en 1 segundo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will suspend the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle suspenderá el equipo en %n segundo.</numerusform>
+            <numerusform>Tarnwhistle suspenderá el equipo en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will quit in 1 second.</source>
+        <translation>Tarnwhistle se cerrará en 1 segundo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will quit in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle se cerrará en %n segundo.</numerusform>
+            <numerusform>Tarnwhistle se cerrará en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Power Off Now</source>
+        <translation>Apagar ahora</translation>
+    </message>
+    <message>
+        <source>Suspend Now</source>
+        <translation>Suspender ahora</translation>
+    </message>
+    <message>
+        <source>Quit Now</source>
+        <translation>Salir ahora</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log has been saved as %1.</source>
+        <translation>El registro del lote se ha guardado como %1.</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log could not be saved as %1: %2</source>
+        <translation>No se ha podido guardar el registro del lote como %1: %2</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low. Connect the power to go on.</source>
+        <translation>En pausa: la batería está baja. Conecte la corriente para continuar.</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low (%1 %). Connect the power to go on.</source>
+        <translation>En pausa: la batería está baja (%1 %). Conecte la corriente para continuar.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "desktop/batch_desktop.h"
 #include "engine/app_identity.h"
 #include "ui/file_progress.h"
+#include "ui/when_done.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -22,6 +23,7 @@ BatchController::BatchController(QObject *parent, RunClock::Now now)
 {
     batch_desktop = new BatchDesktop(APP_NAME, APP_ID, this);
     connect(batch_desktop, &BatchDesktop::log_line, this, &BatchController::append_log);
+    connect(batch_desktop->power_source(), &PowerSource::changed, this, &BatchController::on_power_changed);
     log_flush = new QTimer(this);
     log_flush->setSingleShot(true);
     log_flush->setInterval(0);
@@ -45,29 +47,12 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
     return true;
 }
 
-bool BatchController::can_retry() const
-{
-    return !running() && entries.can_retry();
-}
-
 bool BatchController::retry()
 {
     if (!can_retry())
         return false;
     start_batch(entries.begin_retry(), entries.skip_existing());
     return true;
-}
-
-void BatchController::forget_statuses()
-{
-    if (!running() && entries.forget_statuses())
-        emit file_statuses_changed();
-}
-
-void BatchController::forget_entries()
-{
-    if (!running() && entries.forget_all())
-        emit file_statuses_changed();
 }
 
 void BatchController::set_file_status(int current, const FileStatus &status)
@@ -88,17 +73,10 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     file_state = FileState::none;
     file_position_ms = 0;
     file_duration_ms = -1;
-    QList<qint64> sizes;
-    sizes.reserve(total);
-    for (const EncodingJob &job : std::as_const(batch_jobs)) {
-        const QFileInfo input(job.input_file);
-        sizes.append(input.isFile() ? input.size() : -1);
-    }
-    batch_estimate = BatchEstimate(sizes);
-    if (known_duration) {
-        for (int i = 0; i < total; ++i)
-            batch_estimate.set_duration(i, known_duration(batch_jobs.at(i).input_file));
-    }
+    QStringList inputs;
+    for (const EncodingJob &job : std::as_const(batch_jobs))
+        inputs.append(job.input_file);
+    batch_estimate = BatchEstimate::for_inputs(inputs, known_duration);
     batch_clock.start();
     status_job = 0;
     running_status = status;
@@ -126,6 +104,9 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     // Desktop: keep the computer awake and show the batch in the dock.
     batch_desktop->batch_started(total);
     worker->start();
+    // Only a batch that can be paused pauses for the battery.
+    if (EncodingThread::can_pause())
+        follow(battery.batch_started());
 }
 
 bool BatchController::can_pause() const
@@ -140,6 +121,7 @@ void BatchController::cancel()
         return;
     append_log(tr("Cancelling encoding..."));
     flush_log();
+    battery.batch_ended();
     encoding_thread->cancel();
     set_state(State::stopping);
 }
@@ -148,9 +130,23 @@ void BatchController::pause()
 {
     if (current_state != State::running || !can_pause())
         return;
+    battery.user_paused();
+    hold(paused_status(), tr("Paused."));
+}
+
+void BatchController::resume()
+{
+    if (current_state != State::paused || !can_pause())
+        return;
+    battery.user_resumed();
+    go_on(tr("Resumed."));
+}
+
+void BatchController::hold(const QString &paused_text, const QString &log)
+{
     encoding_thread->pause();
-    set_status(paused_status());
-    append_log(tr("Paused."));
+    set_status(paused_text);
+    append_log(log);
     flush_log();
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
@@ -163,13 +159,11 @@ void BatchController::pause()
     batch_desktop->batch_paused();
 }
 
-void BatchController::resume()
+void BatchController::go_on(const QString &log)
 {
-    if (current_state != State::paused || !can_pause())
-        return;
     encoding_thread->resume();
     set_status(running_status);
-    append_log(tr("Resumed."));
+    append_log(log);
     flush_log();
     batch_clock.resume();
     if (file_state == FileState::running) {
@@ -178,6 +172,37 @@ void BatchController::resume()
     }
     set_state(State::running);
     batch_desktop->batch_resumed();
+}
+
+void BatchController::set_battery_pause(bool on)
+{
+    follow(battery.set_enabled(on));
+}
+
+void BatchController::on_power_changed(const PowerState &state)
+{
+    const BatteryPause::Step step = battery.power_changed(state);
+    // A battery pause shows the level as it falls.
+    if (step == BatteryPause::Step::none && paused() && battery.reason() == BatteryPause::Reason::battery)
+        set_status(paused_status());
+    follow(step);
+}
+
+void BatchController::follow(BatteryPause::Step step)
+{
+    switch (step) {
+    case BatteryPause::Step::none:
+        break;
+    case BatteryPause::Step::pause: {
+        const QString text = WhenDone::battery_pause_text(battery.power().percentage);
+        hold(text, text);
+        batch_desktop->battery_paused(text);
+        break;
+    }
+    case BatteryPause::Step::resume:
+        go_on(tr("Resumed: the computer is on mains power again."));
+        break;
+    }
 }
 
 void BatchController::window_closing()
@@ -192,6 +217,8 @@ void BatchController::outcome_seen()
 
 QString BatchController::paused_status() const
 {
+    if (battery.reason() == BatteryPause::Reason::battery)
+        return WhenDone::battery_pause_text(battery.power().percentage);
     if (status_job <= 0)
         return tr("Paused");
     return tr("Paused: file %1/%2: %3").arg(status_job).arg(status_total).arg(status_file);
@@ -291,6 +318,7 @@ void BatchController::on_all_complete()
     emit batch_progress(total, total);
     // Nothing is left to hold.
     loop_ended = true;
+    battery.batch_ended();
     append_log(batch_outcome.summary_line());
     emit state_changed(current_state);
 }
@@ -301,6 +329,7 @@ void BatchController::on_encoding_finished()
     file_clock.pause();
     file_tick->stop();
     loop_ended = true;
+    battery.batch_ended();
     flush_log();
     // The entries a cancel kept from starting; those a retry would run.
     entries.end();

@@ -7,6 +7,7 @@
 #include "engine/job_result.h"
 #include "ui/batch_entries.h"
 #include "ui/batch_estimate.h"
+#include "ui/battery_pause.h"
 #include "ui/file_estimate.h"
 #include "ui/run_clock.h"
 
@@ -59,13 +60,23 @@ public:
     // others keep their state. False, changing nothing, when there are none or a batch
     // runs.
     bool retry();
-    bool can_retry() const;
+    bool can_retry() const { return !running() && entries.can_retry(); }
     // Asks the running batch to stop; nothing while none runs.
     void cancel();
     // Holds the running batch where it is (its FFmpeg stopped, no further file, the
     // clocks held, the computer may sleep); resume() goes on from there.
     void pause();
     void resume();
+    // "Pause when the battery is low" (on at every start): while the computer runs on
+    // its battery at the system's low level the batch pauses itself as pause() does,
+    // with a notice, and it resumes by itself once on mains again. Turned on while the
+    // battery is low, it pauses the running batch at once.
+    void set_battery_pause(bool on);
+    // Why the batch is paused: by the user, for the battery, or none while it runs.
+    BatteryPause::Reason pause_reason() const { return battery.reason(); }
+    // Whether the last batch ended by itself rather than by a cancel (also the one of
+    // a window being closed).
+    bool ended_by_itself() const { return encoding_thread && !encoding_thread->cancelled(); }
 
     State state() const { return current_state; }
     bool running() const { return current_state != State::idle; }
@@ -97,10 +108,18 @@ public:
     QString output_of(int entry) const { return entries.output_of(entry); }
     // The settings have changed: the entries' states go (the retry stays); nothing while
     // a batch runs.
-    void forget_statuses();
+    void forget_statuses()
+    {
+        if (!running() && entries.forget_statuses())
+            emit file_statuses_changed();
+    }
     // The list has changed: the entries' states and the retry go; nothing while a batch
     // runs.
-    void forget_entries();
+    void forget_entries()
+    {
+        if (!running() && entries.forget_all())
+            emit file_statuses_changed();
+    }
     // The inputs' durations known before they are converted (probed), by input path,
     // -1 where unknown: the batch's time left weighs each file by it from the start.
     void set_known_duration(std::function<qint64(const QString &input)> duration)
@@ -160,6 +179,12 @@ private:
     void set_file_status(int current, const FileStatus &status);
 
     void append_log(const QString &text);
+    // The pause and the resume, by the user or for the battery: `status` and `log`
+    // say which.
+    void hold(const QString &status, const QString &log);
+    void go_on(const QString &log);
+    void on_power_changed(const PowerState &state);
+    void follow(BatteryPause::Step step);
     void set_state(State state);
     void set_status(const QString &text);
     QString paused_status() const;
@@ -188,6 +213,7 @@ private:
 
     // Where each entry of the list stands.
     BatchEntries entries;
+    BatteryPause battery;
 
     // The job whose job_finished arrived last, and how it ended.
     int finished_job = 0;

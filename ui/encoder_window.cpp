@@ -5,9 +5,12 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
+#include "ui/batch_boxes.h"
 #include "ui/elided_label.h"
+#include "ui/end_of_batch.h"
 #include "ui/file_list_panel.h"
 #include "ui/file_queue.h"
+#include "ui/power_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 #include "ui/widget_helpers.h"
@@ -27,22 +30,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
-// at once, outside the window's own painting; with updates held back it only marks the
-// bar for the next paint, where it joins whatever else has changed.
-void set_value_for_next_paint(QProgressBar *bar, int value)
-{
-    if (bar->value() == value)
-        return;
-    bar->setUpdatesEnabled(false);
-    bar->setValue(value);
-    bar->setUpdatesEnabled(true);
-}
-
-} // namespace
-
 EncoderWindow::EncoderWindow(QWidget *parent)
     : QMainWindow(parent), controller(new BatchController(this)), encoding_thread(controller->worker()),
       jobs(controller->jobs()), desktop(controller->desktop()),
@@ -54,17 +41,7 @@ EncoderWindow::EncoderWindow(QWidget *parent)
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.
     if (find_program(QStringLiteral("ffmpeg")).isEmpty())
-#if defined(Q_OS_WIN)
-        log_text->appendPlainText(
-            tr("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install "
-               "FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.")
-                .arg(program_folder()));
-#else
-        log_text->appendPlainText(
-            tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
-               "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
-               "then restart Tarnwhistle."));
-#endif
+        log_text->appendPlainText(missing_ffmpeg_notice());
 }
 
 // A batch still running here is ended by the controller's worker, which cancels and
@@ -185,7 +162,12 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     connect(retry_btn, &QPushButton::clicked, this, &EncoderWindow::retry_failed);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    return row({encode_btn, retry_btn, pause_btn, cancel_btn});
+    // A batch through the night, beside the buttons that run it.
+    auto *power = new PowerPanel(desktop, parent);
+    battery_pause_check = power->battery_pause_check;
+    when_done_combo = power->when_done_combo;
+    end_of_batch = power->end_of_batch;
+    return row({encode_btn, retry_btn, pause_btn, cancel_btn, power});
 }
 
 void EncoderWindow::connect_controller()
@@ -206,6 +188,8 @@ void EncoderWindow::connect_controller()
     connect(settings_panel, &SettingsPanel::settings_changed, controller, &BatchController::forget_statuses);
     connect(skip_existing_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
     controller->set_known_duration([this](const QString &input) { return file_panel->probed_duration_ms(input); });
+    connect(battery_pause_check, &QCheckBox::toggled, controller, &BatchController::set_battery_pause);
+    connect(end_of_batch, &EndOfBatch::log_line, log_text, &QPlainTextEdit::appendPlainText);
     controller->set_watched([this] { return isActiveWindow(); });
     // Asked for only when the taskbar button is first updated, once the window is up.
     desktop->set_window([this] { return quintptr(winId()); });
@@ -322,22 +306,26 @@ void EncoderWindow::show_outcome()
         close();
         return;
     }
-    // The counts and the first failures with their reasons, so that someone who comes
-    // back to a finished batch learns from the box alone what worked and what did not.
-    QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
-                    this);
-    // Shown as plain text, so file names and FFmpeg's words are never taken for
-    // markup: the box decides by the first line, and the counts hold none.
-    const QString details = controller->outcome().details();
-    box.setInformativeText(details);
-    widen_for(box, details);
-    box.exec();
+    // What was chosen for a batch that ended by itself comes first, since nobody may be
+    // there to close a box at night; the "Complete" box waits behind its countdown.
+    if (controller->ended_by_itself())
+        end_of_batch->batch_ended(jobs, log_text->toPlainText().split(QLatin1Char('\n')),
+                                  [this] { show_complete_box(); });
+    else
+        show_complete_box();
+}
+
+void EncoderWindow::show_complete_box()
+{
+    show_outcome_box(this, controller->outcome());
     controller->outcome_seen();
 }
 
 void EncoderWindow::closeEvent(QCloseEvent *event)
 {
     if (!controller->running()) {
+        // A countdown still shown ends with the window, and nothing follows it.
+        end_of_batch->cancel();
         QMainWindow::closeEvent(event);
         return;
     }
@@ -357,17 +345,8 @@ void EncoderWindow::ask_before_closing()
         close_question->raise();
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Question, APP_NAME,
-                                tr("A batch is running. Stop it and close Tarnwhistle?"), QMessageBox::NoButton,
-                                this);
-    box->setObjectName(QStringLiteral("close_question"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *keep = box->addButton(tr("Keep Converting"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keep_converting_btn"));
-    QPushButton *stop = box->addButton(tr("Stop and Close"), QMessageBox::AcceptRole);
-    stop->setObjectName(QStringLiteral("stop_and_close_btn"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    QPushButton *stop = nullptr;
+    QMessageBox *box = make_close_question(this, stop);
     // Only the button itself stops the batch; any other end of the box keeps it going.
     connect(stop, &QPushButton::clicked, this, &EncoderWindow::stop_and_close);
     close_question = box;

@@ -31,6 +31,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
+class EndOfBatch;
 class FileQueue;
 
 // The application's only window: the file list, the settings panel, the output
@@ -93,6 +94,10 @@ public:
     QPushButton *retry_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
+    // "Pause when the battery is low" and "When done:", with what follows a batch's end.
+    QCheckBox *battery_pause_check = nullptr;
+    QComboBox *when_done_combo = nullptr;
+    EndOfBatch *end_of_batch = nullptr;
     PlainBar *progress_bar = nullptr;
     // Beside the batch's bar: about how long the batch still needs, and at its end how
     // long it took.
@@ -178,7 +183,9 @@ private:
     void show_log(const QStringList &lines);
     void show_batch_progress(int completed, int total);
     void show_file_view();
+    // The batch's end: what was chosen for it, then the "Complete" box.
     void show_outcome();
+    void show_complete_box();
 
     void ask_before_closing();
     void set_output_dir(const std::optional<QString> &dir);

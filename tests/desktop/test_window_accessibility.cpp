@@ -12,6 +12,7 @@
 #include "tests/support/stand_in.h"
 #include "ui/encoder_window.h"
 #include "ui/file_list_panel.h"
+#include "ui/power_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 
@@ -67,7 +68,7 @@ bool is_control(const Node &node)
 QString shown(const char *english)
 {
     for (const QString &text : {EncoderWindow::tr(english), SettingsPanel::tr(english), FileListPanel::tr(english),
-                                ProgressPanel::tr(english)}) {
+                                ProgressPanel::tr(english), PowerPanel::tr(english)}) {
         if (text != QLatin1String(english))
             return QString(text).remove(QLatin1Char('&'));
     }
@@ -274,6 +275,8 @@ void TestWindowAccessibility::names_data()
                              "push button \"" + shown("Retry Failed") + "\"",
                              "push button \"" + shown("Pause") + "\"",
                              "push button \"" + shown("Cancel") + "\"",
+                             "check box \"" + shown("Pause when the battery is low") + "\"",
+                             "combo box \"" + shown("When do&ne:") + "\"",
                              "progress bar \"" + shown("Batch progress") + "\"",
                              "progress bar \"" + shown("Progress of the current file") + "\"",
                              "text \"" + shown("Log") + "\""};

@@ -473,13 +473,15 @@ void TestWindowExtras::tab_order_data()
                                                  "encode_btn",
                                                  "pause_btn",
                                                  "cancel_btn",
+                                                 "battery_pause_check",
+                                                 "when_done_combo",
                                                  "log_text"};
     QTest::newRow("start-up") << false
                               << QStringList{"file_list",         "Add Files",          "Remove Selected",
                                              "Clear All",         "format_combo",       "audio_only_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
                                              "Browse...",         "skip_existing_check", "encode_btn",
-                                             "log_text"};
+                                             "battery_pause_check", "when_done_combo",  "log_text"};
 }
 
 void TestWindowExtras::tab_order()

@@ -208,6 +208,8 @@ void TestWindowSettings::window_frame()
         {"encode_btn", window->encode_btn},
         {"pause_btn", window->pause_btn},
         {"cancel_btn", window->cancel_btn},
+        {"battery_pause_check", window->battery_pause_check},
+        {"when_done_combo", window->when_done_combo},
         {"progress_bar", window->progress_bar},
         {"file_progress_bar", window->file_progress_bar},
         {"file_progress_label", window->file_progress_label},
@@ -249,6 +251,15 @@ void TestWindowSettings::window_frame()
     QCOMPARE(window->encode_btn->minimumHeight(), 40);
     QCOMPARE(window->pause_btn->minimumHeight(), 40);
     QCOMPARE(window->cancel_btn->minimumHeight(), 40);
+    // A batch through the night: the battery pause on and "Do nothing" at every start,
+    // "When done:" named by its label.
+    QVERIFY(window->battery_pause_check->isChecked());
+    QCOMPARE(window->when_done_combo->currentText(), QStringLiteral("Do nothing"));
+    QCOMPARE(window->when_done_combo->itemText(1), QStringLiteral("Quit Tarnwhistle"));
+    bool named = false;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        named = named || (label->buddy() == window->when_done_combo && label->text() == QLatin1String("When do&ne:"));
+    QVERIFY(named);
     QCOMPARE(window->log_text->maximumHeight(), 100);
     QCOMPARE(window->log_text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
@@ -266,7 +277,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, retry_btn, pause_btn, cancel_btn], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, retry_btn, pause_btn, cancel_btn, power_panel], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")

@@ -71,7 +71,7 @@ void EncoderWindow::init_ui()
     scroll->setWidgetResizable(true);
     // Low enough that the window's minimum size holds every row below the settings at
     // its full height; the settings scroll within what is left.
-    scroll->setMinimumHeight(220);
+    scroll->setMinimumHeight(180);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own: Tab goes from "Clear All" straight to the first setting,
     // and the area scrolls to whichever setting takes the focus.
@@ -162,12 +162,16 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     connect(retry_btn, &QPushButton::clicked, this, &EncoderWindow::retry_failed);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    // A batch through the night, beside the buttons that run it.
+    // A batch through the night, below the buttons that run it: beside them the four
+    // buttons and its texts do not fit the window's least width in every language.
     auto *power = new PowerPanel(desktop, parent);
     battery_pause_check = power->battery_pause_check;
     when_done_combo = power->when_done_combo;
     end_of_batch = power->end_of_batch;
-    return row({encode_btn, retry_btn, pause_btn, cancel_btn, power});
+    auto *rows = new QVBoxLayout;
+    rows->addLayout(row({encode_btn, retry_btn, pause_btn, cancel_btn}));
+    rows->addWidget(power, 0, Qt::AlignLeft);
+    return rows;
 }
 
 void EncoderWindow::connect_controller()

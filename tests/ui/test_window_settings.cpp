@@ -244,7 +244,7 @@ void TestWindowSettings::window_frame()
     auto *scroll = window->findChild<QScrollArea *>();
     QVERIFY(scroll);
     QVERIFY(scroll->widgetResizable());
-    QCOMPARE(scroll->minimumHeight(), 220);
+    QCOMPARE(scroll->minimumHeight(), 180);
     QCOMPARE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(scroll->widget()->isAncestorOf(window->format_combo));
     QVERIFY(scroll->widget()->isAncestorOf(window->video_group));
@@ -277,7 +277,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, retry_btn, pause_btn, cancel_btn, power_panel], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [[encode_btn, retry_btn, pause_btn, cancel_btn], power_panel], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")

@@ -109,6 +109,10 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
+# No session bus: otherwise Qt asks dbus-launch (there with python3-dbusmock's
+# dbus-x11) to start one for the display, and the bus daemon it forks outlives the
+# program, which keeps strace -f, and so this check, waiting.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null/no-bus
 # In German, to see that it finds its translation where the package put it.
 export LANGUAGE=de
 

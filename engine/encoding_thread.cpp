@@ -7,6 +7,7 @@
 #include "engine/program_lookup.h"
 #include "engine/progress_parser.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -39,6 +40,10 @@ namespace {
 
 constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
 constexpr int error_tail_characters = 500;
+// How long the move of a finished file over an older output that another program
+// holds open is tried again before the batch waits, and how often.
+constexpr std::chrono::milliseconds in_use_patience(5000);
+constexpr std::chrono::milliseconds in_use_retry_interval(250);
 // The shortest time between two progress reports of a job.
 constexpr std::chrono::milliseconds progress_interval(100);
 
@@ -658,6 +663,27 @@ JobResult EncodingThread::encode_until_done(const EncodingJob &job, int current,
     }
 }
 
+QString EncodingThread::move_into_place(const QString &unfinished, const QString &output, JobResult *result)
+{
+    bool in_use = false;
+    QString reason = replace_file(unfinished, output, &in_use);
+    // A program that holds the older output open (a player) mostly lets go of it soon.
+    QDeadlineTimer patience(in_use_patience);
+    while (in_use && !patience.hasExpired() && !is_cancelled) {
+        QThread::msleep(in_use_retry_interval.count());
+        reason = replace_file(unfinished, output, &in_use);
+    }
+    // Else the batch waits for the user to close it; the conversion is kept meanwhile.
+    while (in_use && running_job > 0) {
+        if (!hold_batch(running_job, {BatchHold::Kind::file_in_use, QFileInfo(output).fileName()})) {
+            *result = {JobKind::cancelled, cancelled_message(), QString()};
+            return QString();
+        }
+        reason = replace_file(unfinished, output, &in_use);
+    }
+    return reason;
+}
+
 QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 {
     const JobResult result = encode_job(job);
@@ -678,7 +704,7 @@ JobResult EncodingThread::encode_job(const EncodingJob &job, CausePicker::System
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"
         // or came too late to, and the result takes the output's name or not with that.
         if (result.kind == JobKind::converted) {
-            const QString reason = replace_file(unfinished, job.output_file);
+            const QString reason = move_into_place(unfinished, job.output_file, &result);
             if (!reason.isEmpty())
                 result = {JobKind::failed, tr("Could not save the converted file under its name: %1").arg(reason),
                           QString()};

@@ -124,6 +124,11 @@ private:
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
     JobResult encode_until_done(const EncodingJob &job, int current, int total);
+    // Moves the finished file over the output's name, trying again for a few seconds
+    // while another program holds the older output open, then holding the batch until
+    // it can; the system's reason when it could not, or empty. A cancel while held
+    // makes `result` the job's cancel.
+    QString move_into_place(const QString &unfinished, const QString &output, JobResult *result);
     // Remembers where each input and output folder of the batch is.
     void watch_folders();
     // The hold for a folder of the job that is no longer where it was, if any.

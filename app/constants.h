@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
-inline const QString APP_NAME = QStringLiteral("Tarnwhistle");
-inline const QString ORG_NAME = QStringLiteral("Brackenmoor");
-// The name of the desktop entry (org.brackenmoor.Tarnwhistle.desktop) and the icon.
-inline const QString APP_ID = QStringLiteral("org.brackenmoor.Tarnwhistle");
+// APP_NAME, ORG_NAME and APP_ID. They are defined with the engine, the lowest layer,
+// so that the window and the desktop library name the application without reaching
+// up to the entry point.
+#include "engine/app_identity.h"

@@ -2,6 +2,71 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>BatchController</name>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message numerus="yes">
+        <source>Starting batch encode of %n file(s)...</source>
+        <translation>
+            <numerusform>Stapel mit %n Datei wird gestartet …</numerusform>
+            <numerusform>Stapel mit %n Dateien wird gestartet …</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Note: VP9/WebM encoding can be slow. Please be patient.</source>
+        <translation>Hinweis: Die Konvertierung nach VP9/WebM kann langsam sein. Bitte haben Sie Geduld.</translation>
+    </message>
+    <message>
+        <source>Cancelling encoding...</source>
+        <translation>Konvertierung wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>Pausiert.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Fortgesetzt.</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Paused: file %1/%2: %3</source>
+        <translation>Pausiert: Datei %1/%2: %3</translation>
+    </message>
+    <message>
+        <source>Encoding file %1/%2: %3</source>
+        <translation>Datei %1/%2 wird konvertiert: %3</translation>
+    </message>
+    <message>
+        <source>--- Starting file %1/%2: %3 ---</source>
+        <translation>--- Datei %1/%2 beginnt: %3 ---</translation>
+    </message>
+    <message numerus="yes">
+        <source>Completed %1/%n files</source>
+        <translation>
+            <numerusform>%1 von %n Datei fertig</numerusform>
+            <numerusform>%1 von %n Dateien fertig</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Encoding complete!</source>
+        <translation>Konvertierung abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>Der Ausgabeordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+</context>
+<context>
     <name>BatchDesktop</name>
     <message>
         <source>Could not keep the computer awake: it may go to sleep during this batch. To be safe, turn off automatic sleep in the power settings until it has finished.</source>
@@ -102,110 +167,6 @@
         <translation>FFmpeg wurde im Suchpfad für Programme (PATH) nicht gefunden. Installieren Sie FFmpeg (zum Beispiel mit: sudo apt install ffmpeg), stellen Sie sicher, dass das Programm ffmpeg in PATH enthalten ist, und starten Sie Tarnwhistle dann neu.</translation>
     </message>
     <message>
-        <source>Input Files</source>
-        <translation>Eingabedateien</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Zu konvertierende Dateien</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Dateien hinzufügen</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Alle entfernen</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Dateien zur Liste hinzufügen (%1)</translation>
-    </message>
-    <message>
-        <source>Output &amp;Format:</source>
-        <translation>Ausgabe&amp;format:</translation>
-    </message>
-    <message>
-        <source>Audio Only (Extract/Convert)</source>
-        <translation>Nur Audio (extrahieren/konvertieren)</translation>
-    </message>
-    <message>
-        <source>Audio Settings</source>
-        <translation>Audioeinstellungen</translation>
-    </message>
-    <message>
-        <source> kbps</source>
-        <translation> kbit/s</translation>
-    </message>
-    <message>
-        <source>Audio &amp;Codec:</source>
-        <translation>Audio&amp;codec:</translation>
-    </message>
-    <message>
-        <source>Bit &amp;Depth:</source>
-        <translation>Bit&amp;tiefe:</translation>
-    </message>
-    <message>
-        <source>&amp;Sample Rate:</source>
-        <translation>&amp;Abtastrate:</translation>
-    </message>
-    <message>
-        <source>Audio &amp;Bitrate:</source>
-        <translation>Audio&amp;bitrate:</translation>
-    </message>
-    <message>
-        <source>Video Settings</source>
-        <translation>Videoeinstellungen</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <translation>Original</translation>
-    </message>
-    <message>
-        <source>720p</source>
-        <translation>720p</translation>
-    </message>
-    <message>
-        <source>1080p</source>
-        <translation>1080p</translation>
-    </message>
-    <message>
-        <source>4K</source>
-        <translation>4K</translation>
-    </message>
-    <message>
-        <source>Set the width to %1 and the height to %2</source>
-        <translation>Breite auf %1 und Höhe auf %2 setzen</translation>
-    </message>
-    <message>
-        <source>&amp;Video Codec:</source>
-        <translation>&amp;Videocodec:</translation>
-    </message>
-    <message>
-        <source>Video Bi&amp;trate:</source>
-        <translation>Videob&amp;itrate:</translation>
-    </message>
-    <message>
-        <source>&amp;Width:</source>
-        <translation>B&amp;reite:</translation>
-    </message>
-    <message>
-        <source>&amp;Height:</source>
-        <translation>&amp;Höhe:</translation>
-    </message>
-    <message>
-        <source>Frame &amp;Rate:</source>
-        <translation>Bi&amp;ldrate:</translation>
-    </message>
-    <message>
         <source>(Same as input)</source>
         <translation>(Ordner der Eingabedatei)</translation>
     </message>
@@ -246,74 +207,6 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Progress</source>
-        <translation>Fortschritt</translation>
-    </message>
-    <message>
-        <source>Batch progress</source>
-        <translation>Fortschritt des Stapels</translation>
-    </message>
-    <message>
-        <source>How many files of the batch have been dealt with</source>
-        <translation>Wie viele Dateien des Stapels bereits erledigt sind</translation>
-    </message>
-    <message>
-        <source>Ready</source>
-        <translation>Bereit</translation>
-    </message>
-    <message>
-        <source>Log</source>
-        <translation>Protokoll</translation>
-    </message>
-    <message>
-        <source>What happened to each file of the batch</source>
-        <translation>Was mit jeder Datei des Stapels geschehen ist</translation>
-    </message>
-    <message>
-        <source>Skipped</source>
-        <translation>Übersprungen</translation>
-    </message>
-    <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Wie weit die Konvertierung der aktuellen Datei ist, wie lange sie bisher gedauert hat und wie lange sie beim bisherigen Tempo von FFmpeg noch ungefähr braucht.</translation>
-    </message>
-    <message>
-        <source>Progress of the current file</source>
-        <translation>Fortschritt der aktuellen Datei</translation>
-    </message>
-    <message>
-        <source>Time of the current file</source>
-        <translation>Zeit der aktuellen Datei</translation>
-    </message>
-    <message>
-        <source>Leave the video out and write the audio alone. MP3 output is always audio only. Switching this on or off puts the output format&apos;s default codecs back.</source>
-        <translation>Das Video weglassen und nur das Audio schreiben. MP3-Ausgabe ist immer nur Audio. Beim Ein- oder Ausschalten werden die Standardcodecs des Ausgabeformats wieder eingestellt.</translation>
-    </message>
-    <message>
-        <source>Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, 16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC included, ignore it.</source>
-        <translation>Sampleformat des unkomprimierten Audios in WAV- und AIFF-Ausgabe: 8 Bit ohne Vorzeichen, 16-, 24- oder 32-Bit-Ganzzahl oder 32f (32-Bit-Gleitkomma). Andere Formate, auch FLAC, verwenden diese Einstellung nicht.</translation>
-    </message>
-    <message>
-        <source>The video encoder. &quot;copy&quot; keeps the video stream exactly as it is, without re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, height or frame rate set is re-encoded with libx264 instead, because a copied stream cannot be resized or re-timed.</source>
-        <translation>Der Videoencoder. „copy“ übernimmt den Videostream unverändert, ohne ihn neu zu codieren (schnell und verlustfrei; die Videobitrate wird nicht verwendet). Ist bei „copy“ eine Breite, Höhe oder Bildrate eingestellt, wird stattdessen mit libx264 neu codiert, denn ein kopierter Stream lässt sich weder in der Größe noch in der Bildrate ändern.</translation>
-    </message>
-    <message>
-        <source>&quot;Original&quot; keeps the source&apos;s size. Set both width and height to resize; one of them alone does not resize.</source>
-        <translation>„Original“ behält die Größe der Quelle bei. Stellen Sie Breite und Höhe ein, um die Größe zu ändern; eine der beiden allein ändert sie nicht.</translation>
-    </message>
-    <message>
-        <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
-        <translation>„Original“ behält die Bildrate der Quelle bei.</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Mediendateien auswählen</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
-    </message>
-    <message>
         <source>Select Output Directory</source>
         <translation>Ausgabeordner auswählen</translation>
     </message>
@@ -325,59 +218,9 @@
         <source>Please add files to encode.</source>
         <translation>Bitte fügen Sie Dateien zum Konvertieren hinzu.</translation>
     </message>
-    <message numerus="yes">
-        <source>Starting batch encode of %n file(s)...</source>
-        <translation>
-            <numerusform>Stapel mit %n Datei wird gestartet …</numerusform>
-            <numerusform>Stapel mit %n Dateien wird gestartet …</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Note: VP9/WebM encoding can be slow. Please be patient.</source>
-        <translation>Hinweis: Die Konvertierung nach VP9/WebM kann langsam sein. Bitte haben Sie Geduld.</translation>
-    </message>
-    <message>
-        <source>Cancelling encoding...</source>
-        <translation>Konvertierung wird abgebrochen …</translation>
-    </message>
     <message>
         <source>Resume</source>
         <translation>Fortsetzen</translation>
-    </message>
-    <message>
-        <source>Paused.</source>
-        <translation>Pausiert.</translation>
-    </message>
-    <message>
-        <source>Resumed.</source>
-        <translation>Fortgesetzt.</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>Pausiert</translation>
-    </message>
-    <message>
-        <source>Paused: file %1/%2: %3</source>
-        <translation>Pausiert: Datei %1/%2: %3</translation>
-    </message>
-    <message>
-        <source>Encoding file %1/%2: %3</source>
-        <translation>Datei %1/%2 wird konvertiert: %3</translation>
-    </message>
-    <message>
-        <source>--- Starting file %1/%2: %3 ---</source>
-        <translation>--- Datei %1/%2 beginnt: %3 ---</translation>
-    </message>
-    <message numerus="yes">
-        <source>Completed %1/%n files</source>
-        <translation>
-            <numerusform>%1 von %n Datei fertig</numerusform>
-            <numerusform>%1 von %n Dateien fertig</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Encoding complete!</source>
-        <translation>Konvertierung abgeschlossen!</translation>
     </message>
     <message>
         <source>Complete</source>
@@ -396,10 +239,6 @@
         <translation>Jede Datei auslassen, deren Ausgabedatei bereits vorhanden ist, etwa um einen unterbrochenen Stapel fortzusetzen. Tarnwhistle gibt einer Ausgabedatei ihren Namen erst, wenn sie vollständig ist.</translation>
     </message>
     <message>
-        <source>Could not create the output folder %1: %2</source>
-        <translation>Der Ausgabeordner %1 konnte nicht angelegt werden: %2</translation>
-    </message>
-    <message>
         <source>A batch is running. Stop it and close Tarnwhistle?</source>
         <translation>Ein Stapel läuft gerade. Soll er abgebrochen und Tarnwhistle geschlossen werden?</translation>
     </message>
@@ -414,14 +253,6 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg wurde nicht gefunden. Legen Sie ffmpeg.exe in den Ordner von Tarnwhistle (%1) oder installieren Sie FFmpeg, nehmen Sie den Ordner mit ffmpeg.exe in PATH auf und starten Sie Tarnwhistle neu.</translation>
-    </message>
-    <message>
-        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
-        <translation>Wie lange der ganze Stapel noch ungefähr braucht: jede Datei gewichtet nach ihrer Länge (nach ihrer Größe, bis FFmpeg sie gelesen hat), beim Tempo der bisher konvertierten Dateien. Pausierte Zeit zählt nicht.</translation>
-    </message>
-    <message>
-        <source>Time of the batch</source>
-        <translation>Zeit des Stapels</translation>
     </message>
 </context>
 <context>
@@ -530,6 +361,45 @@
     </message>
 </context>
 <context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Eingabedateien</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Zu konvertierende Dateien</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Dateien zur Liste hinzufügen (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Mediendateien auswählen</translation>
+    </message>
+</context>
+<context>
     <name>FileProgress</name>
     <message>
         <source>%1 elapsed</source>
@@ -558,6 +428,152 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Progress</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Fortschritt des Stapels</translation>
+    </message>
+    <message>
+        <source>How many files of the batch have been dealt with</source>
+        <translation>Wie viele Dateien des Stapels bereits erledigt sind</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Wie lange der ganze Stapel noch ungefähr braucht: jede Datei gewichtet nach ihrer Länge (nach ihrer Größe, bis FFmpeg sie gelesen hat), beim Tempo der bisher konvertierten Dateien. Pausierte Zeit zählt nicht.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Zeit des Stapels</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>What happened to each file of the batch</source>
+        <translation>Was mit jeder Datei des Stapels geschehen ist</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
+        <translation>Wie weit die Konvertierung der aktuellen Datei ist, wie lange sie bisher gedauert hat und wie lange sie beim bisherigen Tempo von FFmpeg noch ungefähr braucht.</translation>
+    </message>
+    <message>
+        <source>Progress of the current file</source>
+        <translation>Fortschritt der aktuellen Datei</translation>
+    </message>
+    <message>
+        <source>Time of the current file</source>
+        <translation>Zeit der aktuellen Datei</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPanel</name>
+    <message>
+        <source>Output &amp;Format:</source>
+        <translation>Ausgabe&amp;format:</translation>
+    </message>
+    <message>
+        <source>Audio Only (Extract/Convert)</source>
+        <translation>Nur Audio (extrahieren/konvertieren)</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Audioeinstellungen</translation>
+    </message>
+    <message>
+        <source> kbps</source>
+        <translation> kbit/s</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Codec:</source>
+        <translation>Audio&amp;codec:</translation>
+    </message>
+    <message>
+        <source>Bit &amp;Depth:</source>
+        <translation>Bit&amp;tiefe:</translation>
+    </message>
+    <message>
+        <source>&amp;Sample Rate:</source>
+        <translation>&amp;Abtastrate:</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Bitrate:</source>
+        <translation>Audio&amp;bitrate:</translation>
+    </message>
+    <message>
+        <source>Video Settings</source>
+        <translation>Videoeinstellungen</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>720p</source>
+        <translation>720p</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>Set the width to %1 and the height to %2</source>
+        <translation>Breite auf %1 und Höhe auf %2 setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Video Codec:</source>
+        <translation>&amp;Videocodec:</translation>
+    </message>
+    <message>
+        <source>Video Bi&amp;trate:</source>
+        <translation>Videob&amp;itrate:</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>B&amp;reite:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Höhe:</translation>
+    </message>
+    <message>
+        <source>Frame &amp;Rate:</source>
+        <translation>Bi&amp;ldrate:</translation>
+    </message>
+    <message>
+        <source>Leave the video out and write the audio alone. MP3 output is always audio only. Switching this on or off puts the output format&apos;s default codecs back.</source>
+        <translation>Das Video weglassen und nur das Audio schreiben. MP3-Ausgabe ist immer nur Audio. Beim Ein- oder Ausschalten werden die Standardcodecs des Ausgabeformats wieder eingestellt.</translation>
+    </message>
+    <message>
+        <source>Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, 16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC included, ignore it.</source>
+        <translation>Sampleformat des unkomprimierten Audios in WAV- und AIFF-Ausgabe: 8 Bit ohne Vorzeichen, 16-, 24- oder 32-Bit-Ganzzahl oder 32f (32-Bit-Gleitkomma). Andere Formate, auch FLAC, verwenden diese Einstellung nicht.</translation>
+    </message>
+    <message>
+        <source>The video encoder. &quot;copy&quot; keeps the video stream exactly as it is, without re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, height or frame rate set is re-encoded with libx264 instead, because a copied stream cannot be resized or re-timed.</source>
+        <translation>Der Videoencoder. „copy“ übernimmt den Videostream unverändert, ohne ihn neu zu codieren (schnell und verlustfrei; die Videobitrate wird nicht verwendet). Ist bei „copy“ eine Breite, Höhe oder Bildrate eingestellt, wird stattdessen mit libx264 neu codiert, denn ein kopierter Stream lässt sich weder in der Größe noch in der Bildrate ändern.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s size. Set both width and height to resize; one of them alone does not resize.</source>
+        <translation>„Original“ behält die Größe der Quelle bei. Stellen Sie Breite und Höhe ein, um die Größe zu ändern; eine der beiden allein ändert sie nicht.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
+        <translation>„Original“ behält die Bildrate der Quelle bei.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,71 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>BatchController</name>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Starting batch encode of %n file(s)...</source>
+        <translation>
+            <numerusform>Début de la conversion d&apos;un lot de %n fichier…</numerusform>
+            <numerusform>Début de la conversion d&apos;un lot de %n fichiers…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Note: VP9/WebM encoding can be slow. Please be patient.</source>
+        <translation>Remarque&#xa0;: la conversion en VP9/WebM peut être lente. Merci de patienter.</translation>
+    </message>
+    <message>
+        <source>Cancelling encoding...</source>
+        <translation>Annulation de la conversion…</translation>
+    </message>
+    <message>
+        <source>Paused.</source>
+        <translation>En pause.</translation>
+    </message>
+    <message>
+        <source>Resumed.</source>
+        <translation>Reprise.</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Paused: file %1/%2: %3</source>
+        <translation>En pause&#xa0;: fichier %1/%2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>Encoding file %1/%2: %3</source>
+        <translation>Conversion du fichier %1/%2&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>--- Starting file %1/%2: %3 ---</source>
+        <translation>--- Début du fichier %1/%2&#xa0;: %3 ---</translation>
+    </message>
+    <message numerus="yes">
+        <source>Completed %1/%n files</source>
+        <translation>
+            <numerusform>Fichiers terminés&#xa0;: %1 sur %n</numerusform>
+            <numerusform>Fichiers terminés&#xa0;: %1 sur %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Encoding complete!</source>
+        <translation>Conversion terminée&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Could not create the output folder %1: %2</source>
+        <translation>Impossible de créer le dossier de sortie %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignoré</translation>
+    </message>
+</context>
+<context>
     <name>BatchDesktop</name>
     <message>
         <source>Could not keep the computer awake: it may go to sleep during this batch. To be safe, turn off automatic sleep in the power settings until it has finished.</source>
@@ -102,110 +167,6 @@
         <translation>FFmpeg est introuvable dans le chemin de recherche des programmes (PATH). Installez FFmpeg (par exemple&#xa0;: sudo apt install ffmpeg), vérifiez que le programme ffmpeg figure dans PATH, puis redémarrez Tarnwhistle.</translation>
     </message>
     <message>
-        <source>Input Files</source>
-        <translation>Fichiers d&apos;entrée</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Fichiers à convertir</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Ajouter des fichiers</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Retirer la sélection</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Tout retirer</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Ajouter des fichiers à la liste (%1)</translation>
-    </message>
-    <message>
-        <source>Output &amp;Format:</source>
-        <translation>&amp;Format de sortie&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Audio Only (Extract/Convert)</source>
-        <translation>Audio seul (extraire/convertir)</translation>
-    </message>
-    <message>
-        <source>Audio Settings</source>
-        <translation>Paramètres audio</translation>
-    </message>
-    <message>
-        <source> kbps</source>
-        <translation> kbit/s</translation>
-    </message>
-    <message>
-        <source>Audio &amp;Codec:</source>
-        <translation>&amp;Codec audio&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Bit &amp;Depth:</source>
-        <translation>&amp;Profondeur de bits&#xa0;:</translation>
-    </message>
-    <message>
-        <source>&amp;Sample Rate:</source>
-        <translation>Fréq&amp;uence d&apos;échantillonnage&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Audio &amp;Bitrate:</source>
-        <translation>&amp;Débit audio&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Video Settings</source>
-        <translation>Paramètres vidéo</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <translation>D&apos;origine</translation>
-    </message>
-    <message>
-        <source>720p</source>
-        <translation>720p</translation>
-    </message>
-    <message>
-        <source>1080p</source>
-        <translation>1080p</translation>
-    </message>
-    <message>
-        <source>4K</source>
-        <translation>4K</translation>
-    </message>
-    <message>
-        <source>Set the width to %1 and the height to %2</source>
-        <translation>Régler la largeur sur %1 et la hauteur sur %2</translation>
-    </message>
-    <message>
-        <source>&amp;Video Codec:</source>
-        <translation>Codec &amp;vidéo&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Video Bi&amp;trate:</source>
-        <translation>Débit v&amp;idéo&#xa0;:</translation>
-    </message>
-    <message>
-        <source>&amp;Width:</source>
-        <translation>&amp;Largeur&#xa0;:</translation>
-    </message>
-    <message>
-        <source>&amp;Height:</source>
-        <translation>&amp;Hauteur&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Frame &amp;Rate:</source>
-        <translation>Fréquence d&apos;i&amp;mages&#xa0;:</translation>
-    </message>
-    <message>
         <source>(Same as input)</source>
         <translation>(dossier du fichier d&apos;entrée)</translation>
     </message>
@@ -246,74 +207,6 @@
         <translation>Annuler</translation>
     </message>
     <message>
-        <source>Progress</source>
-        <translation>Progression</translation>
-    </message>
-    <message>
-        <source>Batch progress</source>
-        <translation>Progression du lot</translation>
-    </message>
-    <message>
-        <source>How many files of the batch have been dealt with</source>
-        <translation>Nombre de fichiers du lot déjà traités</translation>
-    </message>
-    <message>
-        <source>Ready</source>
-        <translation>Prêt</translation>
-    </message>
-    <message>
-        <source>Log</source>
-        <translation>Journal</translation>
-    </message>
-    <message>
-        <source>What happened to each file of the batch</source>
-        <translation>Ce qu&apos;il est advenu de chaque fichier du lot</translation>
-    </message>
-    <message>
-        <source>Skipped</source>
-        <translation>Ignoré</translation>
-    </message>
-    <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Où en est le fichier en cours de conversion, depuis combien de temps il est traité et combien de temps il lui faut encore environ, au rythme suivi par FFmpeg jusqu&apos;ici.</translation>
-    </message>
-    <message>
-        <source>Progress of the current file</source>
-        <translation>Progression du fichier en cours</translation>
-    </message>
-    <message>
-        <source>Time of the current file</source>
-        <translation>Temps du fichier en cours</translation>
-    </message>
-    <message>
-        <source>Leave the video out and write the audio alone. MP3 output is always audio only. Switching this on or off puts the output format&apos;s default codecs back.</source>
-        <translation>Laisser la vidéo de côté et n&apos;écrire que l&apos;audio. Une sortie MP3 est toujours en audio seul. Activer ou désactiver cette option rétablit les codecs par défaut du format de sortie.</translation>
-    </message>
-    <message>
-        <source>Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, 16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC included, ignore it.</source>
-        <translation>Format d&apos;échantillon de l&apos;audio non compressé en sortie WAV et AIFF&#xa0;: 8 bits non signé, entier sur 16, 24 ou 32 bits, ou 32f (virgule flottante sur 32 bits). Les autres formats, FLAC compris, n&apos;en tiennent pas compte.</translation>
-    </message>
-    <message>
-        <source>The video encoder. &quot;copy&quot; keeps the video stream exactly as it is, without re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, height or frame rate set is re-encoded with libx264 instead, because a copied stream cannot be resized or re-timed.</source>
-        <translation>L&apos;encodeur vidéo. «&#xa0;copy&#xa0;» conserve le flux vidéo tel quel, sans le réencoder (rapide et sans perte&#xa0;; le débit vidéo n&apos;est pas utilisé). Une copie avec une largeur, une hauteur ou une fréquence d&apos;images définie est réencodée avec libx264, car un flux copié ne peut être ni redimensionné ni changé de fréquence d&apos;images.</translation>
-    </message>
-    <message>
-        <source>&quot;Original&quot; keeps the source&apos;s size. Set both width and height to resize; one of them alone does not resize.</source>
-        <translation>«&#xa0;D&apos;origine&#xa0;» conserve la taille de la source. Réglez la largeur et la hauteur pour redimensionner&#xa0;; l&apos;une des deux seule ne redimensionne pas.</translation>
-    </message>
-    <message>
-        <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
-        <translation>«&#xa0;D&apos;origine&#xa0;» conserve la fréquence d&apos;images de la source.</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Sélectionner des fichiers multimédias</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
-    </message>
-    <message>
         <source>Select Output Directory</source>
         <translation>Sélectionner le dossier de sortie</translation>
     </message>
@@ -325,59 +218,9 @@
         <source>Please add files to encode.</source>
         <translation>Veuillez ajouter des fichiers à convertir.</translation>
     </message>
-    <message numerus="yes">
-        <source>Starting batch encode of %n file(s)...</source>
-        <translation>
-            <numerusform>Début de la conversion d&apos;un lot de %n fichier…</numerusform>
-            <numerusform>Début de la conversion d&apos;un lot de %n fichiers…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Note: VP9/WebM encoding can be slow. Please be patient.</source>
-        <translation>Remarque&#xa0;: la conversion en VP9/WebM peut être lente. Merci de patienter.</translation>
-    </message>
-    <message>
-        <source>Cancelling encoding...</source>
-        <translation>Annulation de la conversion…</translation>
-    </message>
     <message>
         <source>Resume</source>
         <translation>Reprendre</translation>
-    </message>
-    <message>
-        <source>Paused.</source>
-        <translation>En pause.</translation>
-    </message>
-    <message>
-        <source>Resumed.</source>
-        <translation>Reprise.</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>En pause</translation>
-    </message>
-    <message>
-        <source>Paused: file %1/%2: %3</source>
-        <translation>En pause&#xa0;: fichier %1/%2&#xa0;: %3</translation>
-    </message>
-    <message>
-        <source>Encoding file %1/%2: %3</source>
-        <translation>Conversion du fichier %1/%2&#xa0;: %3</translation>
-    </message>
-    <message>
-        <source>--- Starting file %1/%2: %3 ---</source>
-        <translation>--- Début du fichier %1/%2&#xa0;: %3 ---</translation>
-    </message>
-    <message numerus="yes">
-        <source>Completed %1/%n files</source>
-        <translation>
-            <numerusform>Fichiers terminés&#xa0;: %1 sur %n</numerusform>
-            <numerusform>Fichiers terminés&#xa0;: %1 sur %n</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Encoding complete!</source>
-        <translation>Conversion terminée&#xa0;!</translation>
     </message>
     <message>
         <source>Complete</source>
@@ -396,10 +239,6 @@
         <translation>Laisser de côté chaque fichier dont le fichier de sortie existe déjà, par exemple pour reprendre un lot interrompu. Tarnwhistle ne donne son nom à un fichier de sortie qu&apos;une fois celui-ci complet.</translation>
     </message>
     <message>
-        <source>Could not create the output folder %1: %2</source>
-        <translation>Impossible de créer le dossier de sortie %1&#xa0;: %2</translation>
-    </message>
-    <message>
         <source>A batch is running. Stop it and close Tarnwhistle?</source>
         <translation>Un lot est en cours. L&apos;arrêter et fermer Tarnwhistle&#xa0;?</translation>
     </message>
@@ -414,14 +253,6 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg est introuvable. Placez ffmpeg.exe dans le dossier de Tarnwhistle (%1), ou installez FFmpeg, ajoutez le dossier contenant ffmpeg.exe à PATH et redémarrez Tarnwhistle.</translation>
-    </message>
-    <message>
-        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
-        <translation>Le temps qu&apos;il faut encore environ pour tout le lot&#xa0;: chaque fichier pondéré par sa durée (par sa taille tant que FFmpeg ne l&apos;a pas lu), au rythme des fichiers convertis jusqu&apos;ici. Le temps de pause ne compte pas.</translation>
-    </message>
-    <message>
-        <source>Time of the batch</source>
-        <translation>Temps du lot</translation>
     </message>
 </context>
 <context>
@@ -530,6 +361,45 @@
     </message>
 </context>
 <context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Fichiers d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Fichiers à convertir</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Retirer la sélection</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Ajouter des fichiers à la liste (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Sélectionner des fichiers multimédias</translation>
+    </message>
+</context>
+<context>
     <name>FileProgress</name>
     <message>
         <source>%1 elapsed</source>
@@ -558,6 +428,152 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Interrompu à %1&#xa0;% après %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Progress</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Progression du lot</translation>
+    </message>
+    <message>
+        <source>How many files of the batch have been dealt with</source>
+        <translation>Nombre de fichiers du lot déjà traités</translation>
+    </message>
+    <message>
+        <source>About how long the whole batch still needs: each file weighed by its length (by its size until FFmpeg has read it), at the pace of the files converted so far. Paused time does not count.</source>
+        <translation>Le temps qu&apos;il faut encore environ pour tout le lot&#xa0;: chaque fichier pondéré par sa durée (par sa taille tant que FFmpeg ne l&apos;a pas lu), au rythme des fichiers convertis jusqu&apos;ici. Le temps de pause ne compte pas.</translation>
+    </message>
+    <message>
+        <source>Time of the batch</source>
+        <translation>Temps du lot</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>What happened to each file of the batch</source>
+        <translation>Ce qu&apos;il est advenu de chaque fichier du lot</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Ignoré</translation>
+    </message>
+    <message>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
+        <translation>Où en est le fichier en cours de conversion, depuis combien de temps il est traité et combien de temps il lui faut encore environ, au rythme suivi par FFmpeg jusqu&apos;ici.</translation>
+    </message>
+    <message>
+        <source>Progress of the current file</source>
+        <translation>Progression du fichier en cours</translation>
+    </message>
+    <message>
+        <source>Time of the current file</source>
+        <translation>Temps du fichier en cours</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPanel</name>
+    <message>
+        <source>Output &amp;Format:</source>
+        <translation>&amp;Format de sortie&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Audio Only (Extract/Convert)</source>
+        <translation>Audio seul (extraire/convertir)</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Paramètres audio</translation>
+    </message>
+    <message>
+        <source> kbps</source>
+        <translation> kbit/s</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Codec:</source>
+        <translation>&amp;Codec audio&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Bit &amp;Depth:</source>
+        <translation>&amp;Profondeur de bits&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Sample Rate:</source>
+        <translation>Fréq&amp;uence d&apos;échantillonnage&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Audio &amp;Bitrate:</source>
+        <translation>&amp;Débit audio&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Video Settings</source>
+        <translation>Paramètres vidéo</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>D&apos;origine</translation>
+    </message>
+    <message>
+        <source>720p</source>
+        <translation>720p</translation>
+    </message>
+    <message>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>Set the width to %1 and the height to %2</source>
+        <translation>Régler la largeur sur %1 et la hauteur sur %2</translation>
+    </message>
+    <message>
+        <source>&amp;Video Codec:</source>
+        <translation>Codec &amp;vidéo&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Video Bi&amp;trate:</source>
+        <translation>Débit v&amp;idéo&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Width:</source>
+        <translation>&amp;Largeur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Height:</source>
+        <translation>&amp;Hauteur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Frame &amp;Rate:</source>
+        <translation>Fréquence d&apos;i&amp;mages&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Leave the video out and write the audio alone. MP3 output is always audio only. Switching this on or off puts the output format&apos;s default codecs back.</source>
+        <translation>Laisser la vidéo de côté et n&apos;écrire que l&apos;audio. Une sortie MP3 est toujours en audio seul. Activer ou désactiver cette option rétablit les codecs par défaut du format de sortie.</translation>
+    </message>
+    <message>
+        <source>Sample format of the uncompressed audio in WAV and AIFF output: 8-bit unsigned, 16-, 24- or 32-bit integer, or 32f (32-bit floating point). Other formats, FLAC included, ignore it.</source>
+        <translation>Format d&apos;échantillon de l&apos;audio non compressé en sortie WAV et AIFF&#xa0;: 8 bits non signé, entier sur 16, 24 ou 32 bits, ou 32f (virgule flottante sur 32 bits). Les autres formats, FLAC compris, n&apos;en tiennent pas compte.</translation>
+    </message>
+    <message>
+        <source>The video encoder. &quot;copy&quot; keeps the video stream exactly as it is, without re-encoding it (fast and lossless; the video bitrate is not used). A copy with a width, height or frame rate set is re-encoded with libx264 instead, because a copied stream cannot be resized or re-timed.</source>
+        <translation>L&apos;encodeur vidéo. «&#xa0;copy&#xa0;» conserve le flux vidéo tel quel, sans le réencoder (rapide et sans perte&#xa0;; le débit vidéo n&apos;est pas utilisé). Une copie avec une largeur, une hauteur ou une fréquence d&apos;images définie est réencodée avec libx264, car un flux copié ne peut être ni redimensionné ni changé de fréquence d&apos;images.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s size. Set both width and height to resize; one of them alone does not resize.</source>
+        <translation>«&#xa0;D&apos;origine&#xa0;» conserve la taille de la source. Réglez la largeur et la hauteur pour redimensionner&#xa0;; l&apos;une des deux seule ne redimensionne pas.</translation>
+    </message>
+    <message>
+        <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
+        <translation>«&#xa0;D&apos;origine&#xa0;» conserve la fréquence d&apos;images de la source.</translation>
     </message>
 </context>
 </TS>

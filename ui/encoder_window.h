@@ -4,16 +4,16 @@
 #include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
-#include "ui/batch_estimate.h"
-#include "ui/file_estimate.h"
+#include "engine/job_result.h"
+#include "ui/batch_controller.h"
 #include "ui/plain_bar.h"
-#include "ui/run_clock.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,11 +28,14 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTimer;
+class QVBoxLayout;
+class FileListPanel;
+class SettingsPanel;
 
-// The application's only window: the file list, every encoding setting, the output
-// directory and the control of a batch with its progress bars, status line and log.
-// Controls and commands are public so that the window can be driven as a whole.
+// The application's only window: the file list, the settings panel, the output
+// directory and the controls and display of a batch, which its BatchController runs.
+// The window lays these out and connects them; controls and commands are public so
+// that the window can be driven as a whole.
 class EncoderWindow : public QMainWindow
 {
     Q_OBJECT
@@ -48,14 +51,20 @@ public:
     QList<EncodingJob> jobs_from_settings() const;
 
     // True from the start of a batch until its worker's end has been handled.
-    bool batch_running() const { return running; }
+    bool batch_running() const { return controller->running(); }
     // True while the running batch is held by "Pause".
-    bool batch_paused() const { return paused; }
+    bool batch_paused() const { return controller->paused(); }
+    // What became of the files of the last batch started (see BatchController).
+    const BatchOutcome &batch_outcome() const { return controller->outcome(); }
 
-    // What became of the files of the last batch started, as far as its worker has
-    // reported; complete once the batch has ended (the summary line and the
-    // "Complete" box show it).
-    const BatchOutcome &batch_outcome() const { return outcome; }
+    // Whether the session is ending (logout, shutdown), asked when the window is
+    // closed during a batch; by default the application's session manager is asked.
+    void set_session_ending(std::function<bool()> ending) { session_ending = std::move(ending); }
+
+    // Runs the batches; the window shows what it reports.
+    BatchController *const controller;
+    SettingsPanel *settings_panel = nullptr;
+    FileListPanel *file_panel = nullptr;
 
     QListWidget *file_list = nullptr;
     QComboBox *format_combo = nullptr;
@@ -87,13 +96,13 @@ public:
     QLabel *status_label = nullptr;
     QPlainTextEdit *log_text = nullptr;
 
-    // The worker of the last batch started, and that batch's jobs.
-    std::unique_ptr<EncodingThread> encoding_thread;
-    QList<EncodingJob> jobs;
+    // The worker of the last batch started, and that batch's jobs (the controller's).
+    const std::unique_ptr<EncodingThread> &encoding_thread;
+    const QList<EncodingJob> &jobs;
     // The chosen output directory; none means next to each input file.
     std::optional<QString> output_dir;
     // What the desktop is told while a batch runs (sleep, dock progress, end notice).
-    BatchDesktop *desktop = nullptr;
+    BatchDesktop *const desktop;
 
 public slots:
     void update_codec_options();
@@ -109,18 +118,14 @@ public slots:
 
     void start_encoding();
     void cancel_encoding();
-    // Holds the running batch where it is: its FFmpeg is stopped, no further file starts,
-    // the file's clock stands still and the computer may sleep. resume_encoding() goes
-    // on from there; pause_btn does whichever applies.
+    // Holds the running batch where it is; resume_encoding() goes on from there;
+    // pause_btn does whichever applies.
     void pause_encoding();
     void resume_encoding();
     void pause_or_resume();
 
+    // The worker's notifications, handed to the controller.
     void on_job_started(int current, int total, const QString &filename);
-    void on_job_skipped(int current);
-    // Called up to ten times a second for hours: it only stores the figures. The file
-    // bar and its text show a new bar position or percentage within a quarter of a
-    // second, a new time left with the next whole second of the file's time.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
     void on_job_finished(int completed, const JobResult &result);
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
@@ -138,57 +143,26 @@ protected:
     // ends); stopping cancels it and the window closes itself once the worker has
     // ended, so no thread or child outlives the window.
     void closeEvent(QCloseEvent *event) override;
-    // Drops of local files and folders on the file list's viewport.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init_ui();
-    void ask_before_closing();
-    void append_log(const QString &text);
-    void add_to_file_list(const QStringList &paths);
-    void process_pending_events();
-    void set_output_dir(const std::optional<QString> &dir);
-    // The file bar and its text from the state below, at once or within a quarter of
-    // a second.
-    void show_file_progress();
-    void show_file_progress_soon();
-    // Wakes the window just after the running file's elapsed time reaches its next
-    // whole second, so the time shown moves on also while no progress arrives.
-    void arm_file_tick();
-    // The status line while paused, for the file last announced.
-    QString paused_status() const;
-    // The batch's time left beside its bar, and the dock's share done.
-    void show_batch_time();
-    void show_batch_fraction();
+    QLayout *output_row(QWidget *parent);
+    QLayout *button_row(QWidget *parent);
+    void connect_controller();
 
-    bool running = false;
-    bool paused = false;
-    // The file last announced by job_started (number 0 before the first), and what the
-    // status line says while the batch is not paused.
-    int status_job = 0;
-    int status_total = 0;
-    QString status_file;
-    QString running_status;
-    BatchOutcome outcome;
-    // The position of the job the worker last announced as skipped, 0 for none.
-    int skipped_job = 0;
+    // What the controller reports, shown.
+    void show_started(int total);
+    void show_state(BatchController::State state);
+    void show_log(const QStringList &lines);
+    void show_batch_progress(int completed, int total);
+    void show_file_view();
+    void show_outcome();
+
+    void ask_before_closing();
+    void set_output_dir(const std::optional<QString> &dir);
+
     bool close_when_finished = false;
     // The question asked when the window is closed during a batch, while it is shown.
     QPointer<QMessageBox> close_question;
-    bool processing_events = false;
-
-    // The file the file bar shows: whether it runs or how it ended, its job's 1-based
-    // number while it runs (else 0), the time spent on it and the position and
-    // duration FFmpeg last reported (duration -1 while unknown).
-    enum class FileState { none, running, succeeded, stopped, skipped };
-    FileState file_state = FileState::none;
-    int file_job = 0;
-    RunClock file_clock;
-    qint64 file_position_ms = 0;
-    qint64 file_duration_ms = -1;
-    QTimer *file_tick = nullptr;
-    FileEstimate file_estimate;
-    // The running batch: its files' weights and pace, and its running time.
-    BatchEstimate batch_estimate;
-    RunClock batch_clock;
+    std::function<bool()> session_ending;
 };

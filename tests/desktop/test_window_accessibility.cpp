@@ -10,6 +10,9 @@
 
 #include "app/translations.h"
 #include "ui/encoder_window.h"
+#include "ui/file_list_panel.h"
+#include "ui/progress_panel.h"
+#include "ui/settings_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,10 +60,16 @@ bool is_control(const Node &node)
     return roles.contains(node.role);
 }
 
-// A text as the window shows it in the language in use, without its Alt+letter marker.
+// A text as the window shows it in the language in use, without its Alt+letter marker:
+// the window's own, or its panels'.
 QString shown(const char *english)
 {
-    return EncoderWindow::tr(english).remove(QLatin1Char('&'));
+    for (const QString &text : {EncoderWindow::tr(english), SettingsPanel::tr(english), FileListPanel::tr(english),
+                                ProgressPanel::tr(english)}) {
+        if (text != QLatin1String(english))
+            return QString(text).remove(QLatin1Char('&'));
+    }
+    return QString::fromUtf8(english).remove(QLatin1Char('&'));
 }
 
 // The order on the screen: rows from top to bottom (controls whose middles lie within

@@ -207,7 +207,7 @@ void TestWindowLanguage::texts_data()
                                       << Texts{{"de", "Vom Benutzer abgebrochen"},
                                                {"fr", "Annulé par l'utilisateur"},
                                                {"es", "Cancelado por el usuario"}};
-    QTest::newRow("opening line") << EncoderWindow::tr("Starting batch encode of %n file(s)...", nullptr, 1)
+    QTest::newRow("opening line") << BatchController::tr("Starting batch encode of %n file(s)...", nullptr, 1)
                                   << "Starting batch encode of 1 file(s)..."
                                   << Texts{{"de", "Stapel mit 1 Datei wird gestartet …"},
                                            {"fr", "Début de la conversion d'un lot de 1 fichier…"},

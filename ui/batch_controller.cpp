@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/batch_controller.h"
+
+#include "desktop/batch_desktop.h"
+#include "engine/app_identity.h"
+#include "ui/file_progress.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+// The longest the file's figures lag behind a change of the running file. The changes
+// of that time are shown together: a fast file repaints them at most four times a
+// second, and a batch of files that end at once hardly more often.
+constexpr int file_refresh_ms = 250;
+
+} // namespace
+
+BatchController::BatchController(QObject *parent, RunClock::Now now)
+    : QObject(parent), now(now), status(tr("Ready")), file_clock(now), batch_clock(now)
+{
+    batch_desktop = new BatchDesktop(APP_NAME, APP_ID, this);
+    connect(batch_desktop, &BatchDesktop::log_line, this, &BatchController::append_log);
+    log_flush = new QTimer(this);
+    log_flush->setSingleShot(true);
+    log_flush->setInterval(0);
+    connect(log_flush, &QTimer::timeout, this, &BatchController::flush_log);
+    file_tick = new QTimer(this);
+    file_tick->setSingleShot(true);
+    connect(file_tick, &QTimer::timeout, this, [this] {
+        emit file_view_changed();
+        arm_file_tick();
+    });
+}
+
+BatchController::~BatchController() = default;
+
+bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
+{
+    if (running())
+        return false;
+    batch_jobs = std::move(jobs);
+    const int total = int(batch_jobs.size());
+    batch_outcome = BatchOutcome(total);
+    finished_job = 0;
+    loop_ended = false;
+    file_state = FileState::none;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    QList<qint64> sizes;
+    sizes.reserve(total);
+    for (const EncodingJob &job : std::as_const(batch_jobs)) {
+        const QFileInfo input(job.input_file);
+        sizes.append(input.isFile() ? input.size() : -1);
+    }
+    batch_estimate = BatchEstimate(sizes);
+    batch_clock.start();
+    status_job = 0;
+    running_status = status;
+    pending_log.clear();
+    emit started(total);
+    append_log(tr("Starting batch encode of %n file(s)...", nullptr, total));
+    append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
+    // What the user's own actions write is shown at once; only the worker's reports
+    // are gathered.
+    flush_log();
+
+    encoding_thread = std::make_unique<EncodingThread>(batch_jobs);
+    EncodingThread *worker = encoding_thread.get();
+    worker->set_skip_existing(skip_existing);
+    connect(worker, &EncodingThread::output_folder_failed, this, &BatchController::on_output_folder_failed,
+            Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_started, this, &BatchController::on_job_started, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_progress, this, &BatchController::on_job_progress, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_finished, this, &BatchController::on_job_finished, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_complete, this, &BatchController::on_job_complete, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::all_complete, this, &BatchController::on_all_complete, Qt::QueuedConnection);
+    connect(worker, &QThread::finished, this, &BatchController::on_encoding_finished, Qt::QueuedConnection);
+    set_state(State::running);
+    emit file_view_changed();
+    // Desktop: keep the computer awake and show the batch in the dock.
+    batch_desktop->batch_started(total);
+    worker->start();
+    return true;
+}
+
+bool BatchController::can_pause() const
+{
+    return (current_state == State::running || current_state == State::paused) && !loop_ended
+           && EncodingThread::can_pause();
+}
+
+void BatchController::cancel()
+{
+    if (!encoding_thread || !encoding_thread->isRunning())
+        return;
+    append_log(tr("Cancelling encoding..."));
+    flush_log();
+    encoding_thread->cancel();
+    set_state(State::stopping);
+}
+
+void BatchController::pause()
+{
+    if (current_state != State::running || !can_pause())
+        return;
+    encoding_thread->pause();
+    set_status(paused_status());
+    append_log(tr("Paused."));
+    flush_log();
+    // Paused time counts neither as time spent on the file nor toward its time left.
+    batch_clock.pause();
+    if (file_state == FileState::running) {
+        file_clock.pause();
+        file_tick->stop();
+    }
+    set_state(State::paused);
+    emit file_view_changed();
+    batch_desktop->batch_paused();
+}
+
+void BatchController::resume()
+{
+    if (current_state != State::paused || !can_pause())
+        return;
+    encoding_thread->resume();
+    set_status(running_status);
+    append_log(tr("Resumed."));
+    flush_log();
+    batch_clock.resume();
+    if (file_state == FileState::running) {
+        file_clock.resume();
+        arm_file_tick();
+    }
+    set_state(State::running);
+    batch_desktop->batch_resumed();
+}
+
+void BatchController::window_closing()
+{
+    batch_desktop->window_closing();
+}
+
+void BatchController::outcome_seen()
+{
+    batch_desktop->outcome_seen();
+}
+
+QString BatchController::paused_status() const
+{
+    if (status_job <= 0)
+        return tr("Paused");
+    return tr("Paused: file %1/%2: %3").arg(status_job).arg(status_total).arg(status_file);
+}
+
+void BatchController::on_job_started(int current, int total, const QString &filename)
+{
+    status_job = current;
+    status_total = total;
+    status_file = filename;
+    running_status = tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename);
+    // Announced before the worker took the pause in: it waits for "Resume".
+    set_status(paused() ? paused_status() : running_status);
+    append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    emit batch_progress(-1, total);
+    emit file_started(current, total, filename);
+    batch_desktop->job_started(current);
+    // The file bar starts empty, its time from zero.
+    file_job = current;
+    file_state = FileState::running;
+    file_position_ms = 0;
+    file_duration_ms = -1;
+    file_clock.start();
+    if (paused())
+        file_clock.pause();
+    file_estimate.reset();
+    batch_estimate.file_started(current - 1);
+    show_file_soon();
+}
+
+void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    if (file_state != FileState::running || current != file_job)
+        return;
+    const int shown_bar = FileProgress::bar_value(file_position_ms, file_duration_ms);
+    const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
+    file_position_ms = position_ms;
+    file_duration_ms = duration_ms;
+    file_estimate.add(file_clock.elapsed_ms(), position_ms, duration_ms);
+    batch_estimate.file_progress(current - 1, position_ms, duration_ms);
+    show_batch_fraction();
+    // A change of the bar or the percentage is shown soon; anything else (the time
+    // left) waits for the next whole second, so that it does not flicker.
+    if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
+        || FileProgress::percent(position_ms, duration_ms) != shown_percent)
+        show_file_soon();
+}
+
+// Arrives just before the job's job_complete, in the order the worker emitted them.
+void BatchController::on_job_finished(int completed, const JobResult &result)
+{
+    finished_job = completed;
+    finished_result = result;
+}
+
+void BatchController::on_job_complete(const QString &output_file, bool success, const QString &message,
+                                      int completed)
+{
+    // The worker's typed end of this job; a report without one is taken by its flag.
+    JobResult result = finished_job == completed
+                           ? finished_result
+                           : JobResult{success ? JobKind::converted : JobKind::failed, message, QString()};
+    finished_job = 0;
+    // Every job is counted, so `completed` is the job's position in the batch.
+    const int total = int(batch_jobs.size());
+    if (completed >= 1 && completed <= total)
+        batch_outcome.record(batch_jobs.at(completed - 1), result);
+    const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
+    append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    append_log(tr("Completed %1/%n files", nullptr, total).arg(completed));
+    emit batch_progress(completed, total);
+    batch_desktop->job_complete(completed);
+    // The file bar is full after a success and shows where the file got to otherwise.
+    file_clock.pause();
+    batch_estimate.file_ended(completed - 1, success, result.skipped() ? 0 : file_clock.elapsed_ms());
+    show_batch_fraction();
+    file_job = 0;
+    if (result.skipped())
+        file_state = FileState::skipped;
+    else
+        file_state = success ? FileState::succeeded : FileState::stopped;
+    show_file_soon();
+    emit file_finished(completed, result);
+}
+
+void BatchController::on_all_complete()
+{
+    const int total = int(batch_jobs.size());
+    emit batch_progress(total, total);
+    // Nothing is left to hold.
+    loop_ended = true;
+    append_log(batch_outcome.summary_line());
+    emit state_changed(current_state);
+}
+
+void BatchController::on_encoding_finished()
+{
+    batch_clock.pause();
+    file_clock.pause();
+    file_tick->stop();
+    loop_ended = true;
+    flush_log();
+    set_status(tr("Encoding complete!"));
+    set_state(State::idle);
+    emit file_view_changed();
+    // Desktop: before the view's box, which may stay up for hours; a notice if nobody
+    // watched, with the counts of the outcome.
+    batch_desktop->batch_ended(is_watched && is_watched(),
+                               {batch_outcome.converted, batch_outcome.failed, batch_outcome.skipped,
+                                batch_outcome.not_started(), batch_outcome.cancelled});
+    emit batch_ended();
+}
+
+void BatchController::on_output_folder_failed(const QString &folder, const QString &reason)
+{
+    append_log(tr("Could not create the output folder %1: %2").arg(folder, reason));
+}
+
+int BatchController::file_bar_value() const
+{
+    switch (file_state) {
+    case FileState::succeeded:
+        return FileProgress::bar_steps;
+    case FileState::skipped:
+        // The worker did not run this file at all.
+        return 0;
+    default:
+        return FileProgress::bar_value(file_position_ms, file_duration_ms);
+    }
+}
+
+QString BatchController::file_text() const
+{
+    const qint64 elapsed = file_clock.elapsed_ms();
+    switch (file_state) {
+    case FileState::none:
+        return QString();
+    case FileState::running:
+        return FileProgress::running_text(elapsed, file_position_ms, file_duration_ms,
+                                          file_estimate.time_left_ms(elapsed));
+    case FileState::succeeded:
+        return FileProgress::finished_text(true, elapsed, file_position_ms, file_duration_ms);
+    case FileState::stopped:
+        return FileProgress::finished_text(false, elapsed, file_position_ms, file_duration_ms);
+    case FileState::skipped:
+        return skipped_text();
+    }
+    return QString();
+}
+
+QString BatchController::skipped_text()
+{
+    return tr("Skipped");
+}
+
+QString BatchController::batch_time_text() const
+{
+    if (!running()) {
+        // Before the first batch, nothing; after one, how long it took.
+        return batch_estimate.file_count() > 0 ? BatchEstimate::finished_text(batch_clock.elapsed_ms()) : QString();
+    }
+    const bool file_runs = file_state == FileState::running;
+    const qint64 file_elapsed = file_runs ? file_clock.elapsed_ms() : 0;
+    const qint64 file_left = file_runs ? file_estimate.time_left_ms(file_elapsed) : -1;
+    return BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file_left));
+}
+
+void BatchController::append_log(const QString &text)
+{
+    pending_log.append(text);
+    if (!log_flush->isActive())
+        log_flush->start();
+}
+
+void BatchController::flush_log()
+{
+    log_flush->stop();
+    if (pending_log.isEmpty())
+        return;
+    const QStringList lines = std::exchange(pending_log, {});
+    emit log_lines(lines);
+}
+
+void BatchController::set_state(State state)
+{
+    current_state = state;
+    emit state_changed(state);
+}
+
+void BatchController::set_status(const QString &text)
+{
+    status = text;
+    emit status_changed(text);
+}
+
+void BatchController::show_batch_fraction()
+{
+    batch_desktop->batch_progress(batch_estimate.fraction());
+}
+
+void BatchController::show_file_soon()
+{
+    const int due = file_tick->remainingTime();
+    if (due < 0 || due > file_refresh_ms)
+        file_tick->start(file_refresh_ms);
+}
+
+void BatchController::arm_file_tick()
+{
+    if (file_state != FileState::running || !file_clock.is_running())
+        return;
+    // A few milliseconds past the second, so that a timer that fires a little early
+    // or late still finds the new second there.
+    file_tick->start(int(1000 - file_clock.elapsed_ms() % 1000) + 5);
+}

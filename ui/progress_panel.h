@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QGroupBox>
+
+class PlainBar;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+
+// "Progress": the batch's bar with its time beside it, the running file's bar with its
+// line of percentage and times, the status line and the log. Layout only: what they
+// show is set from outside.
+class ProgressPanel : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit ProgressPanel(QWidget *parent = nullptr);
+
+    PlainBar *progress_bar = nullptr;
+    QLabel *batch_time_label = nullptr;
+    QProgressBar *file_progress_bar = nullptr;
+    QLabel *file_progress_label = nullptr;
+    QLabel *status_label = nullptr;
+    QPlainTextEdit *log_text = nullptr;
+};

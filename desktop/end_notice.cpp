@@ -38,6 +38,11 @@ EndNotice EndNotice::for_batch(const Counts &counts)
     return notice;
 }
 
+EndNotice EndNotice::for_hold(const QString &why)
+{
+    return {tr("Conversion paused"), why};
+}
+
 void EndNotice::send(const QString &app_name, const QString &app_id) const
 {
 #if TARNWHISTLE_DBUS

@@ -29,6 +29,9 @@ public:
     // when there are any; or "Conversion stopped" with the files cancelled and not
     // started added when a cancel stopped the batch.
     static EndNotice for_batch(const Counts &counts);
+    // "Conversion paused" with the status line of a batch that holds itself until the
+    // user has done something ("Paused: the disk of /media/usb is full. ...").
+    static EndNotice for_hold(const QString &why);
 
     // Sends it through org.freedesktop.Notifications on the session bus, without
     // waiting for an answer. `app_name` ("Tarnwhistle") is shown as the sender;

@@ -45,6 +45,7 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
     batch_outcome = BatchOutcome(total);
     finished_job = 0;
     loop_ended = false;
+    held = false;
     file_state = FileState::none;
     file_position_ms = 0;
     file_duration_ms = -1;
@@ -76,6 +77,7 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
     connect(worker, &EncodingThread::job_finished, this, &BatchController::on_job_finished, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &BatchController::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &BatchController::on_all_complete, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::batch_held, this, &BatchController::on_batch_held, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &BatchController::on_encoding_finished, Qt::QueuedConnection);
     set_state(State::running);
     emit file_view_changed();
@@ -87,8 +89,9 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
 
 bool BatchController::can_pause() const
 {
+    // A batch that paused itself can always be resumed.
     return (current_state == State::running || current_state == State::paused) && !loop_ended
-           && EncodingThread::can_pause();
+           && (EncodingThread::can_pause() || held);
 }
 
 void BatchController::cancel()
@@ -109,6 +112,27 @@ void BatchController::pause()
     set_status(paused_status());
     append_log(tr("Paused."));
     flush_log();
+    hold_clocks();
+    batch_desktop->batch_paused();
+}
+
+void BatchController::on_batch_held(int current, const BatchHold &hold)
+{
+    Q_UNUSED(current);
+    // A cancel that came first ends the batch anyway.
+    if (current_state != State::running && current_state != State::paused)
+        return;
+    held = true;
+    const QString why = BatchHold::status_text(hold);
+    set_status(why);
+    append_log(why);
+    flush_log();
+    hold_clocks();
+    batch_desktop->batch_held(is_watched && is_watched(), why);
+}
+
+void BatchController::hold_clocks()
+{
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
     if (file_state == FileState::running) {
@@ -117,13 +141,13 @@ void BatchController::pause()
     }
     set_state(State::paused);
     emit file_view_changed();
-    batch_desktop->batch_paused();
 }
 
 void BatchController::resume()
 {
     if (current_state != State::paused || !can_pause())
         return;
+    held = false;
     encoding_thread->resume();
     set_status(running_status);
     append_log(tr("Resumed."));

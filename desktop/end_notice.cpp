@@ -35,6 +35,8 @@ EndNotice EndNotice::for_batch(const Counts &counts)
         notice.summary = tr("Conversion finished");
     }
     notice.body = body + QLatin1Char('.');
+    if (!counts.first_failure.isEmpty())
+        notice.body += QLatin1Char('\n') + counts.first_failure;
     return notice;
 }
 

@@ -282,7 +282,7 @@ void BatchController::on_encoding_finished()
     // watched, with the counts of the outcome.
     batch_desktop->batch_ended(is_watched && is_watched(),
                                {batch_outcome.converted, batch_outcome.failed, batch_outcome.skipped,
-                                batch_outcome.not_started(), batch_outcome.cancelled});
+                                batch_outcome.not_started(), batch_outcome.cancelled, batch_outcome.first_failure()});
     emit batch_ended();
 }
 

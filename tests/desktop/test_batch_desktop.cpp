@@ -313,10 +313,12 @@ void TestBatchDesktop::notice_when_the_batch_waits()
     QCOMPARE(notice.body, why);
     QCOMPARE(notice.app_name, QStringLiteral("Tarnwhistle"));
     QCOMPARE(notice.hints.value(QStringLiteral("desktop-entry")).toString(), app_id);
-    // The end's notice comes after it, and no other.
-    desktop->batch_ended(false, {3, 0, 0, 0});
+    // The end's notice comes after it, and no other; it names the first failure.
+    desktop->batch_ended(false, {2, 1, 0, 0, 0, QStringLiteral("b_encoded.mp3: Permission denied")});
     QTRY_COMPARE_WITH_TIMEOUT(notifications.notices.size(), 2, 60000);
     QCOMPARE(notifications.notices.last().summary, QStringLiteral("Conversion finished"));
+    QCOMPARE(notifications.notices.last().body,
+             QStringLiteral("2 files converted, 1 failed.\nb_encoded.mp3: Permission denied"));
 }
 
 // No service on either bus: one line a batch, however often the lock is asked for.

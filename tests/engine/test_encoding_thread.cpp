@@ -193,6 +193,7 @@ private slots:
     void batch_waits_while_the_disk_is_full();
     void batch_waits_while_a_folder_is_gone_data();
     void batch_waits_while_a_folder_is_gone();
+    void batch_waits_while_the_older_output_is_in_use();
 #if !defined(Q_OS_WIN)
     void names_that_differ_in_letter_case_data();
     void names_that_differ_in_letter_case();
@@ -1066,6 +1067,52 @@ void TestEncodingThread::batch_waits_while_a_folder_is_gone()
                                            "started 2/2 b.wav", held, "started 2/2 b.wav",
                                            "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
     QVERIFY(QFile::exists(batch.at(1).output_file));
+}
+
+void TestEncodingThread::batch_waits_while_the_older_output_is_in_use()
+{
+#if defined(HOLD_OPEN)
+    // Another program holds the older output open without letting others delete it,
+    // as a media player does: the finished conversion cannot take its name.
+    const EncodingJob clip = job("clip.wav");
+    const QString unfinished = unfinished_path(clip.output_file);
+    QVERIFY(write_file(clip.input_file, "wave") && write_file(clip.output_file, "older"));
+    behave("clip.wav", "write", "new");
+    QProcess holder;
+    holder.start(QStringLiteral(HOLD_OPEN), {QDir::toNativeSeparators(clip.output_file), QDir::toNativeSeparators(in("release"))});
+    QVERIFY2(holder.waitForStarted(30000), qPrintable(holder.errorString()));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("holding"), 30000);
+
+    EncodingThread worker({clip});
+    BatchRecorder recorder(worker);
+    worker.start();
+    const QString held = QStringLiteral("held 1 file_in_use clip_encoded.mp3");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 1, 60000);
+    QVERIFY(worker.paused());
+    QCOMPARE(BatchHold::status_text(recorder.holds.value(0)),
+             QStringLiteral("Paused: clip_encoded.mp3 is in use by another program. Close it, then press Resume."));
+    // The finished conversion is kept while the batch waits, the older output untouched.
+    QCOMPARE(read_file(unfinished), QByteArray("new"));
+    QCOMPARE(read_file(clip.output_file), QByteArray("older"));
+    // Still held: waits again, without converting anew.
+    worker.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 2, 60000);
+
+    QVERIFY(write_file(in("release"), QByteArray()));
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(holder.exitCode(), 0);
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events, (QStringList{"started 1/1 clip.wav", held, held,
+                                           "complete clip_encoded.mp3 true 1 Success", "all_complete", "finished"}));
+    QCOMPARE(read_file(clip.output_file), QByteArray("new"));
+    QVERIFY(!QFile::exists(unfinished));
+    QCOMPARE(stand_in::runs_in(clip.input_file + ".args").size(), 1);
+#else
+    QSKIP("Windows refuses to replace a file another program holds open; elsewhere it can be replaced");
+#endif
 }
 
 void TestEncodingThread::child_is_in_a_job_that_ends_with_the_application()

@@ -72,22 +72,17 @@ QString mount_root_of(const QString &path, dev_t device)
 std::optional<FolderPlace> FolderPlace::of(const QString &folder)
 {
 #if defined(Q_OS_WIN)
+    // Asked by name, without opening the folder. A drive that goes away takes its
+    // letter (or its share's name) with it, so the folder is then missing. The
+    // volume's serial number is not asked for: under Wine 8.0, a program that has asked
+    // for it hangs at its exit once it has killed a child.
     const std::wstring path = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).toStdWString();
-    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        if (means_unreachable(GetLastError()))
-            return std::nullopt;
-        return FolderPlace{};
-    }
-    BY_HANDLE_FILE_INFORMATION info = {};
-    const bool known = GetFileInformationByHandle(handle, &info);
-    CloseHandle(handle);
-    if (!known)
-        return FolderPlace{};
-    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return means_unreachable(GetLastError()) ? std::nullopt : std::optional<FolderPlace>(FolderPlace{});
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    return FolderPlace{info.dwVolumeSerialNumber, QString()};
+    return FolderPlace{};
 #else
     const QString absolute = QFileInfo(folder).absoluteFilePath();
     struct stat info;

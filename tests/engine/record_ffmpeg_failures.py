@@ -4,11 +4,14 @@
 and records the whole of its error output as fixtures.
 
     sudo tests/engine/record_ffmpeg_failures.py                  # Linux ffmpeg
-    sudo tests/engine/record_ffmpeg_failures.py --windows DIR    # DIR/ffmpeg.exe under Wine
+    sudo tests/engine/record_ffmpeg_failures.py --windows DIR --name windows-4.1
+                                                    # DIR/ffmpeg.exe under Wine
 
 Writes tests/engine/ffmpeg_failures/<ffmpeg>/<case>.txt (the error output as FFmpeg
 wrote it, with the scratch folder written as @DIR@, in the system's own notation) and
-index.tsv beside them: case, input, output (both with @DIR@), exit status. Full disks
+index.tsv beside them: case, input, output (both with @DIR@). --cases REGEX records
+only the cases whose names match (--append keeps the fixtures already there), and
+--index-only writes index.tsv for the fixtures there without running FFmpeg. Full disks
 are small tmpfs mounts and an unwritable folder is met with root's capabilities
 dropped, so it runs as root. The argument lists are the worker's (build_command with
 the unfinished file as the output), written out again here for each case.
@@ -28,6 +31,15 @@ AUDIO = ["aac", "mp3", "mp2", "libvorbis", "libopus", "flac", "pcm_s16le", "pcm_
          "pcm_f32le"]
 VIDEO = ["libx264", "libx265", "libvpx-vp9", "mpeg4", "mpeg2video", "libxvid", "libx264rgb", "copy"]
 COMPRESSED = ["aac", "mp3", "mp2", "libvorbis", "libopus"]
+# Debian's Wine; WINE names another.
+WINE = os.environ.get("WINE", "/usr/lib/wine/wine64" if os.path.exists("/usr/lib/wine/wine64") else "wine")
+
+
+def wine_environment(prefix=None):
+    env = dict(os.environ, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    if prefix:
+        env["WINEPREFIX"] = str(prefix)
+    return env
 
 
 def window_audio(fmt):
@@ -95,17 +107,19 @@ def command(inp, out, fmt, audio, video=None, rate="44100", depth="16", size=Non
 
 
 class Recorder:
-    def __init__(self, windows_dir, into):
+    def __init__(self, windows_dir, into, cases=None, index_only=False):
         self.windows = windows_dir
         self.into = into
+        self.only = re.compile(cases) if cases else None
+        self.index_only = index_only
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="tarnwhistle-failures-"))
         self.rows = []
         (self.work / "in").mkdir()
         (self.work / "out").mkdir()
-        if self.windows:
-            self.prefix = self.work / "wine-prefix"
-            env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all")
-            subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.prefix = self.work / "wine-prefix"
+        if self.windows and not index_only:
+            subprocess.run([WINE, "wineboot", "--init"], env=wine_environment(self.prefix),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def native(self, path):
         """A path as the FFmpeg being recorded is given it."""
@@ -116,8 +130,8 @@ class Recorder:
 
     def ffmpeg(self, args, drop_root=False):
         if self.windows:
-            env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all")
-            program = ["wine", os.path.join(self.windows, "ffmpeg.exe")]
+            env = wine_environment(self.prefix)
+            program = [WINE, os.path.join(self.windows, "ffmpeg.exe")]
         else:
             env = dict(os.environ)
             program = ["ffmpeg"]
@@ -130,6 +144,8 @@ class Recorder:
     def make(self, name, *lavfi):
         """An input made by the Linux ffmpeg from lavfi sources."""
         path = self.work / "in" / name
+        if self.index_only:
+            return path
         args = ["ffmpeg", "-v", "error", "-y"]
         for source in lavfi:
             args += ["-f", "lavfi", "-i", source]
@@ -138,11 +154,21 @@ class Recorder:
         subprocess.run(args + [str(path)], check=True)
         return path
 
+    def wanted(self, name):
+        return not self.only or self.only.search(name)
+
     def case(self, name, inp, fmt, out_dir=None, only_failures=False, drop_root=False, **settings):
         out_dir = out_dir or self.work / "out"
         stem = pathlib.Path(inp).stem
         output = out_dir / ("%s_encoded.%s" % (stem, fmt))
         unfinished = out_dir / ("%s_encoded.tarnwhistle-part.%s" % (stem, fmt))
+        row = "\t".join([name, self.placeholder(self.native(inp)), self.placeholder(self.native(unfinished))])
+        if self.index_only:
+            if (self.into / (name + ".txt")).exists():
+                self.rows.append(row)
+            return
+        if not self.wanted(name):
+            return
         code, err = self.ffmpeg(command(self.native(inp), self.native(unfinished), fmt, **settings), drop_root)
         for leftover in (output, unfinished):
             if leftover.exists():
@@ -153,16 +179,20 @@ class Recorder:
             return
         text = self.placeholder(err.decode("utf-8", "replace"))
         (self.into / (name + ".txt")).write_bytes(text.encode("utf-8"))
-        self.rows.append("\t".join([name, self.placeholder(self.native(inp)),
-                                    self.placeholder(self.native(unfinished)), str(code)]))
+        self.rows.append(row)
         print("  " + name, file=sys.stderr)
 
-    def mount(self, where, size):
+    def mount(self, where, size, cases):
+        """A tmpfs for the cases whose names start with `cases`, when any is recorded."""
         where.mkdir(parents=True, exist_ok=True)
+        if self.index_only or (self.only and not self.only.search(cases)):
+            return False
         subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", str(where)], check=True)
+        return True
 
-    def unmount(self, where):
-        subprocess.run(["umount", str(where)], check=True)
+    def unmount(self, where, mounted):
+        if mounted:
+            subprocess.run(["umount", str(where)], check=True)
 
     def record(self):
         tone = self.make("tone.wav", "sine=frequency=440:duration=0.5")
@@ -174,7 +204,7 @@ class Recorder:
 
         # A disk that fills while FFmpeg writes: a small tmpfs.
         full = self.work / "full"
-        self.mount(full, "128k")
+        mounted = self.mount(full, "128k", "full-disk-")
         try:
             for name, inp, fmt, settings in [
                     ("full-disk-mp4-libx264", long_clip, "mp4", dict(audio="aac", video="libx264")),
@@ -186,7 +216,7 @@ class Recorder:
                     ("full-disk-wav-pcm", long_tone, "wav", dict(audio="pcm_s16le"))]:
                 self.case(name, inp, fmt, out_dir=full, **settings)
         finally:
-            self.unmount(full)
+            self.unmount(full, mounted)
 
         # Every codec and container pair the window can produce that FFmpeg refuses:
         # audio only with each audio encoder, and each video encoder with the audio
@@ -220,35 +250,43 @@ class Recorder:
         self.case("output-folder-not-writable", tone, "mp3", out_dir=locked, drop_root=True, audio="mp3")
         self.case("output-folder-gone", tone, "mp3", out_dir=self.work / "gone", audio="mp3")
         read_only = self.work / "read-only"
-        self.mount(read_only, "64k")
+        mounted = self.mount(read_only, "64k", "output-read-only-file-system")
         try:
-            subprocess.run(["mount", "-o", "remount,ro", str(read_only)], check=True)
+            if mounted:
+                subprocess.run(["mount", "-o", "remount,ro", str(read_only)], check=True)
             self.case("output-read-only-file-system", tone, "mp3", out_dir=read_only, audio="mp3")
         finally:
-            self.unmount(read_only)
+            self.unmount(read_only, mounted)
 
-        (self.into / "index.tsv").write_text("".join(row + "\n" for row in self.rows))
+        if self.index_only or not self.only:
+            (self.into / "index.tsv").write_text("".join(row + "\n" for row in self.rows))
+        if self.windows and not self.index_only:
+            subprocess.run(["/usr/lib/wine/wineserver" if os.path.exists("/usr/lib/wine/wineserver") else "wineserver",
+                            "-k"], env=wine_environment(self.prefix))
         shutil.rmtree(self.work, ignore_errors=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--windows", metavar="DIR", help="the folder that holds ffmpeg.exe, run under Wine")
+    parser.add_argument("--cases", metavar="REGEX", help="record only the cases whose names match")
+    parser.add_argument("--append", action="store_true", help="keep the fixtures already recorded")
+    parser.add_argument("--index-only", action="store_true", help="only write index.tsv for the fixtures there")
+    parser.add_argument("--name", help="the folder the fixtures go into (default: linux- or windows- and the "
+                                       "version FFmpeg states)")
     options = parser.parse_args()
     here = pathlib.Path(__file__).resolve().parent / "ffmpeg_failures"
-    if options.windows:
-        program = [ "wine", os.path.join(options.windows, "ffmpeg.exe") ]
-    else:
-        program = ["ffmpeg"]
+    program = [WINE, os.path.join(options.windows, "ffmpeg.exe")] if options.windows else ["ffmpeg"]
     banner = subprocess.run(program + ["-version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                            env=dict(os.environ, WINEDEBUG="-all")).stdout.decode(errors="replace")
+                            env=wine_environment()).stdout.decode(errors="replace")
     version = re.match(r"ffmpeg version (\d+\.\d+)", banner)
-    name = ("windows-" if options.windows else "linux-") + (version.group(1) if version else "unknown")
+    name = options.name or ("windows-" if options.windows else "linux-") + (version.group(1) if version else "unknown")
     into = here / name
-    shutil.rmtree(into, ignore_errors=True)
-    into.mkdir(parents=True)
+    if not (options.append or options.index_only):
+        shutil.rmtree(into, ignore_errors=True)
+    into.mkdir(parents=True, exist_ok=True)
     print("recording into " + str(into), file=sys.stderr)
-    Recorder(options.windows, into).record()
+    Recorder(options.windows, into, options.cases, options.index_only).record()
 
 
 if __name__ == "__main__":

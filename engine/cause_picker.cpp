@@ -188,6 +188,12 @@ void CausePicker::take_line(QByteArrayView line)
         recent.squeeze();
         return;
     }
+    // Once FFmpeg reports its progress it has set everything up: what it said before
+    // (an encoder's notes, its warnings) is not why a later step fails.
+    if (starts_with_any(line, {"frame=", "size="})) {
+        recent.clear();
+        return;
+    }
     if (is_noise(line))
         return;
     if (recent.size() == kept_lines)

@@ -20,7 +20,7 @@
 // one of FFmpeg's generic ones ("Invalid argument"), is the cause; else the line just
 // before the mark that is no banner, stream description or statistics ("[3gp @ 0x...]
 // Could not find tag for codec mp3 in stream #1, codec not currently supported in
-// container"). Memory stays bounded: at most kept_lines lines of at most longest_line
+// container"), said since FFmpeg's last statistics line. Memory stays bounded: at most kept_lines lines of at most longest_line
 // bytes are held until the first mark, one line after it.
 class CausePicker
 {

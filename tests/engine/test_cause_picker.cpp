@@ -83,8 +83,12 @@ void TestCausePicker::recorded_failure_data()
             QByteArray output = read_file(folder.filePath(name + QStringLiteral(".txt")));
             QVERIFY2(!output.isEmpty(), qPrintable(name));
             output.replace("@DIR@", scratch.toUtf8());
+            // Under Wine the Windows FFmpeg 4.1 words a full disk "Invalid argument" (its C
+            // library's write fails with EINVAL): nothing there names the full disk.
+            const bool disk_full = name.startsWith(QLatin1String("full-disk-"))
+                                   && !recording.startsWith(QLatin1String("windows-"));
             QTest::addRow("%s %s", qPrintable(recording), qPrintable(name))
-                << output << paths.value(name) << row.value(1) << name.startsWith(QLatin1String("full-disk-"));
+                << output << paths.value(name) << row.value(1) << disk_full;
             ++count;
         }
     }

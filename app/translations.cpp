@@ -16,6 +16,24 @@ QStringList translation_dirs()
             QDir::cleanPath(program.filePath(QStringLiteral("../share/tarnwhistle/translations")))};
 }
 
+namespace {
+
+// Qt's own texts (qtbase_<tag>.qm) in the language of the program's: from the folder
+// the program's translation came from (the Windows folder carries them there), else
+// from Qt's translations folder, where the system has them.
+void install_qt_translation(QCoreApplication &app, const QString &tag, const QString &own_dir)
+{
+    for (const QString &dir : {own_dir, QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        auto qt = std::make_unique<QTranslator>(&app);
+        if (qt->load(QStringLiteral("qtbase_") + tag, dir)) {
+            app.installTranslator(qt.release());
+            return;
+        }
+    }
+}
+
+} // namespace
+
 QString install_translations(QCoreApplication &app, const QStringList &dirs)
 {
     for (QString tag : QLocale::system().uiLanguages()) {
@@ -30,10 +48,7 @@ QString install_translations(QCoreApplication &app, const QStringList &dirs)
                 continue;
             const QString found = own->language();
             app.installTranslator(own.release());
-            // Qt's own texts in the same language, where the system has them.
-            auto qt = std::make_unique<QTranslator>(&app);
-            if (qt->load(QStringLiteral("qtbase_") + tag, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-                app.installTranslator(qt.release());
+            install_qt_translation(app, tag, dir);
             return found;
         }
     }

@@ -11,9 +11,10 @@ class QCoreApplication;
 QStringList translation_dirs();
 
 // Installs the translation of the first of the user's languages
-// (QLocale::system().uiLanguages(), which follows LANGUAGE, LC_ALL, LC_MESSAGES and LANG)
-// that Tarnwhistle speaks, with Qt's own for the same language (the standard dialogs'
-// texts and buttons). English, the language of the texts in the program, ends the
-// search: a user who puts English first gets English. Returns the language installed,
-// such as "de", or an empty string for English.
+// (QLocale::system().uiLanguages(): on Linux it follows LANGUAGE, LC_ALL, LC_MESSAGES and
+// LANG, on Windows the display language) that Tarnwhistle speaks, with Qt's own for the
+// same language (the standard dialogs' texts and buttons: qtbase_<language>.qm from the
+// same folder, else from Qt's translations folder). English, the language of the texts
+// in the program, ends the search: a user who puts English first gets English. Returns
+// the language installed, such as "de", or an empty string for English.
 QString install_translations(QCoreApplication &app, const QStringList &dirs = translation_dirs());

@@ -39,18 +39,32 @@
 //       rose by more than 10 % from one second to the next; pace_spread_pct: how much
 //       slower than the fastest tenth of an input (10 % to 90 %) the slowest was, the
 //       most of any file, for inputs without a change
+//   bench_window drop window|plain COUNT DIR
+//       COUNT empty media files made in DIR, the folder dropped on the shown window's
+//       file list (window), or on a plain list that takes the drop as the window did
+//       before: the folder searched and every entry added at once on the UI thread
+//       (plain). From the drop until every entry is listed and painted: the longest
+//       gap of the UI event loop (gap_max_ms), the wall time (wall_ms), and the growth
+//       of the resident memory per listed file (rss_per_file_bytes)
+//   bench_window probe COUNT
+//       COUNT copies of a short sine clip added to the shown window's list and probed
+//       with the real ffprobe: files probed per second (files_per_s) and the longest
+//       gap of the UI event loop meanwhile (gap_max_ms)
 //   bench_window startup window|bare
 //       the start-up sequence of the application (splash, hold, window, show) with the
 //       real window or an empty QMainWindow; ms from the end of the hold to the window
 //       shown (show_ms) and to its first paint done (shown_ms)
 
 #include "bench/bench_util.h"
+#include "bench/proc_status.h"
 
 #include "app/constants.h"
 #include "app/splash.h"
 #include "engine/encoding_thread.h"
 #include "ui/batch_estimate.h"
+#include "engine/media_files.h"
 #include "ui/encoder_window.h"
+#include "ui/file_list_panel.h"
 #include "ui/file_estimate.h"
 #include "ui/file_progress.h"
 #include "ui/run_clock.h"
@@ -62,7 +76,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -662,6 +678,102 @@ int estimate(double change, const QStringList &inputs)
     return 0;
 }
 
+// A plain list that takes a drop as the window did before it searched folders in the
+// background: everything at once, on the UI thread.
+class PlainDropList : public QListWidget
+{
+public:
+    PlainDropList() { viewport()->setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent *event) override
+    {
+        for (const QString &path : paths_from_drop(event->mimeData()->urls()))
+            addItem(QDir::toNativeSeparators(path));
+        event->acceptProposedAction();
+    }
+};
+
+int drop(const QString &how, int count, const QString &dir)
+{
+    QDir().mkpath(dir);
+    for (const QString &path : numbered_paths(dir, count, QStringLiteral("mp3"))) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            fail(QStringLiteral("cannot make ") + path);
+    }
+    std::unique_ptr<EncoderWindow> window;
+    std::unique_ptr<PlainDropList> plain;
+    QListWidget *list = nullptr;
+    if (how == QLatin1String("window")) {
+        window = std::make_unique<EncoderWindow>();
+        show_and_settle(*window);
+        list = window->file_list;
+    } else if (how == QLatin1String("plain")) {
+        plain = std::make_unique<PlainDropList>();
+        plain->resize(1000, 300);
+        show_and_settle(*plain);
+        list = plain.get();
+    } else {
+        fail(QStringLiteral("window or plain, not ") + how);
+    }
+    const long rss_before = rss_kib();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(dir)});
+    GapSampler sampler;
+    sampler.start();
+    const double start = now_ms();
+    // As a file manager drops: enter, move, drop.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &event);
+    if (!event.isAccepted())
+        fail(QStringLiteral("the drop was not taken"));
+    if (!spin_until([&] { return list->count() >= count && !(window && window->file_panel->filling()); }, 600000))
+        fail(QStringLiteral("%1 of %2 files listed").arg(list->count()).arg(count));
+    // Once painted with every entry.
+    list->scrollToBottom();
+    spin(50);
+    const double wall = now_ms() - start;
+    sampler.stop();
+    if (list->count() != count)
+        fail(QStringLiteral("%1 files listed, not %2").arg(list->count()).arg(count));
+    print("wall_ms", wall);
+    print("rss_per_file_bytes", double(rss_kib() - rss_before) * 1024 / count);
+    sampler.print_summary();
+    return 0;
+}
+
+int probe(int count)
+{
+    QTemporaryDir dir;
+    const QStringList inputs = numbered_paths(dir.path(), count, QStringLiteral("wav"));
+    make_sine_inputs(inputs, 0.5);
+    EncoderWindow window;
+    show_and_settle(window);
+    GapSampler sampler;
+    sampler.start();
+    const double start = now_ms();
+    window.file_panel->add_paths(inputs);
+    if (!spin_until([&] { return window.file_panel->probed_files().size() >= count; }, 600000))
+        fail(QStringLiteral("%1 of %2 files probed").arg(window.file_panel->probed_files().size()).arg(count));
+    const double wall = now_ms() - start;
+    sampler.stop();
+    for (const ProbeResult &result : window.file_panel->probed_files()) {
+        if (result.kind != ProbeResult::Kind::media || result.duration_ms != 500)
+            fail(QStringLiteral("a clip was probed as \"%1\"").arg(result.words()));
+    }
+    print("wall_ms", wall);
+    print("files_per_s", count * 1000.0 / wall);
+    sampler.print_summary();
+    return 0;
+}
+
 // The start-up sequence of the application's main, timed from the end of the hold.
 int startup(const QString &how)
 {
@@ -734,11 +846,15 @@ int main(int argc, char **argv)
         return cpu(args[1].toDouble(), args[2]);
     if (mode == QLatin1String("estimate") && args.size() >= 3)
         return estimate(args[1].toDouble(), args.mid(2));
+    if (mode == QLatin1String("drop") && args.size() == 4)
+        return drop(args[1], args[2].toInt(), args[3]);
+    if (mode == QLatin1String("probe") && args.size() == 2)
+        return probe(args[1].toInt());
     if (mode == QLatin1String("startup") && args.size() == 2)
         return startup(args[1]);
     std::fprintf(stderr, "usage: bench_window cost window|thread COUNT | gaps window|thread COUNT SECONDS"
                          " | progress window|ignored SECONDS RATE SPEED | cpu SECONDS INPUT | estimate CHANGE INPUT..."
-                         " | startup window|bare\n");
+                         " | drop window|plain COUNT DIR | probe COUNT | startup window|bare\n");
     return 2;
 }
 

@@ -13,14 +13,26 @@ inline void reset_peak_rss()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// Peak resident set size of this process in KiB (VmHWM), or -1 when unknown.
-inline long peak_rss_kib()
+// A field of /proc/self/status in KiB ("VmHWM:", "VmRSS:"), or -1 when unknown.
+inline long status_kib(const std::string &field)
 {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(field.size()));
     }
     return -1;
+}
+
+// Peak resident set size of this process in KiB (VmHWM), or -1 when unknown.
+inline long peak_rss_kib()
+{
+    return status_kib("VmHWM:");
+}
+
+// Resident set size of this process now, in KiB.
+inline long rss_kib()
+{
+    return status_kib("VmRSS:");
 }

@@ -21,7 +21,7 @@ build=$repo/build-bench
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6,7,8,9
+only=1,2,3,4,5,6,7,8,9,10,11
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -42,12 +42,14 @@ if [ "$smoke" = 1 ]; then
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
   long_files=1 long_seconds=30 progress_seconds=1
   cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
+  drop_sizes="200 2000" probe_files=20
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
   cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
+  drop_sizes="10000 100000" probe_files=1000
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -61,7 +63,8 @@ bin=$build/bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwhistle-bench.XXXXXX")
 xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+drops=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; [ -n "$drops" ] && rm -rf "$drops"' EXIT
 # Temporary directories of the benchmarks go in there too, so none is left behind.
 export TMPDIR=$work
 export QT_QPA_PLATFORM=offscreen
@@ -355,6 +358,54 @@ row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(ca
 b=$(values batch_within_pct "$work/9batch" | median)
 row "9 batch of $(echo "$batch_inputs" | tr ' ' '+') s, estimates from file 2 within 20 %, %" "$(calc "$b")" "-" "-" \
   ">= 90 %" "$(met "$b >= 90")"
+fi
+
+# --- 10. big drops -------------------------------------------------------------------
+if wanted 10; then
+progress "10: a folder of $(echo "$drop_sizes" | tr ' ' '/') files dropped on the window and on a plain list (tmpfs)"
+# The folder on tmpfs where there is one, so that the search measures the program.
+drops=$work/drops
+[ -d /dev/shm ] && [ -w /dev/shm ] && drops=$(mktemp -d /dev/shm/tarnwhistle-bench.XXXXXX)
+for n in $drop_sizes; do
+  for i in $(seq "$slow_reps"); do
+    run "$work/10w.$n" "$bin/bench_window" drop window "$n" "$drops/w$n.$i"
+    rm -rf "$drops/w$n.$i"
+    run "$work/10p.$n" "$bin/bench_window" drop plain "$n" "$drops/p$n.$i"
+    rm -rf "$drops/p$n.$i"
+  done
+  w=$(values gap_max_ms "$work/10w.$n" | median)
+  p=$(values gap_max_ms "$work/10p.$n" | median)
+  row "10 drop of a folder of $n files, longest UI loop gap, ms" "$(calc "$w")" "$(calc "$p") (plain, at once)" \
+    "$(calc "$w / $p")" "< 50 ms" "$(met "$w < 50")"
+  w=$(values wall_ms "$work/10w.$n" | median)
+  p=$(values wall_ms "$work/10p.$n" | median)
+  row "10 drop of $n files, until all listed, ms" "$(calc "$w")" "$(calc "$p") (plain)" "$(calc "$w / $p")" "-" "-"
+  w=$(values rss_per_file_bytes "$work/10w.$n" | median)
+  p=$(values rss_per_file_bytes "$work/10p.$n" | median)
+  row "10 drop of $n files, memory per listed file, bytes" "$(calc "$w")" "$(calc "$p") (plain)" "$(calc "$w / $p")" "-" "-"
+done
+rm -rf "$drops"
+drops=
+fi
+
+# --- 11. probing -------------------------------------------------------------------
+if wanted 11; then
+progress "11: $probe_files short clips probed with ffprobe through the window, and by xargs -P 2"
+mkdir -p "$work/clips"
+ffmpeg -v error -y -f lavfi -i "sine=duration=0.5" "$work/clips/clip.wav" \
+  || { echo "could not make the clip" >&2; exit 1; }
+for i in $(seq "$slow_reps"); do
+  run "$work/11w" "$bin/bench_window" probe "$probe_files"
+  start=$(date +%s%N)
+  for k in $(seq "$probe_files"); do echo "$work/clips/clip.wav"; done \
+    | xargs -P 2 -n 1 ffprobe -v error -print_format json -show_entries format=duration:stream=codec_type -i >/dev/null
+  echo "files_per_s $(awk -v n="$probe_files" -v ns=$(($(date +%s%N) - start)) 'BEGIN { print n / (ns / 1e9) }')" >>"$work/11x"
+done
+w=$(values files_per_s "$work/11w" | median)
+x=$(values files_per_s "$work/11x" | median)
+row "11 probing $probe_files clips, files per second" "$(calc "$w")" "$(calc "$x") (xargs -P 2)" "$(calc "$w / $x")" "-" "-"
+g=$(values gap_max_ms "$work/11w" | median)
+row "11 probing, longest UI loop gap, ms" "$(calc "$g")" "-" "-" "< 50 ms" "$(met "$g < 50")"
 fi
 
 # --- table -----------------------------------------------------------------------

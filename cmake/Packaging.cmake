@@ -117,7 +117,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "container format with chosen audio and video settings. It runs the ffmpeg"
   "command-line tool once per file on a background thread, one file after"
   "another, and shows progress, a log of every file and the outcome in its"
-  "window. A batch can be cancelled, and each file is given at most one hour.")
+  "window. A batch can be paused, resumed and cancelled. A slow file runs as"
+  "long as it needs: only an FFmpeg that has made no progress for an hour is"
+  "stopped. The time left is estimated from the recent pace, blended with the"
+  "whole file's.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows build: the MinGW runtime and Qt's DLLs, the tests under Wine when
-# cross-compiling, and the zip a Windows user unpacks and runs.
-#
-#   cmake --build <build> --target windows_zip   makes <build>/Tarnwhistle-<version>-windows-x86_64.zip
+# The Windows build: the MinGW runtime and Qt's DLLs and the tests under Wine when
+# cross-compiling. The zip and the installer are made in cmake/WindowsPackages.cmake.
 #
 # Included from the top-level CMakeLists.txt before the targets, so that the tests
 # pick up the Wine emulator set here.
@@ -11,6 +9,18 @@
 get_filename_component(TARNWHISTLE_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
 set(TARNWHISTLE_QT_BIN "${TARNWHISTLE_QT_PREFIX}/bin")
 set(TARNWHISTLE_QT_PLUGINS "${TARNWHISTLE_QT_PREFIX}/plugins")
+
+# The program's icon (packaging/render-icons.sh makes it from the PNG sizes), in the
+# executable for Explorer, the Start menu and "Installed apps", and the installer's.
+set(TARNWHISTLE_ICON "${PROJECT_SOURCE_DIR}/packaging/icons/tarnwhistle.ico")
+# The publisher that the executable's version information and the installer name: the
+# copyright holder of the licence file.
+file(STRINGS "${PROJECT_SOURCE_DIR}/packaging/copyright" _copyright LIMIT_COUNT 1
+  REGEX "^Copyright: ")
+string(REGEX REPLACE "^Copyright: [0-9, -]* " "" TARNWHISTLE_PUBLISHER "${_copyright}")
+if(TARNWHISTLE_PUBLISHER STREQUAL "")
+  message(FATAL_ERROR "packaging/copyright names no copyright holder")
+endif()
 
 # The C++ runtime DLLs that MinGW's programs load: the compiler knows where its own are.
 set(TARNWHISTLE_RUNTIME_DLLS)
@@ -73,26 +83,3 @@ if(CMAKE_CROSSCOMPILING)
     message(STATUS "wine64 not found: the Windows tests are built but not run")
   endif()
 endif()
-
-# The zip: the program, its picture, Qt's DLLs and the two plugins it needs (the
-# Windows platform and the Windows style), the MinGW runtime and the licences, in one
-# folder that runs as it is unpacked.
-set(TARNWHISTLE_ZIP_NAME "Tarnwhistle-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR}")
-set(TARNWHISTLE_ZIP "${PROJECT_BINARY_DIR}/${TARNWHISTLE_ZIP_NAME}.zip")
-add_custom_command(OUTPUT "${TARNWHISTLE_ZIP}"
-  COMMAND ${CMAKE_COMMAND}
-    -D "FOLDER=${PROJECT_BINARY_DIR}/windows-zip/${TARNWHISTLE_ZIP_NAME}"
-    -D "ZIP=${TARNWHISTLE_ZIP}"
-    -D "PROGRAM=$<TARGET_FILE:tarnwhistle>"
-    -D "SPLASH=${PROJECT_SOURCE_DIR}/resources/splash.png"
-    -D "LICENSE=${PROJECT_SOURCE_DIR}/LICENSE"
-    -D "QT_BIN=${TARNWHISTLE_QT_BIN}"
-    -D "QT_PLUGINS=${TARNWHISTLE_QT_PLUGINS}"
-    -D "QT_LICENSES=${TARNWHISTLE_QT_PREFIX}/licenses"
-    -D "RUNTIME_DLLS=${TARNWHISTLE_RUNTIME_DLLS}"
-    -D "STRIP=${CMAKE_STRIP}"
-    -P ${PROJECT_SOURCE_DIR}/packaging/windows-zip.cmake
-  DEPENDS tarnwhistle ${PROJECT_SOURCE_DIR}/packaging/windows-zip.cmake ${PROJECT_SOURCE_DIR}/resources/splash.png
-  COMMENT "Making ${TARNWHISTLE_ZIP_NAME}.zip"
-  VERBATIM)
-add_custom_target(windows_zip DEPENDS "${TARNWHISTLE_ZIP}")

@@ -14,6 +14,13 @@ BatchDesktop::BatchDesktop(const QString &app_name, const QString &app_id, QObje
         emit log_line(tr("Could not keep the computer awake: it may go to sleep during this batch. "
                          "To be safe, turn off automatic sleep in the power settings until it has finished."));
     });
+    connect(&actions, &PowerActions::failed, this, [this](PowerActions::Action action, const QString &reason) {
+        emit log_line(action == PowerActions::Action::suspend
+                          ? tr("Could not suspend the computer: %1").arg(reason)
+                          : tr("Could not power off the computer: %1").arg(reason));
+    });
+    power.start();
+    actions.query();
 }
 
 BatchDesktop::~BatchDesktop()
@@ -129,6 +136,17 @@ void BatchDesktop::outcome_seen()
 {
     if (!in_batch)
         taskbar.hide();
+}
+
+void BatchDesktop::battery_paused(const QString &status)
+{
+    EndNotice{tr("Conversion paused"), status}.send(app_name, app_id);
+}
+
+void BatchDesktop::end_action(PowerActions::Action action)
+{
+    inhibitor.release();
+    actions.perform(action);
 }
 
 double BatchDesktop::batch_fraction() const

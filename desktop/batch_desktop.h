@@ -3,6 +3,8 @@
 
 #include "desktop/end_notice.h"
 #include "desktop/launcher_entry.h"
+#include "desktop/power_actions.h"
+#include "desktop/power_source.h"
 #include "desktop/sleep_inhibitor.h"
 #include "desktop/taskbar_progress.h"
 
@@ -14,8 +16,9 @@
 // left, and a notice tells the window's counts when the batch ends unseen. On Windows
 // the window's taskbar button shows the same progress: paused while the batch is, red
 // at the end when files failed until the user has seen the outcome, else cleared at
-// the end. The window calls one hook per moment of its batch; everything here returns
-// at once.
+// the end. It watches the power source and knows what the system lets the
+// application do to the computer when the batch is done. The window calls one hook per
+// moment of its batch; everything here returns at once.
 // Lives on, and is called from, the UI thread.
 class BatchDesktop : public QObject
 {
@@ -32,6 +35,10 @@ public:
     SleepInhibitor *sleep_inhibitor() { return &inhibitor; }
     LauncherEntry *launcher_entry() { return &launcher; }
     TaskbarProgress *taskbar_progress() { return &taskbar; }
+    // Watched from the start; its first state comes once it has been read.
+    PowerSource *power_source() { return &power; }
+    // Asked at the start what the system allows.
+    PowerActions *power_actions() { return &actions; }
 
     // The native handle of the window whose taskbar button shows the progress.
     void set_window(std::function<quintptr()> handle) { taskbar.set_window(std::move(handle)); }
@@ -54,6 +61,13 @@ public:
     void batch_ended(bool seen, const EndNotice::Counts &counts);
     // The user has seen how the batch ended (closed the window's "Complete" box).
     void outcome_seen();
+    // The batch paused itself because the battery is low: a notice says `status`, the
+    // status line's words, once for each such pause.
+    void battery_paused(const QString &status);
+    // Suspends or powers off the computer now, after letting go of whatever keeps it
+    // awake (the login manager would refuse to suspend while this application blocks
+    // it). A refusal is told in the log.
+    void end_action(PowerActions::Action action);
 
     // The batch's share done (0 to 1), weighed by the files' lengths: from now on the
     // dock shows it instead of the files' count with the running one's share.
@@ -79,6 +93,8 @@ private:
     SleepInhibitor inhibitor;
     LauncherEntry launcher;
     TaskbarProgress taskbar;
+    PowerSource power;
+    PowerActions actions;
 
     bool in_batch = false;
     bool closing = false;

@@ -7,12 +7,19 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
 class QObject;
 
 namespace desktop_bus {
+
+// The login manager (systemd-logind and its like) on the system bus.
+inline const QString login_service = QStringLiteral("org.freedesktop.login1");
+inline const QString login_path = QStringLiteral("/org/freedesktop/login1");
+inline const QString login_interface = QStringLiteral("org.freedesktop.login1.Manager");
 
 // The user's session bus or the machine's system bus, or none when it cannot be
 // reached (no bus at all, as on a bare X server or a build machine).

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The desktop notification that tells how a batch ended, for when nobody watches the
-// window.
+// window; made with a summary and a body of its own, any other notice of a batch.
 struct EndNotice {
     Q_DECLARE_TR_FUNCTIONS(EndNotice)
 

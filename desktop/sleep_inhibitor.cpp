@@ -22,9 +22,9 @@
 namespace {
 
 #if TARNWHISTLE_DBUS
-const QString login_service = QStringLiteral("org.freedesktop.login1");
-const QString login_path = QStringLiteral("/org/freedesktop/login1");
-const QString login_interface = QStringLiteral("org.freedesktop.login1.Manager");
+using desktop_bus::login_interface;
+using desktop_bus::login_path;
+using desktop_bus::login_service;
 
 const QString portal_service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portal_path = QStringLiteral("/org/freedesktop/portal/desktop");

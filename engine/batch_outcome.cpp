@@ -5,7 +5,6 @@
 #include "engine/output_files.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -22,6 +21,8 @@ QString shortened(const QString &reason)
     const qsizetype tail = longest_shown_reason - head - 1;
     return reason.left(head) + QChar(0x2026) + reason.right(tail);
 }
+
+bool names_a_library_version(const QString &line);
 
 // FFmpeg's lines that name no cause: its closing words and the steps that gave up
 // because of an error told above them, its statistics, and its banner (also a banner
@@ -48,9 +49,34 @@ bool is_generic_line(const QString &line)
         if (trimmed.startsWith(start))
             return true;
     }
-    static const QRegularExpression banner(
-        QStringLiteral("\\blib(avutil|avcodec|avformat|avdevice|avfilter|swscale|swresample|postproc)\\s+\\d"));
-    return banner.match(line).hasMatch();
+    return names_a_library_version(line);
+}
+
+// A banner line of FFmpeg's: one of its libraries, its name starting a word, then
+// spaces and its version ("  libavcodec     59. 37.100 / 59. 37.100"). Matched by
+// hand: the worker thread calls this, and QRegularExpression keeps a thread-local
+// stack whose destructor, in MinGW builds, makes the process hang at exit once a
+// worker thread has used it.
+bool names_a_library_version(const QString &line)
+{
+    static const QLatin1String libraries[] = {
+        QLatin1String("libavutil"), QLatin1String("libavcodec"),  QLatin1String("libavformat"),
+        QLatin1String("libavdevice"), QLatin1String("libavfilter"), QLatin1String("libswscale"),
+        QLatin1String("libswresample"), QLatin1String("libpostproc"),
+    };
+    for (const QLatin1String &library : libraries) {
+        for (qsizetype at = line.indexOf(library); at >= 0; at = line.indexOf(library, at + 1)) {
+            if (at > 0 && (line.at(at - 1).isLetterOrNumber() || line.at(at - 1) == QLatin1Char('_')))
+                continue;
+            qsizetype next = at + library.size();
+            const qsizetype spaces = next;
+            while (next < line.size() && line.at(next).isSpace())
+                ++next;
+            if (next > spaces && next < line.size() && line.at(next).isDigit())
+                return true;
+        }
+    }
+    return false;
 }
 
 // "[mp4 @ 0x55bcba876280] Could not find tag ..." without the part that names FFmpeg's

@@ -72,17 +72,20 @@ QString mount_root_of(const QString &path, dev_t device)
 std::optional<FolderPlace> FolderPlace::of(const QString &folder)
 {
 #if defined(Q_OS_WIN)
-    // Asked by name, without opening the folder. A drive that goes away takes its
-    // letter (or its share's name) with it, so the folder is then missing. The
-    // volume's serial number is not asked for: under Wine 8.0, a program that has asked
-    // for it hangs at its exit once it has killed a child.
+    // Asked by name, without opening the folder: its attributes, then the serial number
+    // of the volume that holds it.
     const std::wstring path = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).toStdWString();
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return means_unreachable(GetLastError()) ? std::nullopt : std::optional<FolderPlace>(FolderPlace{});
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    return FolderPlace{};
+    wchar_t volume[MAX_PATH + 1] = {};
+    DWORD serial = 0;
+    if (!GetVolumePathNameW(path.c_str(), volume, MAX_PATH + 1)
+        || !GetVolumeInformationW(volume, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0))
+        return FolderPlace{};
+    return FolderPlace{serial, QString()};
 #else
     const QString absolute = QFileInfo(folder).absoluteFilePath();
     struct stat info;

@@ -6,14 +6,13 @@
 
 #include <optional>
 
-// Where a folder is: the device that holds it. A drive that is
+// Where a folder is: the device (on Windows the volume) that holds it. A drive that is
 // unplugged or unmounted leaves its mount point behind as an empty folder of the disk
 // above it, and a folder inside it is gone; a network share that drops answers with an
 // error. Comparing a folder's place with the one it had tells both apart from a folder
 // that is still where it was.
 struct FolderPlace {
-    // st_dev; 0 where it is not known (always on Windows, where only a folder that is
-    // missing or unreachable counts as gone).
+    // st_dev, or the volume serial number on Windows; 0 where it is not known.
     quint64 device = 0;
     // The folder the file system that holds it is mounted on (its topmost folder on
     // the same device); empty on Windows.

@@ -66,11 +66,11 @@ bool has_media_extension(const QString &path)
     return media_extensions().contains(name.mid(dot + 1), Qt::CaseInsensitive);
 }
 
-QStringList media_files_in(const QString &dir)
+QStringList media_files_in(const QString &dir, const std::function<bool()> &stop)
 {
     QStringList files;
     QDirIterator it(QDir::cleanPath(dir), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
+    while (it.hasNext() && !(stop && stop())) {
         const QString path = it.next();
         // A killed run's unfinished file is no input: the next run replaces it.
         if (has_media_extension(path) && !is_unfinished_name(path))
@@ -85,7 +85,7 @@ bool has_local_files(const QList<QUrl> &urls)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return !local_path(url).isEmpty(); });
 }
 
-QStringList paths_from_drop(const QList<QUrl> &urls)
+QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop)
 {
     QStringList paths;
     for (const QUrl &url : urls) {
@@ -94,7 +94,7 @@ QStringList paths_from_drop(const QList<QUrl> &urls)
             continue;
         const QFileInfo info(path);
         if (info.isDir())
-            paths << media_files_in(path);
+            paths << media_files_in(path, stop);
         else if (info.exists())
             paths << path;
     }

@@ -3,11 +3,13 @@
 #
 #   <name>/tarnwhistle.exe, splash.png, Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
 #          the MinGW runtime DLLs, platforms/qwindows.dll, styles/qwindowsvistastyle.dll,
-#          LICENSE.txt and licenses/ (Qt's)
+#          LICENSE.txt and licenses/ (Qt's), and translations/ with the program's
+#          tarnwhistle_<language>.qm and Qt's qtbase_<language>.qm
 #
 # Windows loads the DLLs from the program's folder, Qt finds its plugins in the
 # platforms/ and styles/ folders beside the program and the splash screen finds its
-# picture there too, so the folder runs wherever it is unpacked.
+# picture there too, so the folder runs wherever it is unpacked. The program looks for
+# its translations, and Qt's, in the translations/ folder beside it.
 
 foreach(var FOLDER ZIP PROGRAM SPLASH LICENSE QT_BIN QT_PLUGINS RUNTIME_DLLS)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -35,6 +37,20 @@ foreach(plugin platforms/qwindows.dll styles/qwindowsvistastyle.dll)
   get_filename_component(dir "${plugin}" DIRECTORY)
   file(COPY "${QT_PLUGINS}/${plugin}" DESTINATION "${FOLDER}/${dir}")
 endforeach()
+
+set(translations)
+foreach(file IN LISTS TRANSLATIONS)
+  if(file STREQUAL "")
+    continue()
+  endif()
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "windows-zip.cmake: the translation ${file} is missing")
+  endif()
+  list(APPEND translations "${file}")
+endforeach()
+if(translations)
+  file(COPY ${translations} DESTINATION "${FOLDER}/translations")
+endif()
 
 # Windows users open .txt files with a double click.
 configure_file("${LICENSE}" "${FOLDER}/LICENSE.txt" COPYONLY)

@@ -65,6 +65,10 @@
         <source>Skipped</source>
         <translation>Übersprungen</translation>
     </message>
+    <message>
+        <source>Resumed: the computer is on mains power again.</source>
+        <translation>Fortgesetzt: Der Computer hängt wieder am Stromnetz.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -82,6 +86,18 @@
             <numerusform>%n Datei wird konvertiert</numerusform>
             <numerusform>%n Dateien werden konvertiert</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Could not suspend the computer: %1</source>
+        <translation>Der Computer konnte nicht in den Ruhezustand versetzt werden: %1</translation>
+    </message>
+    <message>
+        <source>Could not power off the computer: %1</source>
+        <translation>Der Computer konnte nicht ausgeschaltet werden: %1</translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Konvertierung pausiert</translation>
     </message>
 </context>
 <context>
@@ -173,6 +189,13 @@
             <numerusform>%n abgebrochen</numerusform>
             <numerusform>%n abgebrochen</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CountdownBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -268,6 +291,18 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg wurde nicht gefunden. Legen Sie ffmpeg.exe in den Ordner von Tarnwhistle (%1) oder installieren Sie FFmpeg, nehmen Sie den Ordner mit ffmpeg.exe in PATH auf und starten Sie Tarnwhistle neu.</translation>
+    </message>
+    <message>
+        <source>Retry Failed</source>
+        <translation>Fehlgeschlagene wiederholen</translation>
+    </message>
+    <message>
+        <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
+        <translation>Die Dateien des letzten Stapels, die fehlgeschlagen sind, die Zeit überschritten haben, abgebrochen oder nicht begonnen wurden, erneut umwandeln, mit den Einstellungen ihres Stapels.</translation>
+    </message>
+    <message>
+        <source>Converting file %1 of %2</source>
+        <translation>Datei %1 von %2 wird umgewandelt</translation>
     </message>
 </context>
 <context>
@@ -380,6 +415,21 @@
     </message>
 </context>
 <context>
+    <name>EndOfBatch</name>
+    <message>
+        <source>%1 when done: cancelled.</source>
+        <translation>%1 nach Abschluss: abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Suspending the computer.</source>
+        <translation>Der Computer wird in den Ruhezustand versetzt.</translation>
+    </message>
+    <message>
+        <source>Powering off the computer.</source>
+        <translation>Der Computer wird ausgeschaltet.</translation>
+    </message>
+</context>
+<context>
     <name>FileListPanel</name>
     <message>
         <source>Input Files</source>
@@ -450,6 +500,141 @@
     </message>
 </context>
 <context>
+    <name>FileQueue</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>FileStatus</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Wird umgewandelt, %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Umgewandelt in %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Zeit überschritten</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Nicht begonnen</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>Nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Bereits umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>PowerActions</name>
+    <message>
+        <source>The login manager cannot be reached.</source>
+        <translation>Die Sitzungsverwaltung ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>This system offers no way to do this.</source>
+        <translation>Dieses System bietet dafür keinen Weg.</translation>
+    </message>
+</context>
+<context>
+    <name>PowerPanel</name>
+    <message>
+        <source>Pause when the battery is low</source>
+        <translation>Pausieren, wenn der Akku schwach ist</translation>
+    </message>
+    <message>
+        <source>While the computer runs on its battery, pause the batch once the battery is low, before the file being converted is lost, and go on by itself when the power is connected again. On at every start.</source>
+        <translation>Läuft der Computer mit Akku, den Stapel pausieren, sobald der Akku schwach ist, bevor die gerade konvertierte Datei verloren geht, und von selbst fortsetzen, wenn der Strom wieder angeschlossen ist. Bei jedem Start eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>What Tarnwhistle does once the batch has ended by itself (not after &quot;Cancel&quot;), after a countdown that can be cancelled: for this run of Tarnwhistle only, never remembered. &quot;Suspend&quot; and &quot;Power off&quot; are offered where the system allows them without a password. Before &quot;Quit&quot; and &quot;Power off&quot; the batch&apos;s log is saved as a file in the output folder.</source>
+        <translation>Was Tarnwhistle tut, sobald der Stapel von selbst zu Ende ist (nicht nach „Abbrechen“), nach einem Countdown, der sich abbrechen lässt: nur für diesen Lauf von Tarnwhistle, nie gespeichert. „Ruhezustand“ und „Ausschalten“ werden angeboten, wo das System sie ohne Passwort erlaubt. Vor „Tarnwhistle beenden“ und „Ausschalten“ wird das Protokoll des Stapels als Datei im Ausgabeordner gespeichert.</translation>
+    </message>
+    <message>
+        <source>When do&amp;ne:</source>
+        <translation>&amp;Wenn fertig:</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeResult</name>
+    <message>
+        <source>video %1×%2 %3</source>
+        <translation>Video %1×%2 %3</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>Video %1</translation>
+    </message>
+    <message>
+        <source>audio %1</source>
+        <translation>Audio %1</translation>
+    </message>
+    <message>
+        <source>audio %1 %2 kHz</source>
+        <translation>Audio %1 %2 kHz</translation>
+    </message>
+    <message>
+        <source>ffprobe stopped unexpectedly</source>
+        <translation>ffprobe wurde unerwartet beendet</translation>
+    </message>
+    <message>
+        <source>ffprobe ended with exit code %1</source>
+        <translation>ffprobe endete mit dem Exit-Code %1</translation>
+    </message>
+    <message>
+        <source>no audio or video stream</source>
+        <translation>kein Audio- oder Videostrom</translation>
+    </message>
+    <message>
+        <source>not a media file: %1</source>
+        <translation>keine Mediendatei: %1</translation>
+    </message>
+    <message>
+        <source>ffprobe took too long</source>
+        <translation>ffprobe hat zu lange gebraucht</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>Progress</source>
@@ -468,10 +653,6 @@
         <translation>Wie lange der ganze Stapel noch ungefähr braucht: jede Datei gewichtet nach ihrer Länge (nach ihrer Größe, bis FFmpeg sie gelesen hat), beim Tempo der bisher konvertierten Dateien. Pausierte Zeit zählt nicht.</translation>
     </message>
     <message>
-        <source>Time of the batch</source>
-        <translation>Zeit des Stapels</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Protokoll</translation>
     </message>
@@ -484,16 +665,12 @@
         <translation>Übersprungen</translation>
     </message>
     <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Wie weit die Konvertierung der aktuellen Datei ist, wie lange sie bisher gedauert hat und wie lange sie beim bisherigen Tempo von FFmpeg noch ungefähr braucht.</translation>
-    </message>
-    <message>
         <source>Progress of the current file</source>
         <translation>Fortschritt der aktuellen Datei</translation>
     </message>
     <message>
-        <source>Time of the current file</source>
-        <translation>Zeit der aktuellen Datei</translation>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
+        <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
     </message>
 </context>
 <context>
@@ -593,6 +770,86 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>„Original“ behält die Bildrate der Quelle bei.</translation>
+    </message>
+</context>
+<context>
+    <name>WhenDone</name>
+    <message>
+        <source>Do nothing</source>
+        <translation>Nichts tun</translation>
+    </message>
+    <message>
+        <source>Quit Tarnwhistle</source>
+        <translation>Tarnwhistle beenden</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Ruhezustand</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>Ausschalten</translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will power off the computer in 1 second.</source>
+        <translation>Tarnwhistle schaltet den Computer in 1 Sekunde aus.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will power off the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle schaltet den Computer in %n Sekunde aus.</numerusform>
+            <numerusform>Tarnwhistle schaltet den Computer in %n Sekunden aus.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will suspend the computer in 1 second.</source>
+        <translation>Tarnwhistle versetzt den Computer in 1 Sekunde in den Ruhezustand.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will suspend the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle versetzt den Computer in %n Sekunde in den Ruhezustand.</numerusform>
+            <numerusform>Tarnwhistle versetzt den Computer in %n Sekunden in den Ruhezustand.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will quit in 1 second.</source>
+        <translation>Tarnwhistle wird in 1 Sekunde beendet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will quit in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle wird in %n Sekunde beendet.</numerusform>
+            <numerusform>Tarnwhistle wird in %n Sekunden beendet.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Power Off Now</source>
+        <translation>Jetzt ausschalten</translation>
+    </message>
+    <message>
+        <source>Suspend Now</source>
+        <translation>Jetzt Ruhezustand</translation>
+    </message>
+    <message>
+        <source>Quit Now</source>
+        <translation>Jetzt beenden</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log has been saved as %1.</source>
+        <translation>Das Protokoll des Stapels wurde als %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log could not be saved as %1: %2</source>
+        <translation>Das Protokoll des Stapels konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low. Connect the power to go on.</source>
+        <translation>Pausiert: Der Akku ist schwach. Schließen Sie den Strom an, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low (%1 %). Connect the power to go on.</source>
+        <translation>Pausiert: Der Akku ist schwach (%1 %). Schließen Sie den Strom an, um fortzufahren.</translation>
     </message>
 </context>
 </TS>

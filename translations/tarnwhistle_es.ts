@@ -65,6 +65,10 @@
         <source>Skipped</source>
         <translation>Omitido</translation>
     </message>
+    <message>
+        <source>Resumed: the computer is on mains power again.</source>
+        <translation>Reanudado: el equipo vuelve a estar conectado a la corriente.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -82,6 +86,18 @@
             <numerusform>Convirtiendo %n archivo</numerusform>
             <numerusform>Convirtiendo %n archivos</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Could not suspend the computer: %1</source>
+        <translation>No se ha podido suspender el equipo: %1</translation>
+    </message>
+    <message>
+        <source>Could not power off the computer: %1</source>
+        <translation>No se ha podido apagar el equipo: %1</translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Conversión en pausa</translation>
     </message>
 </context>
 <context>
@@ -173,6 +189,13 @@
             <numerusform>%n cancelado</numerusform>
             <numerusform>%n cancelados</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CountdownBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>
@@ -268,6 +291,18 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>No se ha encontrado FFmpeg. Coloque ffmpeg.exe en la carpeta de Tarnwhistle (%1), o instale FFmpeg, añada a PATH la carpeta que contiene ffmpeg.exe y reinicie Tarnwhistle.</translation>
+    </message>
+    <message>
+        <source>Retry Failed</source>
+        <translation>Reintentar fallidos</translation>
+    </message>
+    <message>
+        <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
+        <translation>Volver a convertir, con los ajustes que tenía su lote, los archivos del último lote que fallaron, superaron el tiempo, se cancelaron o no se iniciaron.</translation>
+    </message>
+    <message>
+        <source>Converting file %1 of %2</source>
+        <translation>Convirtiendo el archivo %1 de %2</translation>
     </message>
 </context>
 <context>
@@ -380,6 +415,21 @@
     </message>
 </context>
 <context>
+    <name>EndOfBatch</name>
+    <message>
+        <source>%1 when done: cancelled.</source>
+        <translation>%1 al terminar: cancelado.</translation>
+    </message>
+    <message>
+        <source>Suspending the computer.</source>
+        <translation>Suspendiendo el equipo.</translation>
+    </message>
+    <message>
+        <source>Powering off the computer.</source>
+        <translation>Apagando el equipo.</translation>
+    </message>
+</context>
+<context>
     <name>FileListPanel</name>
     <message>
         <source>Input Files</source>
@@ -450,6 +500,141 @@
     </message>
 </context>
 <context>
+    <name>FileQueue</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+</context>
+<context>
+    <name>FileStatus</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Convirtiendo</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Convirtiendo %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Convertido en %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falló</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Tiempo agotado</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>No iniciado</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>No ejecutado</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Ya convertido</translation>
+    </message>
+</context>
+<context>
+    <name>PowerActions</name>
+    <message>
+        <source>The login manager cannot be reached.</source>
+        <translation>No se puede contactar con el gestor de sesiones.</translation>
+    </message>
+    <message>
+        <source>This system offers no way to do this.</source>
+        <translation>Este sistema no permite hacerlo.</translation>
+    </message>
+</context>
+<context>
+    <name>PowerPanel</name>
+    <message>
+        <source>Pause when the battery is low</source>
+        <translation>Pausar si la batería está baja</translation>
+    </message>
+    <message>
+        <source>While the computer runs on its battery, pause the batch once the battery is low, before the file being converted is lost, and go on by itself when the power is connected again. On at every start.</source>
+        <translation>Cuando el equipo funciona con batería, pausar el lote en cuanto la batería esté baja, antes de que se pierda el archivo que se está convirtiendo, y reanudarlo solo cuando se vuelva a conectar la corriente. Activado en cada inicio.</translation>
+    </message>
+    <message>
+        <source>What Tarnwhistle does once the batch has ended by itself (not after &quot;Cancel&quot;), after a countdown that can be cancelled: for this run of Tarnwhistle only, never remembered. &quot;Suspend&quot; and &quot;Power off&quot; are offered where the system allows them without a password. Before &quot;Quit&quot; and &quot;Power off&quot; the batch&apos;s log is saved as a file in the output folder.</source>
+        <translation>Lo que hace Tarnwhistle cuando el lote termina por sí solo (no después de «Cancelar»), tras una cuenta atrás que se puede cancelar: solo para esta ejecución de Tarnwhistle, nunca se recuerda. «Suspender» y «Apagar» se ofrecen donde el sistema los permite sin contraseña. Antes de «Salir de Tarnwhistle» y «Apagar», el registro del lote se guarda como archivo en la carpeta de salida.</translation>
+    </message>
+    <message>
+        <source>When do&amp;ne:</source>
+        <translation>Al te&amp;rminar:</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeResult</name>
+    <message>
+        <source>video %1×%2 %3</source>
+        <translation>vídeo %1×%2 %3</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vídeo %1</translation>
+    </message>
+    <message>
+        <source>audio %1</source>
+        <translation>audio %1</translation>
+    </message>
+    <message>
+        <source>audio %1 %2 kHz</source>
+        <translation>audio %1 %2 kHz</translation>
+    </message>
+    <message>
+        <source>ffprobe stopped unexpectedly</source>
+        <translation>ffprobe se detuvo inesperadamente</translation>
+    </message>
+    <message>
+        <source>ffprobe ended with exit code %1</source>
+        <translation>ffprobe terminó con el código de salida %1</translation>
+    </message>
+    <message>
+        <source>no audio or video stream</source>
+        <translation>ningún flujo de audio o vídeo</translation>
+    </message>
+    <message>
+        <source>not a media file: %1</source>
+        <translation>no es un archivo multimedia: %1</translation>
+    </message>
+    <message>
+        <source>ffprobe took too long</source>
+        <translation>ffprobe tardó demasiado</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>Progress</source>
@@ -468,10 +653,6 @@
         <translation>Cuánto le falta aproximadamente a todo el lote: cada archivo se pondera por su duración (por su tamaño hasta que FFmpeg lo ha leído), al ritmo de los archivos convertidos hasta ahora. El tiempo en pausa no cuenta.</translation>
     </message>
     <message>
-        <source>Time of the batch</source>
-        <translation>Tiempo del lote</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Registro</translation>
     </message>
@@ -484,16 +665,12 @@
         <translation>Omitido</translation>
     </message>
     <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto tiempo lleva y cuánto le falta aproximadamente, al ritmo que FFmpeg ha mantenido hasta ahora.</translation>
-    </message>
-    <message>
         <source>Progress of the current file</source>
         <translation>Progreso del archivo actual</translation>
     </message>
     <message>
-        <source>Time of the current file</source>
-        <translation>Tiempo del archivo actual</translation>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
+        <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto ha tardado hasta ahora y cuánto necesita aún aproximadamente: sobre todo al ritmo del último medio minuto, combinado con el de todo el archivo. Un archivo tarda lo que necesite; solo se detiene un FFmpeg que lleva una hora sin avanzar.</translation>
     </message>
 </context>
 <context>
@@ -593,6 +770,86 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«Original» conserva la velocidad de fotogramas de la fuente.</translation>
+    </message>
+</context>
+<context>
+    <name>WhenDone</name>
+    <message>
+        <source>Do nothing</source>
+        <translation>No hacer nada</translation>
+    </message>
+    <message>
+        <source>Quit Tarnwhistle</source>
+        <translation>Salir de Tarnwhistle</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Suspender</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>Apagar</translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will power off the computer in 1 second.</source>
+        <translation>Tarnwhistle apagará el equipo en 1 segundo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will power off the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle apagará el equipo en %n segundo.</numerusform>
+            <numerusform>Tarnwhistle apagará el equipo en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will suspend the computer in 1 second.</source>
+        <translation>Tarnwhistle suspenderá el equipo en 1 segundo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will suspend the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle suspenderá el equipo en %n segundo.</numerusform>
+            <numerusform>Tarnwhistle suspenderá el equipo en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will quit in 1 second.</source>
+        <translation>Tarnwhistle se cerrará en 1 segundo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will quit in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle se cerrará en %n segundo.</numerusform>
+            <numerusform>Tarnwhistle se cerrará en %n segundos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Power Off Now</source>
+        <translation>Apagar ahora</translation>
+    </message>
+    <message>
+        <source>Suspend Now</source>
+        <translation>Suspender ahora</translation>
+    </message>
+    <message>
+        <source>Quit Now</source>
+        <translation>Salir ahora</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log has been saved as %1.</source>
+        <translation>El registro del lote se ha guardado como %1.</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log could not be saved as %1: %2</source>
+        <translation>No se ha podido guardar el registro del lote como %1: %2</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low. Connect the power to go on.</source>
+        <translation>En pausa: la batería está baja. Conecte la corriente para continuar.</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low (%1 %). Connect the power to go on.</source>
+        <translation>En pausa: la batería está baja (%1 %). Conecte la corriente para continuar.</translation>
     </message>
 </context>
 </TS>

@@ -65,6 +65,10 @@
         <source>Skipped</source>
         <translation>Ignoré</translation>
     </message>
+    <message>
+        <source>Resumed: the computer is on mains power again.</source>
+        <translation>Reprise&#xa0;: l&apos;ordinateur est de nouveau sur secteur.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -82,6 +86,18 @@
             <numerusform>Conversion de %n fichier</numerusform>
             <numerusform>Conversion de %n fichiers</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Could not suspend the computer: %1</source>
+        <translation>Impossible de mettre l&apos;ordinateur en veille&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Could not power off the computer: %1</source>
+        <translation>Impossible d&apos;éteindre l&apos;ordinateur&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Conversion en pause</translation>
     </message>
 </context>
 <context>
@@ -173,6 +189,13 @@
             <numerusform>%n annulé</numerusform>
             <numerusform>%n annulés</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CountdownBox</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>
@@ -268,6 +291,18 @@
     <message>
         <source>FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.</source>
         <translation>FFmpeg est introuvable. Placez ffmpeg.exe dans le dossier de Tarnwhistle (%1), ou installez FFmpeg, ajoutez le dossier contenant ffmpeg.exe à PATH et redémarrez Tarnwhistle.</translation>
+    </message>
+    <message>
+        <source>Retry Failed</source>
+        <translation>Réessayer les échecs</translation>
+    </message>
+    <message>
+        <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
+        <translation>Convertir à nouveau, avec les réglages de leur lot, les fichiers du dernier lot qui ont échoué, dépassé le délai, été annulés ou pas commencés.</translation>
+    </message>
+    <message>
+        <source>Converting file %1 of %2</source>
+        <translation>Conversion du fichier %1 sur %2</translation>
     </message>
 </context>
 <context>
@@ -380,6 +415,21 @@
     </message>
 </context>
 <context>
+    <name>EndOfBatch</name>
+    <message>
+        <source>%1 when done: cancelled.</source>
+        <translation>%1 une fois terminé&#xa0;: annulé.</translation>
+    </message>
+    <message>
+        <source>Suspending the computer.</source>
+        <translation>Mise en veille de l&apos;ordinateur.</translation>
+    </message>
+    <message>
+        <source>Powering off the computer.</source>
+        <translation>Extinction de l&apos;ordinateur.</translation>
+    </message>
+</context>
+<context>
     <name>FileListPanel</name>
     <message>
         <source>Input Files</source>
@@ -450,6 +500,141 @@
     </message>
 </context>
 <context>
+    <name>FileQueue</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+</context>
+<context>
+    <name>FileStatus</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Conversion %1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Converti</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Converti en %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Délai dépassé</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Pas commencé</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>Pas exécuté</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Déjà converti</translation>
+    </message>
+</context>
+<context>
+    <name>PowerActions</name>
+    <message>
+        <source>The login manager cannot be reached.</source>
+        <translation>Le gestionnaire de sessions est injoignable.</translation>
+    </message>
+    <message>
+        <source>This system offers no way to do this.</source>
+        <translation>Ce système ne permet pas de le faire.</translation>
+    </message>
+</context>
+<context>
+    <name>PowerPanel</name>
+    <message>
+        <source>Pause when the battery is low</source>
+        <translation>Mettre en pause si la batterie est faible</translation>
+    </message>
+    <message>
+        <source>While the computer runs on its battery, pause the batch once the battery is low, before the file being converted is lost, and go on by itself when the power is connected again. On at every start.</source>
+        <translation>Quand l&apos;ordinateur fonctionne sur batterie, mettre le lot en pause dès que la batterie est faible, avant que le fichier en cours de conversion ne soit perdu, et reprendre tout seul quand l&apos;alimentation est rebranchée. Activé à chaque démarrage.</translation>
+    </message>
+    <message>
+        <source>What Tarnwhistle does once the batch has ended by itself (not after &quot;Cancel&quot;), after a countdown that can be cancelled: for this run of Tarnwhistle only, never remembered. &quot;Suspend&quot; and &quot;Power off&quot; are offered where the system allows them without a password. Before &quot;Quit&quot; and &quot;Power off&quot; the batch&apos;s log is saved as a file in the output folder.</source>
+        <translation>Ce que fait Tarnwhistle une fois le lot terminé de lui-même (pas après «&#xa0;Annuler&#xa0;»), après un compte à rebours que l&apos;on peut annuler&#xa0;: pour cette exécution de Tarnwhistle seulement, jamais mémorisé. «&#xa0;Mettre en veille&#xa0;» et «&#xa0;Éteindre&#xa0;» sont proposés là où le système les permet sans mot de passe. Avant «&#xa0;Quitter Tarnwhistle&#xa0;» et «&#xa0;Éteindre&#xa0;», le journal du lot est enregistré dans un fichier du dossier de sortie.</translation>
+    </message>
+    <message>
+        <source>When do&amp;ne:</source>
+        <translation>Une fois &amp;terminé&#xa0;:</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeResult</name>
+    <message>
+        <source>video %1×%2 %3</source>
+        <translation>vidéo %1×%2 %3</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vidéo %1</translation>
+    </message>
+    <message>
+        <source>audio %1</source>
+        <translation>audio %1</translation>
+    </message>
+    <message>
+        <source>audio %1 %2 kHz</source>
+        <translation>audio %1 %2&#xa0;kHz</translation>
+    </message>
+    <message>
+        <source>ffprobe stopped unexpectedly</source>
+        <translation>ffprobe s&apos;est arrêté de façon inattendue</translation>
+    </message>
+    <message>
+        <source>ffprobe ended with exit code %1</source>
+        <translation>ffprobe s&apos;est terminé avec le code de sortie %1</translation>
+    </message>
+    <message>
+        <source>no audio or video stream</source>
+        <translation>aucun flux audio ou vidéo</translation>
+    </message>
+    <message>
+        <source>not a media file: %1</source>
+        <translation>pas un fichier multimédia&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>ffprobe took too long</source>
+        <translation>ffprobe a mis trop de temps</translation>
+    </message>
+</context>
+<context>
     <name>ProgressPanel</name>
     <message>
         <source>Progress</source>
@@ -468,10 +653,6 @@
         <translation>Le temps qu&apos;il faut encore environ pour tout le lot&#xa0;: chaque fichier pondéré par sa durée (par sa taille tant que FFmpeg ne l&apos;a pas lu), au rythme des fichiers convertis jusqu&apos;ici. Le temps de pause ne compte pas.</translation>
     </message>
     <message>
-        <source>Time of the batch</source>
-        <translation>Temps du lot</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Journal</translation>
     </message>
@@ -484,16 +665,12 @@
         <translation>Ignoré</translation>
     </message>
     <message>
-        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs, at the pace FFmpeg has kept up to now.</source>
-        <translation>Où en est le fichier en cours de conversion, depuis combien de temps il est traité et combien de temps il lui faut encore environ, au rythme suivi par FFmpeg jusqu&apos;ici.</translation>
-    </message>
-    <message>
         <source>Progress of the current file</source>
         <translation>Progression du fichier en cours</translation>
     </message>
     <message>
-        <source>Time of the current file</source>
-        <translation>Temps du fichier en cours</translation>
+        <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
+        <translation>Où en est le fichier en cours de conversion, combien de temps il a pris jusqu&apos;ici et combien de temps il lui faut encore à peu près&#xa0;: surtout d&apos;après l&apos;allure de la dernière demi-minute, mêlée à celle du fichier entier. Un fichier prend le temps qu&apos;il lui faut&#xa0;; seul un FFmpeg qui n&apos;a pas avancé depuis une heure est arrêté.</translation>
     </message>
 </context>
 <context>
@@ -593,6 +770,86 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«&#xa0;D&apos;origine&#xa0;» conserve la fréquence d&apos;images de la source.</translation>
+    </message>
+</context>
+<context>
+    <name>WhenDone</name>
+    <message>
+        <source>Do nothing</source>
+        <translation>Ne rien faire</translation>
+    </message>
+    <message>
+        <source>Quit Tarnwhistle</source>
+        <translation>Quitter Tarnwhistle</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Mettre en veille</translation>
+    </message>
+    <message>
+        <source>Power off</source>
+        <translation>Éteindre</translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will power off the computer in 1 second.</source>
+        <translation>Tarnwhistle éteindra l&apos;ordinateur dans 1 seconde.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will power off the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle éteindra l&apos;ordinateur dans %n seconde.</numerusform>
+            <numerusform>Tarnwhistle éteindra l&apos;ordinateur dans %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will suspend the computer in 1 second.</source>
+        <translation>Tarnwhistle mettra l&apos;ordinateur en veille dans 1 seconde.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will suspend the computer in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle mettra l&apos;ordinateur en veille dans %n seconde.</numerusform>
+            <numerusform>Tarnwhistle mettra l&apos;ordinateur en veille dans %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tarnwhistle will quit in 1 second.</source>
+        <translation>Tarnwhistle se fermera dans 1 seconde.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tarnwhistle will quit in %n seconds.</source>
+        <translation>
+            <numerusform>Tarnwhistle se fermera dans %n seconde.</numerusform>
+            <numerusform>Tarnwhistle se fermera dans %n secondes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Power Off Now</source>
+        <translation>Éteindre maintenant</translation>
+    </message>
+    <message>
+        <source>Suspend Now</source>
+        <translation>Mettre en veille maintenant</translation>
+    </message>
+    <message>
+        <source>Quit Now</source>
+        <translation>Quitter maintenant</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log has been saved as %1.</source>
+        <translation>Le journal du lot a été enregistré sous %1.</translation>
+    </message>
+    <message>
+        <source>The batch&apos;s log could not be saved as %1: %2</source>
+        <translation>Le journal du lot n&apos;a pas pu être enregistré sous %1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low. Connect the power to go on.</source>
+        <translation>En pause&#xa0;: la batterie est faible. Branchez l&apos;alimentation pour continuer.</translation>
+    </message>
+    <message>
+        <source>Paused: the battery is low (%1 %). Connect the power to go on.</source>
+        <translation>En pause&#xa0;: la batterie est faible (%1&#xa0;%). Branchez l&apos;alimentation pour continuer.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "desktop/batch_desktop.h"
 #include "engine/app_identity.h"
 #include "ui/file_progress.h"
+#include "ui/when_done.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -22,6 +23,7 @@ BatchController::BatchController(QObject *parent, RunClock::Now now)
 {
     batch_desktop = new BatchDesktop(APP_NAME, APP_ID, this);
     connect(batch_desktop, &BatchDesktop::log_line, this, &BatchController::append_log);
+    connect(batch_desktop->power_source(), &PowerSource::changed, this, &BatchController::on_power_changed);
     log_flush = new QTimer(this);
     log_flush->setSingleShot(true);
     log_flush->setInterval(0);
@@ -40,6 +42,29 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
 {
     if (running())
         return false;
+    entries.begin(jobs, skip_existing);
+    start_batch(std::move(jobs), skip_existing);
+    return true;
+}
+
+bool BatchController::retry()
+{
+    if (!can_retry())
+        return false;
+    start_batch(entries.begin_retry(), entries.skip_existing());
+    return true;
+}
+
+void BatchController::set_file_status(int current, const FileStatus &status)
+{
+    entries.set(current, status);
+    if (entries.entry_of(current) >= 0)
+        emit file_status_changed(entries.entry_of(current));
+}
+
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
+{
+    emit file_statuses_changed();
     batch_jobs = std::move(jobs);
     const int total = int(batch_jobs.size());
     batch_outcome = BatchOutcome(total);
@@ -49,13 +74,10 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
     file_state = FileState::none;
     file_position_ms = 0;
     file_duration_ms = -1;
-    QList<qint64> sizes;
-    sizes.reserve(total);
-    for (const EncodingJob &job : std::as_const(batch_jobs)) {
-        const QFileInfo input(job.input_file);
-        sizes.append(input.isFile() ? input.size() : -1);
-    }
-    batch_estimate = BatchEstimate(sizes);
+    QStringList inputs;
+    for (const EncodingJob &job : std::as_const(batch_jobs))
+        inputs.append(job.input_file);
+    batch_estimate = BatchEstimate::for_inputs(inputs, known_duration);
     batch_clock.start();
     status_job = 0;
     running_status = status;
@@ -84,7 +106,9 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
     // Desktop: keep the computer awake and show the batch in the dock.
     batch_desktop->batch_started(total);
     worker->start();
-    return true;
+    // Only a batch that can be paused pauses for the battery.
+    if (EncodingThread::can_pause())
+        follow(battery.batch_started());
 }
 
 bool BatchController::can_pause() const
@@ -100,6 +124,7 @@ void BatchController::cancel()
         return;
     append_log(tr("Cancelling encoding..."));
     flush_log();
+    battery.batch_ended();
     encoding_thread->cancel();
     set_state(State::stopping);
 }
@@ -108,9 +133,23 @@ void BatchController::pause()
 {
     if (current_state != State::running || !can_pause())
         return;
+    battery.user_paused();
+    hold(paused_status(), tr("Paused."));
+}
+
+void BatchController::resume()
+{
+    if (current_state != State::paused || !can_pause())
+        return;
+    battery.user_resumed();
+    go_on(tr("Resumed."));
+}
+
+void BatchController::hold(const QString &paused_text, const QString &log)
+{
     encoding_thread->pause();
-    set_status(paused_status());
-    append_log(tr("Paused."));
+    set_status(paused_text);
+    append_log(log);
     flush_log();
     hold_clocks();
     batch_desktop->batch_paused();
@@ -143,14 +182,12 @@ void BatchController::hold_clocks()
     emit file_view_changed();
 }
 
-void BatchController::resume()
+void BatchController::go_on(const QString &log)
 {
-    if (current_state != State::paused || !can_pause())
-        return;
     held = false;
     encoding_thread->resume();
     set_status(running_status);
-    append_log(tr("Resumed."));
+    append_log(log);
     flush_log();
     batch_clock.resume();
     if (file_state == FileState::running) {
@@ -159,6 +196,39 @@ void BatchController::resume()
     }
     set_state(State::running);
     batch_desktop->batch_resumed();
+}
+
+void BatchController::set_battery_pause(bool on)
+{
+    follow(battery.set_enabled(on));
+}
+
+void BatchController::on_power_changed(const PowerState &state)
+{
+    const BatteryPause::Step step = battery.power_changed(state);
+    // A battery pause shows the level as it falls.
+    if (step == BatteryPause::Step::none && paused() && battery.reason() == BatteryPause::Reason::battery)
+        set_status(paused_status());
+    follow(step);
+}
+
+void BatchController::follow(BatteryPause::Step step)
+{
+    switch (step) {
+    case BatteryPause::Step::none:
+        break;
+    case BatteryPause::Step::pause: {
+        const QString text = WhenDone::battery_pause_text(battery.power().percentage);
+        hold(text, text);
+        batch_desktop->battery_paused(text);
+        break;
+    }
+    case BatteryPause::Step::resume:
+        // A batch that waits for the user (a full disk, a drive gone) waits on.
+        if (!held)
+            go_on(tr("Resumed: the computer is on mains power again."));
+        break;
+    }
 }
 
 void BatchController::window_closing()
@@ -173,6 +243,8 @@ void BatchController::outcome_seen()
 
 QString BatchController::paused_status() const
 {
+    if (battery.reason() == BatteryPause::Reason::battery)
+        return WhenDone::battery_pause_text(battery.power().percentage);
     if (status_job <= 0)
         return tr("Paused");
     return tr("Paused: file %1/%2: %3").arg(status_job).arg(status_total).arg(status_file);
@@ -201,6 +273,7 @@ void BatchController::on_job_started(int current, int total, const QString &file
     file_estimate.reset();
     batch_estimate.file_started(current - 1);
     show_file_soon();
+    set_file_status(current, FileStatus{FileStatus::Kind::converting});
 }
 
 void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
@@ -219,6 +292,12 @@ void BatchController::on_job_progress(int current, qint64 position_ms, qint64 du
     if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
         || FileProgress::percent(position_ms, duration_ms) != shown_percent)
         show_file_soon();
+    const int percent = FileProgress::percent(position_ms, duration_ms);
+    if (percent != shown_percent) {
+        FileStatus converting{FileStatus::Kind::converting};
+        converting.percent = percent;
+        set_file_status(current, converting);
+    }
 }
 
 // Arrives just before the job's job_complete, in the order the worker emitted them.
@@ -255,6 +334,7 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     else
         file_state = success ? FileState::succeeded : FileState::stopped;
     show_file_soon();
+    set_file_status(completed, BatchEntries::status_of(result, file_clock.elapsed_ms()));
     emit file_finished(completed, result);
 }
 
@@ -264,6 +344,7 @@ void BatchController::on_all_complete()
     emit batch_progress(total, total);
     // Nothing is left to hold.
     loop_ended = true;
+    battery.batch_ended();
     append_log(batch_outcome.summary_line());
     emit state_changed(current_state);
 }
@@ -274,7 +355,11 @@ void BatchController::on_encoding_finished()
     file_clock.pause();
     file_tick->stop();
     loop_ended = true;
+    battery.batch_ended();
     flush_log();
+    // The entries a cancel kept from starting; those a retry would run.
+    entries.end();
+    emit file_statuses_changed();
     set_status(tr("Encoding complete!"));
     set_state(State::idle);
     emit file_view_changed();

@@ -5,7 +5,9 @@
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
+#include "ui/batch_entries.h"
 #include "ui/batch_estimate.h"
+#include "ui/battery_pause.h"
 #include "ui/file_estimate.h"
 #include "ui/run_clock.h"
 
@@ -50,14 +52,31 @@ public:
     // and waits for it.
     ~BatchController() override;
 
-    // Starts a batch of `jobs`, in order; false, changing nothing, while a batch runs.
+    // Starts a batch of `jobs`, in order, one per entry of the list; false, changing
+    // nothing, while a batch runs. Every entry is waiting.
     bool start(QList<EncodingJob> jobs, bool skip_existing);
+    // Runs again, as a new batch with the jobs and the skip choice the entries had,
+    // the entries that failed, timed out, were cancelled or were not started; the
+    // others keep their state. False, changing nothing, when there are none or a batch
+    // runs.
+    bool retry();
+    bool can_retry() const { return !running() && entries.can_retry(); }
     // Asks the running batch to stop; nothing while none runs.
     void cancel();
     // Holds the running batch where it is (its FFmpeg stopped, no further file, the
     // clocks held, the computer may sleep); resume() goes on from there.
     void pause();
     void resume();
+    // "Pause when the battery is low" (on at every start): while the computer runs on
+    // its battery at the system's low level the batch pauses itself as pause() does,
+    // with a notice, and it resumes by itself once on mains again. Turned on while the
+    // battery is low, it pauses the running batch at once.
+    void set_battery_pause(bool on);
+    // Why the batch is paused: by the user, for the battery, or none while it runs.
+    BatteryPause::Reason pause_reason() const { return battery.reason(); }
+    // Whether the last batch ended by itself rather than by a cancel (also the one of
+    // a window being closed).
+    bool ended_by_itself() const { return encoding_thread && !encoding_thread->cancelled(); }
 
     State state() const { return current_state; }
     bool running() const { return current_state != State::idle; }
@@ -81,6 +100,32 @@ public:
     qint64 file_elapsed_ms() const { return file_clock.elapsed_ms(); }
     // The file's text when the worker left it out.
     static QString skipped_text();
+
+    // Where each entry of the list the last batch was made from stands, one per job of
+    // that batch, until forget_statuses(); empty before. The output file each entry's
+    // job writes.
+    const QList<FileStatus> &file_statuses() const { return entries.statuses(); }
+    QString output_of(int entry) const { return entries.output_of(entry); }
+    // The settings have changed: the entries' states go (the retry stays); nothing while
+    // a batch runs.
+    void forget_statuses()
+    {
+        if (!running() && entries.forget_statuses())
+            emit file_statuses_changed();
+    }
+    // The list has changed: the entries' states and the retry go; nothing while a batch
+    // runs.
+    void forget_entries()
+    {
+        if (!running() && entries.forget_all())
+            emit file_statuses_changed();
+    }
+    // The inputs' durations known before they are converted (probed), by input path,
+    // -1 where unknown: the batch's time left weighs each file by it from the start.
+    void set_known_duration(std::function<qint64(const QString &input)> duration)
+    {
+        known_duration = std::move(duration);
+    }
 
     // Whether the user watches the window, asked when the batch ends: the desktop's
     // notice is sent only when nobody did.
@@ -123,11 +168,26 @@ signals:
     void file_view_changed();
     // The worker has ended; the batch's outcome is complete.
     void batch_ended();
+    // The state of entry `entry` (0-based) has changed.
+    void file_status_changed(int entry);
+    // Every entry's state may have changed (a batch starts or ends, or they were
+    // forgotten).
+    void file_statuses_changed();
 
 private:
     enum class FileState { none, running, succeeded, stopped, skipped };
 
+    // Starts `jobs`, whose entries `entries` has been told.
+    void start_batch(QList<EncodingJob> jobs, bool skip_existing);
+    void set_file_status(int current, const FileStatus &status);
+
     void append_log(const QString &text);
+    // The pause and the resume, by the user or for the battery: `status` and `log`
+    // say which.
+    void hold(const QString &status, const QString &log);
+    void go_on(const QString &log);
+    void on_power_changed(const PowerState &state);
+    void follow(BatteryPause::Step step);
     void set_state(State state);
     void set_status(const QString &text);
     QString paused_status() const;
@@ -157,6 +217,11 @@ private:
     BatchOutcome batch_outcome;
     BatchDesktop *batch_desktop = nullptr;
     std::function<bool()> is_watched;
+    std::function<qint64(const QString &)> known_duration;
+
+    // Where each entry of the list stands.
+    BatchEntries entries;
+    BatteryPause battery;
 
     // The job whose job_finished arrived last, and how it ended.
     int finished_job = 0;

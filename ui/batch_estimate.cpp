@@ -3,6 +3,8 @@
 
 #include "ui/file_progress.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,30 @@ void BatchEstimate::update(int index, const File &changed)
         }
     }
     file = changed;
+}
+
+BatchEstimate BatchEstimate::for_inputs(const QStringList &inputs,
+                                       const std::function<qint64(const QString &)> &duration)
+{
+    QList<qint64> sizes;
+    sizes.reserve(inputs.size());
+    for (const QString &path : inputs) {
+        const QFileInfo input(path);
+        sizes.append(input.isFile() ? input.size() : -1);
+    }
+    BatchEstimate estimate(sizes);
+    for (int i = 0; duration && i < inputs.size(); ++i)
+        estimate.set_duration(i, duration(inputs.at(i)));
+    return estimate;
+}
+
+void BatchEstimate::set_duration(int index, qint64 duration_ms)
+{
+    if (index < 0 || index >= files.size() || duration_ms <= 0 || files.at(index).ended)
+        return;
+    File changed = files.at(index);
+    changed.duration = duration_ms;
+    update(index, changed);
 }
 
 void BatchEstimate::file_started(int index)

@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
 
 // How far a batch is and how long it still needs, with each file weighed by what is
 // known of it without running anything extra: its duration once FFmpeg has reported
@@ -22,8 +25,15 @@ public:
     // One size in bytes per file of the batch, in order; -1 where unknown.
     explicit BatchEstimate(const QList<qint64> &sizes = {});
 
+    // For a batch of these input files: each weighed by its size on disk (-1 where it is
+    // no file), and by its duration where `duration` knows it (-1 where not).
+    static BatchEstimate for_inputs(const QStringList &inputs, const std::function<qint64(const QString &)> &duration);
+
     int file_count() const { return int(files.size()); }
 
+    // The file's duration is known before FFmpeg has read it (told by ffprobe): it is
+    // weighed by that from now on. A duration of 0 or less changes nothing.
+    void set_duration(int index, qint64 duration_ms);
     // The file at `index` (0-based) starts: it becomes the running file.
     void file_started(int index);
     // FFmpeg's report for the running file: the position reached and the input's

@@ -5,7 +5,12 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
+#include "ui/batch_boxes.h"
+#include "ui/elided_label.h"
+#include "ui/end_of_batch.h"
 #include "ui/file_list_panel.h"
+#include "ui/file_queue.h"
+#include "ui/power_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 #include "ui/widget_helpers.h"
@@ -25,22 +30,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
-// at once, outside the window's own painting; with updates held back it only marks the
-// bar for the next paint, where it joins whatever else has changed.
-void set_value_for_next_paint(QProgressBar *bar, int value)
-{
-    if (bar->value() == value)
-        return;
-    bar->setUpdatesEnabled(false);
-    bar->setValue(value);
-    bar->setUpdatesEnabled(true);
-}
-
-} // namespace
-
 EncoderWindow::EncoderWindow(QWidget *parent)
     : QMainWindow(parent), controller(new BatchController(this)), encoding_thread(controller->worker()),
       jobs(controller->jobs()), desktop(controller->desktop()),
@@ -52,17 +41,7 @@ EncoderWindow::EncoderWindow(QWidget *parent)
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.
     if (find_program(QStringLiteral("ffmpeg")).isEmpty())
-#if defined(Q_OS_WIN)
-        log_text->appendPlainText(
-            tr("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (%1), or install "
-               "FFmpeg, put the folder that holds ffmpeg.exe on PATH and restart Tarnwhistle.")
-                .arg(program_folder()));
-#else
-        log_text->appendPlainText(
-            tr("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
-               "example: sudo apt install ffmpeg) and make sure the ffmpeg program is on PATH, "
-               "then restart Tarnwhistle."));
-#endif
+        log_text->appendPlainText(missing_ffmpeg_notice());
 }
 
 // A batch still running here is ended by the controller's worker, which cancels and
@@ -84,6 +63,7 @@ void EncoderWindow::init_ui()
     main_layout->addLayout(row({header, nullptr}));
     file_panel = new FileListPanel(central);
     file_list = file_panel->file_list;
+    file_queue = new FileQueue(controller, file_panel, this);
     main_layout->addWidget(file_panel);
 
     // The settings panel in a scroll area.
@@ -91,7 +71,7 @@ void EncoderWindow::init_ui()
     scroll->setWidgetResizable(true);
     // Low enough that the window's minimum size holds every row below the settings at
     // its full height; the settings scroll within what is left.
-    scroll->setMinimumHeight(220);
+    scroll->setMinimumHeight(180);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own: Tab goes from "Clear All" straight to the first setting,
     // and the area scrolls to whichever setting takes the focus.
@@ -128,11 +108,11 @@ void EncoderWindow::init_ui()
 
 QLayout *EncoderWindow::output_row(QWidget *parent)
 {
-    output_dir_label = new QLabel(tr("(Same as input)"), parent);
+    output_dir_label = new ElidedLabel(tr("(Same as input)"), parent);
     output_dir_label->setObjectName(QStringLiteral("output_dir_label"));
     // Shows a path: never taken for markup, whatever its characters.
     output_dir_label->setTextFormat(Qt::PlainText);
-    auto *browse_btn = new QPushButton(tr("Browse..."), parent);
+    browse_btn = new QPushButton(tr("Browse..."), parent);
     connect(browse_btn, &QPushButton::clicked, this, &EncoderWindow::select_output_dir);
     browse_btn->setAccessibleDescription(tr("Choose the folder the output files are written to"));
     reset_output_dir_btn = new QPushButton(tr("Same as Input"), parent);
@@ -161,6 +141,12 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     encode_btn = new QPushButton(tr("Start Encoding"), parent);
     encode_btn->setObjectName(QStringLiteral("encode_btn"));
     encode_btn->setMinimumHeight(40);
+    retry_btn = new QPushButton(tr("Retry Failed"), parent);
+    retry_btn->setObjectName(QStringLiteral("retry_btn"));
+    retry_btn->setMinimumHeight(40);
+    retry_btn->setEnabled(false);
+    retry_btn->setToolTip(tr("Convert again, with the settings their batch had, the files of the last batch "
+                             "that failed, timed out, were cancelled or were not started."));
     pause_btn = new QPushButton(tr("Pause"), parent);
     pause_btn->setObjectName(QStringLiteral("pause_btn"));
     pause_btn->setMinimumHeight(40);
@@ -173,9 +159,19 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     cancel_btn->setMinimumHeight(40);
     cancel_btn->setEnabled(false);
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
+    connect(retry_btn, &QPushButton::clicked, this, &EncoderWindow::retry_failed);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
     connect(cancel_btn, &QPushButton::clicked, this, &EncoderWindow::cancel_encoding);
-    return row({encode_btn, pause_btn, cancel_btn});
+    // A batch through the night, below the buttons that run it: beside them the four
+    // buttons and its texts do not fit the window's least width in every language.
+    auto *power = new PowerPanel(desktop, parent);
+    battery_pause_check = power->battery_pause_check;
+    when_done_combo = power->when_done_combo;
+    end_of_batch = power->end_of_batch;
+    auto *rows = new QVBoxLayout;
+    rows->addLayout(row({encode_btn, retry_btn, pause_btn, cancel_btn}));
+    rows->addWidget(power, 0, Qt::AlignLeft);
+    return rows;
 }
 
 void EncoderWindow::connect_controller()
@@ -187,44 +183,25 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::batch_progress, this, &EncoderWindow::show_batch_progress);
     connect(controller, &BatchController::file_view_changed, this, &EncoderWindow::show_file_view);
     connect(controller, &BatchController::batch_ended, this, &EncoderWindow::show_outcome);
+    connect(controller, &BatchController::file_started, this, &EncoderWindow::show_running_file);
+    connect(controller, &BatchController::file_finished, this, [this] { show_running_file(0, 0); });
+    connect(controller, &BatchController::file_statuses_changed, this,
+            [this] { retry_btn->setEnabled(controller->can_retry()); });
+    // A retry runs with the settings of its batch, whatever the window shows now.
+    // A change of the settings ends what the entries' states meant.
+    connect(settings_panel, &SettingsPanel::settings_changed, controller, &BatchController::forget_statuses);
+    connect(skip_existing_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
+    controller->set_known_duration([this](const QString &input) { return file_panel->probed_duration_ms(input); });
+    connect(battery_pause_check, &QCheckBox::toggled, controller, &BatchController::set_battery_pause);
+    connect(end_of_batch, &EndOfBatch::log_line, log_text, &QPlainTextEdit::appendPlainText);
     controller->set_watched([this] { return isActiveWindow(); });
     // Asked for only when the taskbar button is first updated, once the window is up.
     desktop->set_window([this] { return quintptr(winId()); });
 }
 
-void EncoderWindow::update_codec_options()
-{
-    settings_panel->update_codec_options();
-}
-
-void EncoderWindow::update_bit_depth_options()
-{
-    settings_panel->update_bit_depth_options();
-}
-
-void EncoderWindow::set_dimensions(int width, int height)
-{
-    settings_panel->set_dimensions(width, height);
-}
-
-void EncoderWindow::add_files()
-{
-    file_panel->add_files();
-}
-
 QString EncoderWindow::media_filter()
 {
     return FileListPanel::media_filter();
-}
-
-void EncoderWindow::remove_files()
-{
-    file_panel->remove_files();
-}
-
-void EncoderWindow::clear_files()
-{
-    file_panel->clear_files();
 }
 
 void EncoderWindow::select_output_dir()
@@ -235,16 +212,12 @@ void EncoderWindow::select_output_dir()
     set_output_dir(dir);
 }
 
-void EncoderWindow::reset_output_dir()
-{
-    set_output_dir(std::nullopt);
-}
-
 void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
 {
     output_dir = dir;
     output_dir_label->setText(dir ? QDir::toNativeSeparators(*dir) : tr("(Same as input)"));
-    reset_output_dir_btn->setEnabled(dir.has_value());
+    reset_output_dir_btn->setEnabled(dir.has_value() && !controller->running());
+    controller->forget_statuses();
 }
 
 QList<EncodingJob> EncoderWindow::jobs_from_settings() const
@@ -263,63 +236,12 @@ void EncoderWindow::start_encoding()
         controller->start(jobs_from_settings(), skip_existing_check->isChecked());
 }
 
-void EncoderWindow::cancel_encoding()
-{
-    controller->cancel();
-}
-
 void EncoderWindow::pause_or_resume()
 {
     if (controller->paused())
         resume_encoding();
     else
         pause_encoding();
-}
-
-void EncoderWindow::pause_encoding()
-{
-    controller->pause();
-}
-
-void EncoderWindow::resume_encoding()
-{
-    controller->resume();
-}
-
-void EncoderWindow::on_job_started(int current, int total, const QString &filename)
-{
-    controller->on_job_started(current, total, filename);
-}
-
-void EncoderWindow::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
-{
-    controller->on_job_progress(current, position_ms, duration_ms);
-}
-
-void EncoderWindow::on_job_finished(int completed, const JobResult &result)
-{
-    controller->on_job_finished(completed, result);
-}
-
-void EncoderWindow::on_job_complete(const QString &output_file, bool success, const QString &message,
-                                    int completed)
-{
-    controller->on_job_complete(output_file, success, message, completed);
-}
-
-void EncoderWindow::on_all_complete()
-{
-    controller->on_all_complete();
-}
-
-void EncoderWindow::on_encoding_finished()
-{
-    controller->on_encoding_finished();
-}
-
-void EncoderWindow::on_output_folder_failed(const QString &folder, const QString &reason)
-{
-    controller->on_output_folder_failed(folder, reason);
 }
 
 void EncoderWindow::show_started(int total)
@@ -332,11 +254,25 @@ void EncoderWindow::show_started(int total)
 void EncoderWindow::show_state(BatchController::State state)
 {
     using State = BatchController::State;
-    encode_btn->setEnabled(state == State::idle);
+    const bool idle = state == State::idle;
+    encode_btn->setEnabled(idle);
+    retry_btn->setEnabled(controller->can_retry());
+    // What the window shows is what the batch does: its files and settings are its own.
+    file_panel->set_editable(idle);
+    settings_panel->setEnabled(idle);
+    for (QWidget *control : std::initializer_list<QWidget *>{browse_btn, skip_existing_check})
+        control->setEnabled(idle);
+    reset_output_dir_btn->setEnabled(idle && output_dir.has_value());
     cancel_btn->setEnabled(state == State::running || state == State::paused);
     pause_btn->setText(state == State::paused ? tr("Resume") : tr("Pause"));
     pause_btn->setEnabled(controller->can_pause());
     progress_bar->set_held(state == State::paused);
+}
+
+void EncoderWindow::show_running_file(int current, int total)
+{
+    progress_bar->setAccessibleDescription(current > 0 ? tr("Converting file %1 of %2").arg(current).arg(total)
+                                                       : ProgressPanel::batch_bar_description());
 }
 
 void EncoderWindow::show_log(const QStringList &lines)
@@ -374,22 +310,26 @@ void EncoderWindow::show_outcome()
         close();
         return;
     }
-    // The counts and the first failures with their reasons, so that someone who comes
-    // back to a finished batch learns from the box alone what worked and what did not.
-    QMessageBox box(QMessageBox::Information, tr("Complete"), tr("All encoding jobs finished!"), QMessageBox::Ok,
-                    this);
-    // Shown as plain text, so file names and FFmpeg's words are never taken for
-    // markup: the box decides by the first line, and the counts hold none.
-    const QString details = controller->outcome().details();
-    box.setInformativeText(details);
-    widen_for(box, details);
-    box.exec();
+    // What was chosen for a batch that ended by itself comes first, since nobody may be
+    // there to close a box at night; the "Complete" box waits behind its countdown.
+    if (controller->ended_by_itself())
+        end_of_batch->batch_ended(jobs, log_text->toPlainText().split(QLatin1Char('\n')),
+                                  [this] { show_complete_box(); });
+    else
+        show_complete_box();
+}
+
+void EncoderWindow::show_complete_box()
+{
+    show_outcome_box(this, controller->outcome());
     controller->outcome_seen();
 }
 
 void EncoderWindow::closeEvent(QCloseEvent *event)
 {
     if (!controller->running()) {
+        // A countdown still shown ends with the window, and nothing follows it.
+        end_of_batch->cancel();
         QMainWindow::closeEvent(event);
         return;
     }
@@ -409,17 +349,8 @@ void EncoderWindow::ask_before_closing()
         close_question->raise();
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Question, APP_NAME,
-                                tr("A batch is running. Stop it and close Tarnwhistle?"), QMessageBox::NoButton,
-                                this);
-    box->setObjectName(QStringLiteral("close_question"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *keep = box->addButton(tr("Keep Converting"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keep_converting_btn"));
-    QPushButton *stop = box->addButton(tr("Stop and Close"), QMessageBox::AcceptRole);
-    stop->setObjectName(QStringLiteral("stop_and_close_btn"));
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
+    QPushButton *stop = nullptr;
+    QMessageBox *box = make_close_question(this, stop);
     // Only the button itself stops the batch; any other end of the box keeps it going.
     connect(stop, &QPushButton::clicked, this, &EncoderWindow::stop_and_close);
     close_question = box;

@@ -6,7 +6,9 @@
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
 #include "ui/batch_controller.h"
+#include "ui/file_list_panel.h"
 #include "ui/plain_bar.h"
+#include "ui/settings_panel.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -29,8 +31,8 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
-class FileListPanel;
-class SettingsPanel;
+class EndOfBatch;
+class FileQueue;
 
 // The application's only window: the file list, the settings panel, the output
 // directory and the controls and display of a batch, which its BatchController runs.
@@ -65,6 +67,8 @@ public:
     BatchController *const controller;
     SettingsPanel *settings_panel = nullptr;
     FileListPanel *file_panel = nullptr;
+    // The list as the batch's queue: each file's state, and from a result to its folder.
+    FileQueue *file_queue = nullptr;
 
     QListWidget *file_list = nullptr;
     QComboBox *format_combo = nullptr;
@@ -80,12 +84,20 @@ public:
     QSpinBox *height_spin = nullptr;
     QComboBox *fps_combo = nullptr;
     QLabel *output_dir_label = nullptr;
+    QPushButton *browse_btn = nullptr;
     QPushButton *reset_output_dir_btn = nullptr;
     // Leave out the files whose output exists, to go on with an interrupted batch.
     QCheckBox *skip_existing_check = nullptr;
     QPushButton *encode_btn = nullptr;
+    // Runs the files of the last batch that did not get converted again, with that
+    // batch's settings.
+    QPushButton *retry_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
+    // "Pause when the battery is low" and "When done:", with what follows a batch's end.
+    QCheckBox *battery_pause_check = nullptr;
+    QComboBox *when_done_combo = nullptr;
+    EndOfBatch *end_of_batch = nullptr;
     PlainBar *progress_bar = nullptr;
     // Beside the batch's bar: about how long the batch still needs, and at its end how
     // long it took.
@@ -105,33 +117,46 @@ public:
     BatchDesktop *const desktop;
 
 public slots:
-    void update_codec_options();
-    void update_bit_depth_options();
-    void set_dimensions(int width, int height);
+    void update_codec_options() { settings_panel->update_codec_options(); }
+    void update_bit_depth_options() { settings_panel->update_bit_depth_options(); }
+    void set_dimensions(int width, int height) { settings_panel->set_dimensions(width, height); }
 
-    void add_files();
-    void remove_files();
-    void clear_files();
+    void add_files() { file_panel->add_files(); }
+    void remove_files() { file_panel->remove_files(); }
+    void clear_files() { file_panel->clear_files(); }
     void select_output_dir();
     // Back to "(Same as input)": each output beside its input.
-    void reset_output_dir();
+    void reset_output_dir() { set_output_dir(std::nullopt); }
 
     void start_encoding();
-    void cancel_encoding();
+    void retry_failed() { controller->retry(); }
+    void cancel_encoding() { controller->cancel(); }
     // Holds the running batch where it is; resume_encoding() goes on from there;
     // pause_btn does whichever applies.
-    void pause_encoding();
-    void resume_encoding();
+    void pause_encoding() { controller->pause(); }
+    void resume_encoding() { controller->resume(); }
     void pause_or_resume();
 
     // The worker's notifications, handed to the controller.
-    void on_job_started(int current, int total, const QString &filename);
-    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
-    void on_job_finished(int completed, const JobResult &result);
-    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
-    void on_all_complete();
-    void on_encoding_finished();
-    void on_output_folder_failed(const QString &folder, const QString &reason);
+    void on_job_started(int current, int total, const QString &filename)
+    {
+        controller->on_job_started(current, total, filename);
+    }
+    void on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+    {
+        controller->on_job_progress(current, position_ms, duration_ms);
+    }
+    void on_job_finished(int completed, const JobResult &result) { controller->on_job_finished(completed, result); }
+    void on_job_complete(const QString &output_file, bool success, const QString &message, int completed)
+    {
+        controller->on_job_complete(output_file, success, message, completed);
+    }
+    void on_all_complete() { controller->on_all_complete(); }
+    void on_encoding_finished() { controller->on_encoding_finished(); }
+    void on_output_folder_failed(const QString &folder, const QString &reason)
+    {
+        controller->on_output_folder_failed(folder, reason);
+    }
 
     // Stops a running batch without asking and closes the window once it has ended; a
     // plain close when no batch runs. For "Stop and Close" and for the system's request
@@ -153,10 +178,14 @@ private:
     // What the controller reports, shown.
     void show_started(int total);
     void show_state(BatchController::State state);
+    // The batch bar's description says which file of how many runs, or what it shows.
+    void show_running_file(int current, int total);
     void show_log(const QStringList &lines);
     void show_batch_progress(int completed, int total);
     void show_file_view();
+    // The batch's end: what was chosen for it, then the "Complete" box.
     void show_outcome();
+    void show_complete_box();
 
     void ask_before_closing();
     void set_output_dir(const std::optional<QString> &dir);

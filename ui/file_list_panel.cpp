@@ -2,9 +2,10 @@
 #include "ui/file_list_panel.h"
 
 #include "engine/media_files.h"
+#include "engine/media_probe.h"
+#include "ui/file_list_filler.h"
 #include "ui/widget_helpers.h"
 
-#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -36,6 +37,22 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     file_list->setObjectName(QStringLiteral("file_list"));
     file_list->setMinimumHeight(120);
     file_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // One line per entry, a long path elided in the middle: the list never widens the
+    // window, and a hundred thousand entries are laid out at once.
+    file_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    file_list->setTextElideMode(Qt::ElideMiddle);
+    file_list->setUniformItemSizes(true);
+    file_list->setItemDelegate(new FileListDelegate(file_list));
+    file_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    probe = new MediaProbe(this);
+    filler = new FileListFiller(file_list, &probed, this);
+    connect(filler, &FileListFiller::added, probe, &MediaProbe::probe);
+    connect(probe, &MediaProbe::probed, this, [this](const QString &path, const ProbeResult &result) {
+        probed.insert(path, result);
+        // The entries make their words when drawn or asked.
+        file_list->viewport()->update();
+        emit probed_more();
+    });
     // Files and folders dropped from a file manager are appended (see eventFilter);
     // the list itself starts no drags, so its entries are never reordered by one.
     file_list->viewport()->setAcceptDrops(true);
@@ -44,6 +61,7 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     auto *delete_key = new QShortcut(QKeySequence::Delete, file_list);
     delete_key->setContext(Qt::WidgetShortcut);
     connect(delete_key, &QShortcut::activated, this, &FileListPanel::remove_files);
+    keys << delete_key;
     file_list->setAccessibleName(tr("Files to convert"));
     file_list->setAccessibleDescription(tr("The input files of the next batch, converted from top to bottom"));
     layout->addWidget(file_list);
@@ -56,6 +74,7 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     // Ctrl+O, as in every program that opens files, anywhere in the window.
     auto *open_key = new QShortcut(QKeySequence::Open, this);
     connect(open_key, &QShortcut::activated, this, &FileListPanel::add_files);
+    keys << open_key;
     add_btn->setToolTip(tr("Add files to the list (%1)").arg(open_key->key().toString(QKeySequence::NativeText)));
     layout->addLayout(row({add_btn, remove_btn, clear_btn, nullptr}));
 }
@@ -75,26 +94,51 @@ QStringList FileListPanel::paths() const
     return list;
 }
 
+qint64 FileListPanel::probed_duration_ms(const QString &path) const
+{
+    const auto found = probed.constFind(path);
+    return found != probed.constEnd() && found->kind == ProbeResult::Kind::media ? found->duration_ms : -1;
+}
+
+bool FileListPanel::filling() const
+{
+    return filler->busy();
+}
+
+void FileListPanel::set_editable(bool can_edit)
+{
+    editable = can_edit;
+    for (QWidget *button : {add_btn, remove_btn, clear_btn})
+        button->setEnabled(can_edit);
+    for (QShortcut *key : std::as_const(keys))
+        key->setEnabled(can_edit);
+}
+
 void FileListPanel::add_files()
 {
     add_paths(QFileDialog::getOpenFileNames(window(), tr("Select Media Files"), QString(), media_filter()));
 }
 
-// Paths are listed, and handed to FFmpeg, as the system writes them (backslashes on
-// Windows), so the list, the log and FFmpeg's own messages show them alike.
 void FileListPanel::add_paths(const QStringList &paths)
 {
-    for (const QString &path : paths)
-        file_list->addItem(QDir::toNativeSeparators(path));
+    if (editable)
+        filler->add(paths);
 }
 
 void FileListPanel::remove_files()
 {
-    qDeleteAll(file_list->selectedItems());
+    if (editable)
+        qDeleteAll(file_list->selectedItems());
 }
 
+// Also what is still on its way in, and what is still to be probed.
 void FileListPanel::clear_files()
 {
+    if (!editable)
+        return;
+    filler->cancel();
+    probe->cancel();
+    probed.clear();
     file_list->clear();
 }
 
@@ -111,12 +155,12 @@ bool FileListPanel::eventFilter(QObject *watched, QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         const QList<QUrl> urls = drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>();
         const Qt::DropAction action = drop_action_for(drop->possibleActions());
-        if (action == Qt::IgnoreAction || !has_local_files(urls)) {
+        if (action == Qt::IgnoreAction || !editable || !has_local_files(urls)) {
             drop->ignore();
             return true;
         }
         if (event->type() == QEvent::Drop)
-            add_paths(paths_from_drop(urls));
+            filler->add_dropped(urls);
         drop->setDropAction(action);
         drop->accept();
         return true;

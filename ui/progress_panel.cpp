@@ -2,6 +2,7 @@
 #include "ui/progress_panel.h"
 
 #include "ui/batch_estimate.h"
+#include "ui/elided_label.h"
 #include "ui/file_progress.h"
 #include "ui/plain_bar.h"
 #include "ui/widget_helpers.h"
@@ -17,7 +18,7 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     progress_bar = new PlainBar(this);
     progress_bar->setObjectName(QStringLiteral("progress_bar"));
     progress_bar->setAccessibleName(tr("Batch progress"));
-    progress_bar->setAccessibleDescription(tr("How many files of the batch have been dealt with"));
+    progress_bar->setAccessibleDescription(batch_bar_description());
     batch_time_label = new QLabel(this);
     batch_time_label->setObjectName(QStringLiteral("batch_time_label"));
     batch_time_label->setTextFormat(Qt::PlainText);
@@ -28,9 +29,10 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     batch_time_label->setToolTip(tr("About how long the whole batch still needs: each file weighed by its "
                                     "length (by its size until FFmpeg has read it), at the pace of the files "
                                     "converted so far. Paused time does not count."));
-    batch_time_label->setAccessibleName(tr("Time of the batch"));
+    // A screen reader reads the label's own changing text; what it means is its
+    // description.
     batch_time_label->setAccessibleDescription(batch_time_label->toolTip());
-    status_label = new QLabel(this);
+    status_label = new ElidedLabel(this);
     status_label->setObjectName(QStringLiteral("status_label"));
     // Shows file names: never taken for markup, whatever their characters.
     status_label->setTextFormat(Qt::PlainText);
@@ -57,12 +59,13 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     // width, and a new text repaints the label without laying out the window again.
     fix_size_for(file_progress_label, FileProgress::longest_texts() + QStringList{tr("Skipped")});
     const QString file_tip = tr("How far the file being converted has got, how long it has taken so far and "
-                                "about how long it still needs, at the pace FFmpeg has kept up to now.");
+                                "about how long it still needs: mostly at the pace of the last half minute, "
+                                "blended with the whole file's. A file runs as long as it needs; only an FFmpeg "
+                                "that has made no progress for an hour is stopped.");
     file_progress_bar->setToolTip(file_tip);
     file_progress_label->setToolTip(file_tip);
     file_progress_bar->setAccessibleName(tr("Progress of the current file"));
     file_progress_bar->setAccessibleDescription(file_tip);
-    file_progress_label->setAccessibleName(tr("Time of the current file"));
     file_progress_label->setAccessibleDescription(file_tip);
     auto *file_row = new QHBoxLayout;
     file_row->addWidget(file_progress_bar, 1);
@@ -74,4 +77,9 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     layout->addLayout(file_row);
     layout->addWidget(status_label);
     layout->addWidget(log_text);
+}
+
+QString ProgressPanel::batch_bar_description()
+{
+    return tr("How many files of the batch have been dealt with");
 }

@@ -18,6 +18,9 @@ class ProgressPanel : public QGroupBox
 public:
     explicit ProgressPanel(QWidget *parent = nullptr);
 
+    // What the batch bar shows, for screen readers, while no file converts.
+    static QString batch_bar_description();
+
     PlainBar *progress_bar = nullptr;
     QLabel *batch_time_label = nullptr;
     QProgressBar *file_progress_bar = nullptr;

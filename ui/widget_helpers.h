@@ -9,6 +9,7 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QMessageBox;
+class QProgressBar;
 class QSpinBox;
 class QWidget;
 
@@ -31,3 +32,7 @@ void select_item(QComboBox *combo, const QString &text);
 // width, which breaks each "name: reason" line of a batch's end in two. This makes the
 // box as wide as the longest line of `text`, up to a limit.
 void widen_for(QMessageBox &box, const QString &text);
+// Sets a bar's value for the window's next paint. QProgressBar::setValue paints the bar
+// at once, outside the window's own painting; with updates held back it only marks the
+// bar for the next paint, where it joins whatever else has changed.
+void set_value_for_next_paint(QProgressBar *bar, int value);

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 export DEBIAN_FRONTEND=noninteractive
-packages=(cmake make g++ qt6-base-dev ffmpeg dbus-daemon)
+packages=(cmake make g++ qt6-base-dev ffmpeg dbus-daemon python3-dbusmock)
 apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
   || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
 

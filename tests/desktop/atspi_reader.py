@@ -43,6 +43,8 @@ def labels_of(node):
 
 
 def walk(node, out):
+    # Each object's own cache too: a label's name is its text, which changes.
+    node.clearCache()
     states = node.getState()
     if not states.contains(pyatspi.STATE_SHOWING):
         return

@@ -223,6 +223,19 @@ uint StandInNotifications::Notify(const QString &app_name, uint replaces_id, con
     return uint(notices.size());
 }
 
+// --- file manager
+
+StandInFileManager::StandInFileManager(const QByteArray &address) : StandIn(address)
+{
+    serve(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"));
+}
+
+void StandInFileManager::ShowItems(const QStringList &uris, const QString &startup_id)
+{
+    shown.append(uris);
+    startup_ids.append(startup_id);
+}
+
 // --- launcher entry
 
 LauncherListener::LauncherListener(const QByteArray &address) : StandIn(address)

@@ -197,6 +197,22 @@ public slots:
                 const QString &body, const QStringList &actions, const QVariantMap &hints, int expire_timeout);
 };
 
+class StandInFileManager : public StandIn
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    explicit StandInFileManager(const QByteArray &address);
+
+    // The URIs of every ShowItems call, one list per call, and its start-up ids.
+    QList<QStringList> shown;
+    QStringList startup_ids;
+
+public slots:
+    void ShowItems(const QStringList &uris, const QString &startup_id);
+};
+
 // Records every launcher-entry update on the bus, from any sender and path.
 class LauncherListener : public StandIn
 {

@@ -9,8 +9,10 @@
 #include "screen_reader_session.h"
 
 #include "app/translations.h"
+#include "tests/support/stand_in.h"
 #include "ui/encoder_window.h"
 #include "ui/file_list_panel.h"
+#include "ui/power_panel.h"
 #include "ui/progress_panel.h"
 #include "ui/settings_panel.h"
 
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,7 +68,7 @@ bool is_control(const Node &node)
 QString shown(const char *english)
 {
     for (const QString &text : {EncoderWindow::tr(english), SettingsPanel::tr(english), FileListPanel::tr(english),
-                                ProgressPanel::tr(english)}) {
+                                ProgressPanel::tr(english), PowerPanel::tr(english)}) {
         if (text != QLatin1String(english))
             return QString(text).remove(QLatin1Char('&'));
     }
@@ -117,6 +120,7 @@ private slots:
     void language_in_use();
     void names_data();
     void names();
+    void time_labels_read_as_shown();
     void tab_order_data();
     void tab_order();
 
@@ -180,6 +184,7 @@ void TestWindowAccessibility::prepare(bool all_controls)
         window->format_combo->setCurrentText(QStringLiteral("wav"));
         window->audio_only_check->setChecked(false);
         window->pause_btn->setEnabled(true);
+        window->retry_btn->setEnabled(true);
         window->cancel_btn->setEnabled(true);
         window->reset_output_dir_btn->setEnabled(true);
         QVERIFY(window->video_codec_combo->isVisible());
@@ -267,8 +272,11 @@ void TestWindowAccessibility::names_data()
                              "push button \"" + shown("Same as Input") + "\"",
                              "check box \"" + shown("Skip files already converted") + "\"",
                              "push button \"" + shown("Start Encoding") + "\"",
+                             "push button \"" + shown("Retry Failed") + "\"",
                              "push button \"" + shown("Pause") + "\"",
                              "push button \"" + shown("Cancel") + "\"",
+                             "check box \"" + shown("Pause when the battery is low") + "\"",
+                             "combo box \"" + shown("When do&ne:") + "\"",
                              "progress bar \"" + shown("Batch progress") + "\"",
                              "progress bar \"" + shown("Progress of the current file") + "\"",
                              "text \"" + shown("Log") + "\""};
@@ -304,13 +312,53 @@ void TestWindowAccessibility::names()
         if (control.name == QLatin1String("720p"))
             QVERIFY2(control.description.contains(QLatin1String("1280")), qPrintable(control.description));
     }
-    // The texts beside the bars have names of their own besides what they show.
-    for (const char *label : {"Time of the batch", "Time of the current file"}) {
-        const bool named = std::any_of(tree.begin(), tree.end(), [label](const Node &node) {
-            return node.role == QLatin1String("label") && node.name == shown(label);
+}
+
+// The texts beside the bars are read as they are now, with what they mean as their
+// description, and again as they change (the file's time moves on every second); the
+// batch bar says which file of how many is being converted.
+void TestWindowAccessibility::time_labels_read_as_shown()
+{
+    prepare(false);
+    // A batch whose second file is 42 % through, and stays there.
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    QVERIFY(stand_in::install(bin.path()));
+    QVERIFY(stand_in::set_orders(bin.path(), QStringLiteral("[talk.wav]\nduration 100\nprogress 42 500 3\nhang 120\n")));
+    window->file_list->addItems({bin.filePath(QStringLiteral("intro.wav")), bin.filePath(QStringLiteral("talk.wav")),
+                                 bin.filePath(QStringLiteral("c.wav")), bin.filePath(QStringLiteral("d.wav")),
+                                 bin.filePath(QStringLiteral("e.wav"))});
+    window->start_encoding();
+    QTRY_VERIFY_WITH_TIMEOUT(window->file_progress_label->text().startsWith(QStringLiteral("42")), 30000);
+    QList<Node> tree;
+    auto label_called = [&tree](const QString &text) {
+        return std::find_if(tree.begin(), tree.end(), [&text](const Node &node) {
+            return node.role == QLatin1String("label") && node.name == text;
         });
-        QVERIFY2(named, label);
-    }
+    };
+    // Both texts as the window shows them at the time of the reading.
+    auto read_as_shown = [&] {
+        const QString batch_time = window->batch_time_label->text();
+        const QString file_time = window->file_progress_label->text();
+        tree = read_tree();
+        return window->batch_time_label->text() == batch_time && window->file_progress_label->text() == file_time
+               && label_called(batch_time) != tree.end() && label_called(file_time) != tree.end();
+    };
+    QVERIFY(QTest::qWaitFor(read_as_shown, 30000));
+    const QString first_read = window->file_progress_label->text();
+    QVERIFY2(first_read.startsWith(QStringLiteral("42")), qPrintable(first_read));
+    QCOMPARE(label_called(first_read)->description, window->file_progress_label->toolTip());
+    QCOMPARE(label_called(window->batch_time_label->text())->description, window->batch_time_label->toolTip());
+    const auto bar = std::find_if(tree.begin(), tree.end(), [](const Node &node) {
+        return node.role == QLatin1String("progress bar") && node.name == shown("Batch progress");
+    });
+    QVERIFY(bar != tree.end());
+    QCOMPARE(bar->description, EncoderWindow::tr("Converting file %1 of %2").arg(2).arg(5));
+
+    // The file's time moves on, and the new text is read.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return window->file_progress_label->text() != first_read && read_as_shown(); }, 30000));
+    qputenv("PATH", path);
 }
 
 void TestWindowAccessibility::tab_order_data()

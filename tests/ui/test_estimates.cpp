@@ -8,6 +8,8 @@
 #include "ui/file_progress.h"
 #include "ui/run_clock.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -59,8 +61,11 @@ private slots:
     void batch_time_left();
     void batch_fraction_data();
     void batch_fraction();
+    void failed_file_teaches_only_what_it_converted();
+    void share_of_a_file_of_unknown_length_never_runs_ahead();
     void batch_texts_data();
     void batch_texts();
+    void probed_durations_weigh_from_the_start();
 };
 
 void TestEstimates::file_follows_the_pace_data()
@@ -371,6 +376,41 @@ void TestEstimates::batch_fraction()
              qPrintable(QStringLiteral("%1 instead of %2").arg(batch.fraction()).arg(fraction)));
 }
 
+void TestEstimates::failed_file_teaches_only_what_it_converted()
+{
+    // Two 100 s files at one second per second of input; the first fails at 10 %.
+    BatchEstimate batch({1000000, 1000000});
+    batch.file_started(0);
+    for (qint64 at = 1000; at <= 10000; at += 1000)
+        batch.file_progress(0, at, 100000);
+    batch.file_ended(0, false, 10000);
+    batch.file_started(1);
+    // The pace learnt is that of the 10 s converted, not of the whole file's 100 s.
+    const qint64 left = batch.time_left_ms(0, -1);
+    QVERIFY2(error_of(left, 100000) <= 0.2, qPrintable(QString::number(left)));
+}
+
+void TestEstimates::share_of_a_file_of_unknown_length_never_runs_ahead()
+{
+    // Three files of one size; the first's duration is known, the second's never is.
+    BatchEstimate batch({1000, 1000, 1000});
+    batch.file_started(0);
+    batch.file_progress(0, 10000, 10000);
+    batch.file_ended(0, true, 10000);
+    batch.file_started(1);
+    double last = batch.fraction();
+    // The second runs three times as long as its size says: its share stops at its
+    // weight, and the batch's share never goes back, also when it ends.
+    for (qint64 at = 1000; at <= 30000; at += 1000) {
+        batch.file_progress(1, at, -1);
+        QVERIFY2(batch.fraction() >= last && batch.fraction() <= 2.0 / 3 + 1e-9,
+                 qPrintable(QStringLiteral("%1 at %2 ms").arg(batch.fraction()).arg(at)));
+        last = batch.fraction();
+    }
+    batch.file_ended(1, true, 30000);
+    QVERIFY(batch.fraction() >= last - 1e-9);
+}
+
 void TestEstimates::batch_texts_data()
 {
     QTest::addColumn<qint64>("left_ms");
@@ -390,6 +430,34 @@ void TestEstimates::batch_texts()
     QFETCH(bool, finished);
     QFETCH(QString, text);
     QCOMPARE(finished ? BatchEstimate::finished_text(left_ms) : BatchEstimate::running_text(left_ms), text);
+}
+
+// Durations known before the batch (probed) weigh the files from the first report on,
+// where their sizes would mislead: a small, long sound among large, short videos.
+void TestEstimates::probed_durations_weigh_from_the_start()
+{
+    QTemporaryDir dir;
+    const QStringList inputs{dir.filePath(QStringLiteral("film.mkv")), dir.filePath(QStringLiteral("talk.flac")),
+                             dir.filePath(QStringLiteral("gone.wav"))};
+    for (const auto &[path, bytes] : {std::pair{inputs.at(0), 9000}, std::pair{inputs.at(1), 1000}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'x'));
+    }
+    const auto probed = [&](const QString &path) -> qint64 {
+        return path == inputs.at(0) ? 60000 : path == inputs.at(1) ? 540000 : -1;
+    };
+    BatchEstimate by_size = BatchEstimate::for_inputs(inputs, {});
+    BatchEstimate by_length = BatchEstimate::for_inputs(inputs, probed);
+    QCOMPARE(by_length.file_count(), 3);
+    for (BatchEstimate *estimate : {&by_size, &by_length}) {
+        estimate->file_started(0);
+        estimate->file_progress(0, 30000, 60000);
+    }
+    // Half the film of one minute: a tenth of the nine minutes known, against half of
+    // the film's weight by size.
+    QVERIFY2(by_length.fraction() < 0.1, qPrintable(QString::number(by_length.fraction())));
+    QVERIFY2(by_size.fraction() > 0.2, qPrintable(QString::number(by_size.fraction())));
 }
 
 QTEST_GUILESS_MAIN(TestEstimates)

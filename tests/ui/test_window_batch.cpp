@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -57,6 +59,9 @@ private slots:
     void closing_during_a_batch_asks_first_data();
     void closing_during_a_batch_asks_first();
     void ending_session_closes_without_asking();
+    void close_question_keys_keep_converting_data();
+    void close_question_keys_keep_converting();
+    void session_end_closes_without_a_question();
     void closing_during_a_batch_ends_the_process_cleanly();
     void thousands_of_jobs_ending_at_once();
 
@@ -601,6 +606,60 @@ void TestWindowBatch::ending_session_closes_without_asking()
 
     // What the system's request to end the application calls.
     window->stop_and_close();
+    QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(watcher->boxes.isEmpty());
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 cancelled, 1 not started (cancelled)."));
+}
+
+void TestWindowBatch::close_question_keys_keep_converting_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// Return takes the default button and Escape the escape button: a key pressed without
+// looking at the question never ends a night's batch.
+void TestWindowBatch::close_question_keys_keep_converting()
+{
+    QFETCH(int, key);
+    // The keys answer the question here, not the watcher.
+    watcher->close_answer = ModalWatcher::leave_it;
+    window->file_list->addItems({path("slow.wav"), path("a.wav")});
+    window->encode_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+    const pid_t child = stand_in::slow_pid(dir.path());
+
+    QVERIFY(!window->close());
+    QMessageBox *question = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (question = window->findChild<QMessageBox *>(QStringLiteral("close_question"))) && question->isVisible(),
+        10000);
+    QPointer<QMessageBox> asked(question);
+    QTest::keyClick(question, Qt::Key(key));
+    QTRY_VERIFY_WITH_TIMEOUT(!asked || !asked->isVisible(), 10000);
+    QTest::qWait(200);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->batch_running());
+    QVERIFY(!window->encoding_thread->cancelled());
+    QVERIFY(!stand_in::process_gone(child));
+
+    window->cancel_encoding();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(QStringLiteral("Complete")), 1, 30000);
+}
+
+void TestWindowBatch::session_end_closes_without_a_question()
+{
+    window->set_session_ending([] { return true; });
+    window->file_list->addItems({path("slow.wav"), path("a.wav")});
+    window->encode_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+    const pid_t child = stand_in::slow_pid(dir.path());
+
+    QVERIFY(!window->close());
+    QVERIFY(window->encoding_thread->cancelled());
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     QVERIFY(stand_in::process_gone(child));
     QVERIFY(watcher->boxes.isEmpty());

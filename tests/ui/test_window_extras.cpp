@@ -5,6 +5,7 @@
 
 #include "engine/media_files.h"
 #include "ui/encoder_window.h"
+#include "ui/file_list_panel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -286,6 +287,9 @@ void TestWindowExtras::drop()
         QVERIFY(possible.testFlag(result.action));
     }
 
+    // Dropped folders are searched in the background, and the entries go in a piece at
+    // a time.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->file_panel->filling(), 30000);
     QCOMPARE(entries(window->file_list), expected);
 }
 
@@ -300,7 +304,7 @@ void TestWindowExtras::move_proposed_is_taken_as_copy()
     QCOMPARE(result.proposed, Qt::MoveAction);
     QVERIFY(result.dropped);
     QCOMPARE(result.action, Qt::CopyAction);
-    QCOMPARE(entries(window->file_list), QStringList{abs(QStringLiteral("loose/two.mp3"))});
+    QTRY_COMPARE_WITH_TIMEOUT(entries(window->file_list), QStringList{abs(QStringLiteral("loose/two.mp3"))}, 30000);
 }
 
 void TestWindowExtras::folder_order_is_stable_across_drops()
@@ -317,7 +321,7 @@ void TestWindowExtras::folder_order_is_stable_across_drops()
         for (const QString &relative : media_sorted)
             expected << abs(relative);
     }
-    QCOMPARE(entries(window->file_list), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(entries(window->file_list), expected, 30000);
 }
 
 void TestWindowExtras::delete_key()
@@ -469,13 +473,15 @@ void TestWindowExtras::tab_order_data()
                                                  "encode_btn",
                                                  "pause_btn",
                                                  "cancel_btn",
+                                                 "battery_pause_check",
+                                                 "when_done_combo",
                                                  "log_text"};
     QTest::newRow("start-up") << false
                               << QStringList{"file_list",         "Add Files",          "Remove Selected",
                                              "Clear All",         "format_combo",       "audio_only_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
                                              "Browse...",         "skip_existing_check", "encode_btn",
-                                             "log_text"};
+                                             "battery_pause_check", "when_done_combo",  "log_text"};
 }
 
 void TestWindowExtras::tab_order()

@@ -289,8 +289,8 @@ void TestWindowLanguage::alt_letters()
         letters.insert(letter, name_of(widget));
     }
     // Output format, audio codec, bit depth, sample rate, audio bitrate, video codec,
-    // video bitrate, width, height, frame rate and the output directory.
-    QCOMPARE(labelled, 11);
+    // video bitrate, width, height, frame rate, the output directory and "When done:".
+    QCOMPARE(labelled, 12);
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

@@ -208,6 +208,8 @@ void TestWindowSettings::window_frame()
         {"encode_btn", window->encode_btn},
         {"pause_btn", window->pause_btn},
         {"cancel_btn", window->cancel_btn},
+        {"battery_pause_check", window->battery_pause_check},
+        {"when_done_combo", window->when_done_combo},
         {"progress_bar", window->progress_bar},
         {"file_progress_bar", window->file_progress_bar},
         {"file_progress_label", window->file_progress_label},
@@ -242,13 +244,22 @@ void TestWindowSettings::window_frame()
     auto *scroll = window->findChild<QScrollArea *>();
     QVERIFY(scroll);
     QVERIFY(scroll->widgetResizable());
-    QCOMPARE(scroll->minimumHeight(), 220);
+    QCOMPARE(scroll->minimumHeight(), 180);
     QCOMPARE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QVERIFY(scroll->widget()->isAncestorOf(window->format_combo));
     QVERIFY(scroll->widget()->isAncestorOf(window->video_group));
     QCOMPARE(window->encode_btn->minimumHeight(), 40);
     QCOMPARE(window->pause_btn->minimumHeight(), 40);
     QCOMPARE(window->cancel_btn->minimumHeight(), 40);
+    // A batch through the night: the battery pause on and "Do nothing" at every start,
+    // "When done:" named by its label.
+    QVERIFY(window->battery_pause_check->isChecked());
+    QCOMPARE(window->when_done_combo->currentText(), QStringLiteral("Do nothing"));
+    QCOMPARE(window->when_done_combo->itemText(1), QStringLiteral("Quit Tarnwhistle"));
+    bool named = false;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        named = named || (label->buddy() == window->when_done_combo && label->text() == QLatin1String("When do&ne:"));
+    QVERIFY(named);
     QCOMPARE(window->log_text->maximumHeight(), 100);
     QCOMPARE(window->log_text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
@@ -266,7 +277,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [encode_btn, pause_btn, cancel_btn], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [[encode_btn, retry_btn, pause_btn, cancel_btn], power_panel], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
     QTest::newRow("settings panel")
@@ -658,7 +669,8 @@ void TestWindowSettings::add_files_dialog()
     QCOMPARE(filters, (QStringList{"Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp "
                                    "*.mp3 *.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif)",
                                    "All Files (*.*)"}));
-    QCOMPARE(window->file_list->count(), 2);
+    // The entries go in a piece at a time, each with a turn of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(window->file_list->count(), 2, 30000);
     // As the system writes paths: with backslashes on Windows.
     QCOMPARE(window->file_list->item(0)->text(), QDir::toNativeSeparators(dir.filePath("a.wav")));
     QCOMPARE(window->file_list->item(1)->text(), QDir::toNativeSeparators(dir.filePath("b.mkv")));
@@ -666,7 +678,7 @@ void TestWindowSettings::add_files_dialog()
     // The same file again is listed again.
     typed = QStringLiteral("a.wav");
     window->add_files();
-    QCOMPARE(window->file_list->count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(window->file_list->count(), 3, 30000);
     QCOMPARE(window->file_list->item(2)->text(), QDir::toNativeSeparators(dir.filePath("a.wav")));
 
     // A cancelled dialog adds nothing.

@@ -71,7 +71,9 @@ public:
     }
 
     QList<ShownBox> boxes;
+    // The button that answers the close question, or leave_it.
     QString close_answer = QStringLiteral("stop_and_close_btn");
+    static inline const QString leave_it = QStringLiteral("-");
     std::function<void(QDialog *)> on_dialog = [](QDialog *dialog) { dialog->reject(); };
 
 private:
@@ -81,6 +83,9 @@ private:
         if (!modal || handled.contains(modal))
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            // Left for the test to answer.
+            if (box->objectName() == QLatin1String("close_question") && close_answer == leave_it)
+                return;
             handled.append(box);
             ShownBox shown{box->windowTitle(), box->text(), box->icon(), box->parentWidget(),
                            box->informativeText(), QString()};

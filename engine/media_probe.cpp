@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/media_probe.h"
+
+#include "engine/clock_text.h"
+#include "engine/program_lookup.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QProcess>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// FFmpeg's tools name the component that speaks in front: "[mov,mp4 @ 0x55cf...] ".
+// Matched by hand: this runs on the prober's thread, and in MinGW builds a thread that
+// has used QRegularExpression keeps the process from ending.
+QString without_component(const QString &line)
+{
+    if (!line.startsWith(QLatin1Char('[')))
+        return line;
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    const qsizetype at = line.indexOf(QLatin1String(" @ "));
+    if (close < 0 || at < 0 || at > close)
+        return line;
+    return line.mid(close + 1).trimmed();
+}
+
+// The last line of ffprobe's error output, without the path it starts with.
+QString last_words(const QString &path, const QByteArray &errors)
+{
+    const QStringList lines = QString::fromUtf8(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        QString words = without_component(line->trimmed());
+        if (words.startsWith(path + QStringLiteral(": ")))
+            words = words.mid(path.size() + 2);
+        if (!words.isEmpty())
+            return words;
+    }
+    return QString();
+}
+
+std::optional<MediaStream> stream_from(const QJsonObject &object)
+{
+    MediaStream stream;
+    const QString type = object.value(QStringLiteral("codec_type")).toString();
+    if (type == QLatin1String("video")) {
+        // A cover picture of a sound file is a one-frame "video" stream.
+        if (object.value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")).toInt())
+            return std::nullopt;
+        stream.kind = MediaStream::Kind::video;
+        stream.width = object.value(QStringLiteral("width")).toInt();
+        stream.height = object.value(QStringLiteral("height")).toInt();
+    } else if (type == QLatin1String("audio")) {
+        stream.kind = MediaStream::Kind::audio;
+        // ffprobe writes the rate as a string.
+        stream.sample_rate = object.value(QStringLiteral("sample_rate")).toString().toInt();
+    } else {
+        return std::nullopt;
+    }
+    stream.codec = object.value(QStringLiteral("codec_name")).toString();
+    return stream;
+}
+
+const MediaStream *first_of(const QList<MediaStream> &streams, MediaStream::Kind kind)
+{
+    for (const MediaStream &stream : streams) {
+        if (stream.kind == kind)
+            return &stream;
+    }
+    return nullptr;
+}
+
+QString video_words(const MediaStream &video)
+{
+    if (video.width > 0 && video.height > 0)
+        return ProbeResult::tr("video %1×%2 %3").arg(video.width).arg(video.height).arg(video.codec);
+    return ProbeResult::tr("video %1").arg(video.codec);
+}
+
+// The sample rate is told only for a file of sound alone, where it says most.
+QString audio_words(const MediaStream &audio, bool with_rate)
+{
+    if (!with_rate || audio.sample_rate <= 0)
+        return ProbeResult::tr("audio %1").arg(audio.codec);
+    return ProbeResult::tr("audio %1 %2 kHz").arg(audio.codec, QLocale().toString(audio.sample_rate / 1000.0, 'g', 6));
+}
+
+} // namespace
+
+QStringList ProbeResult::ffprobe_arguments(const QString &path)
+{
+    return {QStringLiteral("-v"),
+            QStringLiteral("error"),
+            QStringLiteral("-print_format"),
+            QStringLiteral("json"),
+            QStringLiteral("-show_entries"),
+            QStringLiteral("format=duration:stream=codec_type,codec_name,width,height,sample_rate"
+                           ":stream_disposition=attached_pic"),
+            QStringLiteral("-i"),
+            path};
+}
+
+ProbeResult ProbeResult::from_ffprobe(const QString &path, bool crashed, int exit_code, const QByteArray &output,
+                                      const QByteArray &errors)
+{
+    ProbeResult result;
+    if (crashed) {
+        result.reason = tr("ffprobe stopped unexpectedly");
+        return result;
+    }
+    if (exit_code != 0) {
+        result.kind = Kind::not_media;
+        result.reason = last_words(path, errors);
+        if (result.reason.isEmpty())
+            result.reason = tr("ffprobe ended with exit code %1").arg(exit_code);
+        return result;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(output).object();
+    for (const QJsonValue &value : root.value(QStringLiteral("streams")).toArray()) {
+        if (const auto stream = stream_from(value.toObject()))
+            result.streams.append(*stream);
+    }
+    if (result.streams.isEmpty()) {
+        result.kind = Kind::not_media;
+        result.reason = tr("no audio or video stream");
+        return result;
+    }
+    result.kind = Kind::media;
+    bool known = false;
+    const double seconds =
+        root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble(&known);
+    if (known && seconds >= 0)
+        result.duration_ms = qint64(seconds * 1000 + 0.5);
+    return result;
+}
+
+QString ProbeResult::words() const
+{
+    switch (kind) {
+    case Kind::unknown:
+        return QString();
+    case Kind::not_media:
+        return tr("not a media file: %1").arg(reason);
+    case Kind::media:
+        break;
+    }
+    QStringList parts;
+    const MediaStream *video = first_of(streams, MediaStream::Kind::video);
+    const MediaStream *audio = first_of(streams, MediaStream::Kind::audio);
+    if (video)
+        parts << video_words(*video);
+    if (audio)
+        parts << audio_words(*audio, !video);
+    QString text = parts.join(QStringLiteral(", "));
+    if (duration_ms >= 0)
+        text += QStringLiteral(" · ") + clock_text((duration_ms + 500) / 1000);
+    return text;
+}
+
+// The queue and the ffprobe children, on the prober's thread: every member is used only
+// there. The children are the thread's worker's, and end with the thread.
+class ProbeRunner
+{
+public:
+    explicit ProbeRunner(BackgroundThread &background, MediaProbe &probe) : background(background), probe(probe) {}
+
+    void add(int round, const QStringList &paths)
+    {
+        for (const QString &path : paths)
+            pending.append({path, round});
+        latest = round;
+        start_more();
+    }
+
+    void cancel(int round)
+    {
+        latest = round;
+        pending.clear();
+        for (QProcess *process : std::as_const(running))
+            stop(process);
+        running.clear();
+    }
+
+    // The prober is going: every child is stopped and gone before the thread ends.
+    void finish_all()
+    {
+        cancel(latest);
+        for (QProcess *process : std::as_const(stopping)) {
+            process->waitForFinished(5000);
+            delete process;
+        }
+        stopping.clear();
+    }
+
+private:
+    struct Entry {
+        QString path;
+        int round = 0;
+    };
+
+    QObject *context() const { return background.worker(); }
+
+    void start_more()
+    {
+        if (running.size() < MediaProbe::at_once && !pending.isEmpty()) {
+            const QString ffprobe = find_program(QStringLiteral("ffprobe"));
+            // Without it nothing can be told about any of them.
+            if (ffprobe.isEmpty())
+                pending.clear();
+            while (running.size() < MediaProbe::at_once && !pending.isEmpty())
+                start(ffprobe, pending.takeFirst());
+        }
+        if (running.isEmpty() && pending.isEmpty()) {
+            MediaProbe *to = &probe;
+            background.answer(latest, [to] { emit to->all_probed(); });
+        }
+    }
+
+    void start(const QString &ffprobe, const Entry &entry)
+    {
+        auto *process = new QProcess(context());
+        running.append(process);
+        process->setStandardInputFile(QProcess::nullDevice());
+        auto *limit = new QTimer(process);
+        limit->setSingleShot(true);
+        QObject::connect(limit, &QTimer::timeout, context(), [this, process, entry] {
+            ProbeResult late;
+            late.reason = ProbeResult::tr("ffprobe took too long");
+            end(process, entry, late);
+        });
+        QObject::connect(process, &QProcess::finished, context(),
+                         [this, process, entry](int exit_code, QProcess::ExitStatus status) {
+                             end(process, entry,
+                                 ProbeResult::from_ffprobe(entry.path, status == QProcess::CrashExit, exit_code,
+                                                           process->readAllStandardOutput(),
+                                                           process->readAllStandardError()));
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, context(),
+                         [this, process, entry](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart)
+                                 return;
+                             ProbeResult none;
+                             none.reason = process->errorString();
+                             end(process, entry, none);
+                         });
+        limit->start(MediaProbe::time_limit_ms);
+        process->start(ffprobe, ProbeResult::ffprobe_arguments(entry.path));
+    }
+
+    // Stops a child of no more use; it is deleted once it has ended.
+    void stop(QProcess *process)
+    {
+        process->disconnect(context());
+        if (process->state() == QProcess::NotRunning) {
+            process->deleteLater();
+            return;
+        }
+        stopping.append(process);
+        QObject::connect(process, &QProcess::finished, context(), [this, process] {
+            stopping.removeOne(process);
+            process->deleteLater();
+        });
+        process->kill();
+    }
+
+    // The run of `process` is over: its result goes out and the next file starts.
+    void end(QProcess *process, const Entry &entry, const ProbeResult &result)
+    {
+        if (!running.removeOne(process))
+            return;
+        stop(process);
+        MediaProbe *to = &probe;
+        background.answer(entry.round, [to, path = entry.path, result] { emit to->probed(path, result); });
+        start_more();
+    }
+
+    BackgroundThread &background;
+    MediaProbe &probe;
+    QList<Entry> pending;
+    QList<QProcess *> running;
+    // Killed, not yet ended.
+    QList<QProcess *> stopping;
+    int latest = 0;
+};
+
+MediaProbe::MediaProbe(QObject *parent)
+    : QObject(parent), runner(std::make_unique<ProbeRunner>(background, *this))
+{
+    qRegisterMetaType<ProbeResult>();
+}
+
+// The children end on the runner's thread, then the thread ends (background is the
+// last member), then the runner, which no longer runs anywhere.
+MediaProbe::~MediaProbe()
+{
+    ProbeRunner *target = runner.get();
+    background.run([target] { target->finish_all(); });
+}
+
+void MediaProbe::probe(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    ProbeRunner *target = runner.get();
+    const int now = background.round();
+    background.run([target, now, paths] { target->add(now, paths); });
+}
+
+void MediaProbe::cancel()
+{
+    ProbeRunner *target = runner.get();
+    const int next = background.cancel();
+    background.run([target, next] { target->cancel(next); });
+}

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a file is, told by the real ffprobe on inputs made here with lavfi, in a few
+// words; at most two ffprobe children at a time (the stand-in, hanging, as ffprobe);
+// a cancel that stops them and drops their results; and no ffprobe at all.
+#include "engine/media_probe.h"
+#include "tests/support/stand_in.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+Q_DECLARE_METATYPE(ProbeResult::Kind)
+
+namespace {
+
+// Makes `path` with ffmpeg from lavfi sources; false when ffmpeg failed.
+bool make(const QString &path, const QStringList &inputs_and_codecs)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + inputs_and_codecs
+                     + QStringList{path});
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+}
+
+MediaStream video(const QString &codec, int width, int height)
+{
+    MediaStream stream;
+    stream.kind = MediaStream::Kind::video;
+    stream.codec = codec;
+    stream.width = width;
+    stream.height = height;
+    return stream;
+}
+
+MediaStream audio(const QString &codec, int sample_rate)
+{
+    MediaStream stream;
+    stream.codec = codec;
+    stream.sample_rate = sample_rate;
+    return stream;
+}
+
+// The children of this process now running, from /proc.
+int running_children()
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            if (pid.trimmed().toLongLong() > 0 && !stand_in::process_ended(pid.trimmed().toLongLong()))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestMediaProbe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void words_data();
+    void words();
+    void real_ffprobe_data();
+    void real_ffprobe();
+    void two_at_a_time_and_cancel();
+    void without_ffprobe();
+
+private:
+    QTemporaryDir media;
+    QByteArray saved_path;
+};
+
+void TestMediaProbe::initTestCase()
+{
+    QVERIFY(media.isValid());
+    QVERIFY(make(media.filePath(QStringLiteral("clip.mkv")),
+                 {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=2", "-f", "lavfi", "-i",
+                  "sine=duration=2", "-c:v", "libx264", "-c:a", "aac", "-shortest"}));
+    QVERIFY(make(media.filePath(QStringLiteral("tone.flac")),
+                 {"-f", "lavfi", "-i", "sine=sample_rate=44100:duration=3", "-c:a", "flac"}));
+    QVERIFY(make(media.filePath(QStringLiteral("song.mp3")),
+                 {"-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-c:a", "libmp3lame"}));
+    QFile text(media.filePath(QStringLiteral("notes.mp4")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("a shopping list, not a film\n");
+}
+
+void TestMediaProbe::init()
+{
+    saved_path = qgetenv("PATH");
+}
+
+void TestMediaProbe::cleanup()
+{
+    qputenv("PATH", saved_path);
+}
+
+void TestMediaProbe::words_data()
+{
+    QTest::addColumn<ProbeResult>("result");
+    QTest::addColumn<QString>("expected");
+
+    ProbeResult film;
+    film.kind = ProbeResult::Kind::media;
+    film.duration_ms = (2 * 3600 + 3 * 60 + 10) * 1000;
+    film.streams = {video("h264", 1920, 1080), audio("aac", 48000), audio("ac3", 48000)};
+    QTest::newRow("film") << film << QStringLiteral("video 1920×1080 h264, audio aac · 2:03:10");
+
+    ProbeResult song;
+    song.kind = ProbeResult::Kind::media;
+    song.duration_ms = 252400;
+    song.streams = {audio("flac", 44100)};
+    QTest::newRow("sound alone") << song << QStringLiteral("audio flac 44.1 kHz · 4:12");
+
+    ProbeResult silent = film;
+    silent.streams = {video("mpeg4", 0, 0)};
+    silent.duration_ms = -1;
+    QTest::newRow("video of unknown size and length") << silent << QStringLiteral("video mpeg4");
+
+    ProbeResult text;
+    text.kind = ProbeResult::Kind::not_media;
+    text.reason = QStringLiteral("Invalid data found when processing input");
+    QTest::newRow("not media") << text
+                               << QStringLiteral("not a media file: Invalid data found when processing input");
+
+    ProbeResult unknown;
+    unknown.reason = QStringLiteral("ffprobe took too long");
+    QTest::newRow("unknown") << unknown << QString();
+}
+
+void TestMediaProbe::words()
+{
+    QFETCH(ProbeResult, result);
+    QFETCH(QString, expected);
+    QCOMPARE(result.words(), expected);
+}
+
+void TestMediaProbe::real_ffprobe_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ProbeResult::Kind>("kind");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("video with sound") << "clip.mkv" << ProbeResult::Kind::media
+                                      << "video 320×240 h264, audio aac · 0:02";
+    QTest::newRow("flac") << "tone.flac" << ProbeResult::Kind::media << "audio flac 44.1 kHz · 0:03";
+    QTest::newRow("mp3") << "song.mp3" << ProbeResult::Kind::media << "audio mp3 48 kHz · 0:01";
+    QTest::newRow("text named mp4") << "notes.mp4" << ProbeResult::Kind::not_media
+                                    << "not a media file: Invalid data found when processing input";
+    QTest::newRow("missing") << "gone.wav" << ProbeResult::Kind::not_media
+                             << "not a media file: No such file or directory";
+}
+
+void TestMediaProbe::real_ffprobe()
+{
+    QFETCH(QString, name);
+    QFETCH(ProbeResult::Kind, kind);
+    QFETCH(QString, words);
+
+    MediaProbe probe;
+    QSignalSpy probed(&probe, &MediaProbe::probed);
+    QSignalSpy done(&probe, &MediaProbe::all_probed);
+    const QString path = QDir::toNativeSeparators(media.filePath(name));
+    probe.probe({path});
+    QVERIFY(done.wait(60000));
+    QCOMPARE(probed.size(), 1);
+    QCOMPARE(probed.at(0).at(0).toString(), path);
+    const auto result = probed.at(0).at(1).value<ProbeResult>();
+    QCOMPARE(result.kind, kind);
+    QCOMPARE(result.words(), words);
+    if (kind == ProbeResult::Kind::media)
+        QVERIFY(result.duration_ms > 0);
+}
+
+// Five files whose ffprobe hangs: two run, the third starts only once one of them has
+// ended (killed: the file is then unknown), and a cancel stops the rest with no result.
+void TestMediaProbe::two_at_a_time_and_cancel()
+{
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString ffprobe = bin.filePath(QStringLiteral("ffprobe"));
+    QVERIFY(QFile::copy(stand_in::built_program(), ffprobe));
+    QVERIFY(stand_in::set_orders(bin.path(), QStringLiteral("pid {input}.pid\ninputs {dir}/runs.log\nhang 120\n")));
+    qputenv("PATH", QFile::encodeName(bin.path()));
+
+    QStringList paths;
+    for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+        paths << bin.filePath(QLatin1String(name));
+    auto runs = [&] {
+        QFile log(bin.filePath(QStringLiteral("runs.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)
+                                             : QStringList();
+    };
+
+    MediaProbe probe;
+    QSignalSpy probed(&probe, &MediaProbe::probed);
+    QSignalSpy done(&probe, &MediaProbe::all_probed);
+    probe.probe(paths);
+    QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 2, 30000);
+    QCOMPARE(running_children(), 2);
+    QStringList started = runs();
+    // The two start together, in either order.
+    started.sort();
+    QCOMPARE(started, paths.mid(0, 2));
+
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(0) + ".pid") > 0, 30000);
+    const qint64 first = stand_in::pid_in(paths.at(0) + ".pid");
+    ::kill(pid_t(first), SIGKILL);
+    QVERIFY(probed.wait(30000));
+    QCOMPARE(probed.at(0).at(0).toString(), paths.at(0));
+    const auto crashed = probed.at(0).at(1).value<ProbeResult>();
+    QCOMPARE(crashed.kind, ProbeResult::Kind::unknown);
+    QCOMPARE(crashed.words(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 3, 30000);
+    QCOMPARE(runs().at(2), paths.at(2));
+    QCOMPARE(running_children(), 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(1) + ".pid") > 0, 30000);
+    const qint64 second = stand_in::pid_in(paths.at(1) + ".pid");
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(2) + ".pid") > 0, 30000);
+    const qint64 third = stand_in::pid_in(paths.at(2) + ".pid");
+    probe.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::process_ended(second) && stand_in::process_ended(third), 30000);
+    // Anything the runner still sends arrives within a turn or two of the loop.
+    QTRY_COMPARE_WITH_TIMEOUT(running_children(), 0, 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(probed.size(), 1);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(runs().size(), 3);
+
+    // Probing goes on after a cancel.
+    QVERIFY(stand_in::set_orders(bin.path(), QStringLiteral("exit 1\nstderr {input}: Invalid data found\\n\n")));
+    probe.probe({paths.at(4)});
+    QVERIFY(done.wait(30000));
+    QCOMPARE(probed.size(), 2);
+    QCOMPARE(probed.at(1).at(1).value<ProbeResult>().words(), QStringLiteral("not a media file: Invalid data found"));
+}
+
+void TestMediaProbe::without_ffprobe()
+{
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    MediaProbe probe;
+    QSignalSpy probed(&probe, &MediaProbe::probed);
+    QSignalSpy done(&probe, &MediaProbe::all_probed);
+    probe.probe({media.filePath(QStringLiteral("clip.mkv")), media.filePath(QStringLiteral("tone.flac"))});
+    QVERIFY(done.wait(30000));
+    QCOMPARE(probed.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestMediaProbe)
+#include "test_media_probe.moc"

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The batch controller on its own, without a window, against a stand-in ffmpeg on
+// PATH: each file's end typed, the states a batch goes through, the log's lines in
+// order and gathered, and the file's and batch's times leaving a pause out (on a clock
+// the test moves by hand).
+
+#include "stand_in_ffmpeg.h"
+
+#include "engine/format_rules.h"
+#include "tests/engine/job_builder.h"
+#include "ui/batch_controller.h"
+#include "ui/batch_estimate.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+// The clock the controller reads in these tests: it moves only when the test says.
+std::atomic<qint64> fake_ns{0};
+qint64 fake_now()
+{
+    return fake_ns.load();
+}
+void advance(qint64 ms)
+{
+    fake_ns += ms * 1000000;
+}
+
+EncodingJob mp3_settings()
+{
+    return Job(QStringLiteral("mp3")).audio(QStringLiteral("mp3")).audio_only();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BatchController::State)
+
+class TestBatchController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void each_file_ends_typed_data();
+    void each_file_ends_typed();
+    void states_and_log_of_a_batch();
+    void pause_is_left_out_of_the_times();
+    void cancel_while_paused_ends_at_once();
+
+private:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QList<EncodingJob> jobs_of(const QStringList &names) const
+    {
+        QStringList inputs;
+        for (const QString &name : names)
+            inputs << path(name);
+        return format_rules::jobs_for(inputs, mp3_settings(), std::nullopt);
+    }
+
+    QTemporaryDir dir;
+};
+
+void TestBatchController::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(stand_in::install(dir.path()));
+    qRegisterMetaType<BatchController::State>();
+}
+
+void TestBatchController::init()
+{
+    stand_in::forget_runs(dir.path());
+    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("*_encoded.mp3")}, QDir::Files))
+        QFile::remove(path(name));
+}
+
+void TestBatchController::each_file_ends_typed_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("skip_existing");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QList<JobKind>>("kinds");
+    QTest::addColumn<QString>("counts");
+
+    QTest::newRow("converted and failed")
+        << QStringList{"a.wav", "b.wav"} << false << QString()
+        << QList<JobKind>{JobKind::converted, JobKind::failed} << "1 converted, 1 failed";
+    QTest::newRow("the same file twice is not run twice")
+        << QStringList{"a.wav", "a.wav"} << false << QString()
+        << QList<JobKind>{JobKind::converted, JobKind::not_run} << "1 converted, 1 skipped";
+    QTest::newRow("already converted") << QStringList{"a.wav", "c.wav"} << true << "c_encoded.mp3"
+                                       << QList<JobKind>{JobKind::converted, JobKind::already_converted}
+                                       << "1 converted, 1 skipped";
+    QTest::newRow("an error that names its input") << QStringList{"bad.wav"} << false << QString()
+                                                   << QList<JobKind>{JobKind::failed} << "1 failed";
+}
+
+void TestBatchController::each_file_ends_typed()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, skip_existing);
+    QFETCH(QString, existing);
+    QFETCH(QList<JobKind>, kinds);
+    QFETCH(QString, counts);
+
+    if (!existing.isEmpty()) {
+        QFile earlier(path(existing));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+    }
+    BatchController controller;
+    QSignalSpy finished(&controller, &BatchController::file_finished);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of(files), skip_existing));
+    QVERIFY(ended.wait(30000));
+
+    QList<JobKind> seen;
+    for (int i = 0; i < finished.size(); ++i) {
+        QCOMPARE(finished.at(i).at(0).toInt(), i + 1);
+        const auto result = finished.at(i).at(1).value<JobResult>();
+        seen << result.kind;
+        // A failure says why in a line of its own, never with the job's paths.
+        if (result.kind == JobKind::failed) {
+            QVERIFY2(!result.cause.isEmpty() && !result.cause.contains(dir.path()), qPrintable(result.cause));
+            QVERIFY(!result.cause.contains(QLatin1Char('\n')));
+        }
+    }
+    QCOMPARE(seen, kinds);
+    QCOMPARE(controller.outcome().counts(), counts);
+    QCOMPARE(ended.size(), 1);
+}
+
+void TestBatchController::states_and_log_of_a_batch()
+{
+    BatchController controller;
+    QSignalSpy states(&controller, &BatchController::state_changed);
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("file%1.wav").arg(i);
+    QVERIFY(controller.start(jobs_of(names), false));
+    QCOMPARE(controller.state(), BatchController::State::running);
+    // A second start while one runs changes nothing.
+    QVERIFY(!controller.start(jobs_of({"a.wav"}), false));
+    QCOMPARE(controller.jobs().size(), 40);
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(controller.state(), BatchController::State::idle);
+    QCOMPARE(states.first().at(0).value<BatchController::State>(), BatchController::State::running);
+    QCOMPARE(states.last().at(0).value<BatchController::State>(), BatchController::State::idle);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding complete!"));
+
+    // Every line once, in order, however they were gathered; the worker's reports of
+    // instant jobs arrive faster than one pass of the event loop each.
+    QStringList all;
+    for (const QList<QVariant> &batch : std::as_const(lines))
+        all += batch.at(0).toStringList();
+    QCOMPARE(all.size(), 2 + 3 * 40 + 1);
+    QCOMPARE(all.first(), QStringLiteral("Starting batch encode of 40 file(s)..."));
+    QCOMPARE(all.at(2), QStringLiteral("--- Starting file 1/40: file0.wav ---"));
+    QCOMPARE(all.at(3), QStringLiteral("\u2713 file0_encoded.mp3: Success"));
+    QCOMPARE(all.at(4), QStringLiteral("Completed 1/40 files"));
+    QCOMPARE(all.last(), QStringLiteral("Done: 40 converted."));
+    QVERIFY2(lines.size() < all.size(), "the lines were handed on one by one");
+}
+
+void TestBatchController::pause_is_left_out_of_the_times()
+{
+    fake_ns = 1000000000;
+    BatchController controller(nullptr, &fake_now);
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    const QString input = path("a-progress.wav");
+    QVERIFY(controller.start(jobs_of({"a-progress.wav"}), false));
+    QVERIFY(started.wait(20000));
+
+    // 10 s converting, 100 s paused, 10 s converting again.
+    advance(10000);
+    controller.pause();
+    QCOMPARE(controller.state(), BatchController::State::paused);
+    QCOMPARE(controller.status_text(), QStringLiteral("Paused: file 1/1: a-progress.wav"));
+    advance(100000);
+    controller.resume();
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding file 1/1: a-progress.wav"));
+    advance(10000);
+    QCOMPARE(controller.file_elapsed_ms(), 20000);
+
+    // The first second of the input took the 20 s: the 3 s still to go take about a
+    // minute, at the pace without the pause (with it, six minutes).
+    QVERIFY(stand_in::release(input, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(controller.file_text().startsWith(QStringLiteral("25% · 0:20 elapsed")), 20000);
+    QVERIFY2(controller.file_text().endsWith(QStringLiteral("about 1:00 left")), qPrintable(controller.file_text()));
+    QCOMPARE(controller.batch_time_text(), BatchEstimate::running_text(60000));
+
+    QVERIFY(stand_in::release(input, 2));
+    QVERIFY(ended.wait(30000));
+    // The batch took its 20 s of converting.
+    QCOMPARE(controller.batch_time_text(), BatchEstimate::finished_text(20000));
+    QCOMPARE(controller.outcome().converted, 1);
+}
+
+void TestBatchController::cancel_while_paused_ends_at_once()
+{
+    BatchController controller;
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of({"slow.wav", "a.wav"}), false));
+    QVERIFY(started.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::slow_pid(dir.path()) > 0, 20000);
+    controller.pause();
+    QVERIFY(controller.paused());
+    controller.cancel();
+    QCOMPARE(controller.state(), BatchController::State::stopping);
+    QVERIFY(!controller.can_pause());
+    QVERIFY(ended.wait(30000));
+    QVERIFY(stand_in::process_gone(stand_in::slow_pid(dir.path())));
+    QCOMPARE(controller.outcome().counts(), QStringLiteral("1 cancelled, 1 not started (cancelled)"));
+}
+
+QTEST_GUILESS_MAIN(TestBatchController)
+#include "test_batch_controller.moc"

@@ -88,6 +88,15 @@ void BatchDesktop::batch_paused()
     show_progress();
 }
 
+void BatchDesktop::batch_held(bool seen, const QString &why)
+{
+    if (!in_batch)
+        return;
+    batch_paused();
+    if (!seen && !closing)
+        EndNotice::for_hold(why).send(app_name, app_id);
+}
+
 void BatchDesktop::batch_resumed()
 {
     if (!in_batch)

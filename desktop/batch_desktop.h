@@ -49,6 +49,10 @@ public:
     // While paused the computer may sleep; resuming keeps it awake again.
     void batch_paused();
     void batch_resumed();
+    // The batch has paused itself until the user acts, for the reason `why` (its status
+    // line): as batch_paused(), and a notice with that reason when the window is not
+    // `seen` (as at the end of a batch).
+    void batch_held(bool seen, const QString &why);
     // The window is being closed during the batch: let the computer sleep at once and
     // send no notice for this batch.
     void window_closing();

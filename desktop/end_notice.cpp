@@ -35,7 +35,14 @@ EndNotice EndNotice::for_batch(const Counts &counts)
         notice.summary = tr("Conversion finished");
     }
     notice.body = body + QLatin1Char('.');
+    if (!counts.first_failure.isEmpty())
+        notice.body += QLatin1Char('\n') + counts.first_failure;
     return notice;
+}
+
+EndNotice EndNotice::for_hold(const QString &why)
+{
+    return {tr("Conversion paused"), why};
 }
 
 void EndNotice::send(const QString &app_name, const QString &app_id) const

@@ -20,15 +20,21 @@ public:
         int not_started = 0;
         // Stopped by the cancel while they ran.
         int cancelled = 0;
+        // The first file that failed and why, as the window's box lists it
+        // ("talk_encoded.mp3: Permission denied"); empty when none failed.
+        QString first_failure;
     };
 
     QString summary;
     QString body;
 
     // "Conversion finished" with "12 files converted, 1 failed.", and the files skipped
-    // when there are any; or "Conversion stopped" with the files cancelled and not
+    // when there are any, then the first failure on a line of its own; or "Conversion stopped" with the files cancelled and not
     // started added when a cancel stopped the batch.
     static EndNotice for_batch(const Counts &counts);
+    // "Conversion paused" with the status line of a batch that holds itself until the
+    // user has done something ("Paused: the disk of /media/usb is full. ...").
+    static EndNotice for_hold(const QString &why);
 
     // Sends it through org.freedesktop.Notifications on the session bus, without
     // waiting for an answer. `app_name` ("Tarnwhistle") is shown as the sender;

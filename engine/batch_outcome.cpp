@@ -91,6 +91,11 @@ QString without_component(const QString &line)
     return line.mid(close + 2);
 }
 
+QString failure_line(const BatchOutcome::Failure &failure)
+{
+    return BatchOutcome::tr("%1: %2").arg(failure.name, shortened(failure.reason));
+}
+
 } // namespace
 
 void BatchOutcome::record(const EncodingJob &job, const JobResult &result)
@@ -175,13 +180,18 @@ QString BatchOutcome::summary_line() const
     return tr("Done: %1.").arg(counts());
 }
 
+QString BatchOutcome::first_failure() const
+{
+    return failures.isEmpty() ? QString() : failure_line(failures.first());
+}
+
 QString BatchOutcome::details() const
 {
     QStringList lines{tr("%1.").arg(counts())};
     if (!failures.isEmpty()) {
         lines << QString();
         for (const Failure &failure : failures)
-            lines << tr("%1: %2").arg(failure.name, shortened(failure.reason));
+            lines << failure_line(failure);
         if (failed > failures.size())
             lines << tr("\u2026 and %n more", nullptr, failed - int(failures.size()));
     }

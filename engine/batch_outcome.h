@@ -45,6 +45,9 @@ public:
     // The counts, then, when files failed, one "name: reason" line for each of the
     // first five failures and "… and N more" for the rest.
     QString details() const;
+    // The first failure's line of details() ("talk_encoded.mp3: Permission denied"), or
+    // empty when none failed.
+    QString first_failure() const;
 
     // The reason a failed job's message gives, on one line: the message without the
     // worker's "FFmpeg error: " prefix, its last non-empty line that names a cause

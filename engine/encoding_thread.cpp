@@ -2,10 +2,12 @@
 #include "engine/encoding_thread.h"
 
 #include "engine/batch_outcome.h"
+#include "engine/cause_picker.h"
 #include "engine/output_files.h"
 #include "engine/program_lookup.h"
 #include "engine/progress_parser.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,7 +17,6 @@
 #include <QHash>
 #include <QSet>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <exception>
@@ -39,13 +40,10 @@ namespace {
 
 constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
 constexpr int error_tail_characters = 500;
-// The system's text encoding, except on Windows: there it would be the ANSI code page,
-// and FFmpeg writes its messages (file names in them too) in UTF-8 whatever that is.
-#if defined(Q_OS_WIN)
-constexpr QStringDecoder::Encoding error_text_encoding = QStringDecoder::Utf8;
-#else
-constexpr QStringDecoder::Encoding error_text_encoding = QStringDecoder::System;
-#endif
+// How long the move of a finished file over an older output that another program
+// holds open is tried again before the batch waits, and how often.
+constexpr std::chrono::milliseconds in_use_patience(5000);
+constexpr std::chrono::milliseconds in_use_retry_interval(250);
 // The shortest time between two progress reports of a job.
 constexpr std::chrono::milliseconds progress_interval(100);
 
@@ -74,8 +72,7 @@ public:
     // The last 500 characters of the decoded text with every line end as LF.
     QString text() const
     {
-        QStringDecoder decode(error_text_encoding);
-        QString s = decode(bytes);
+        QString s = CausePicker::decode(bytes);
         s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
@@ -444,7 +441,8 @@ void EncodingThread::resume()
 
 void EncodingThread::set_paused(bool paused)
 {
-    if (!can_pause())
+    // A batch that held itself resumes whatever the system can do to a child.
+    if (paused && !can_pause())
         return;
     QMutexLocker lock(&process_mutex);
     if (is_paused.exchange(paused) == paused)
@@ -513,6 +511,7 @@ void EncodingThread::run()
 {
     const int total = int(jobs.size());
     const QHash<QString, QString> folder_failures = prepare_output_folders();
+    watch_folders();
 
     // FFmpeg overwrites without asking, so an output that is another job's input
     // would destroy that input; likewise for the unfinished file each job writes first
@@ -564,7 +563,10 @@ void EncodingThread::run()
             if (inputs.contains(unfinished_key) || outputs.contains(unfinished_key)
                 || unfinished_owner.value(unfinished_key) != output) {
                 skip = unfinished_name_taken_message(QFileInfo(unfinished_path(job.output_file)).fileName());
-            } else if (skip_existing && QFileInfo(job.output_file).isFile()) {
+            } else if (skip_existing && QFileInfo(job.output_file).isFile()
+                       && !QFileInfo::exists(unfinished_path(job.output_file))) {
+                // An unfinished file beside the output: that run was interrupted, and
+                // the output there is an older one.
                 skip = already_converted_message();
                 skip_succeeds = true;
             }
@@ -581,7 +583,7 @@ void EncodingThread::run()
             if (folder_failure != folder_failures.cend())
                 result = {JobKind::failed, output_folder_message(*folder_failure), QString()};
             else
-                result = encode_job(job);
+                result = encode_until_done(job, index + 1, total);
         }
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
@@ -595,13 +597,100 @@ void EncodingThread::run()
     emit all_complete();
 }
 
+void EncodingThread::watch_folders()
+{
+    // Where each folder of the batch is now, to tell later whether it is still there:
+    // a drive that goes away mid-batch leaves an empty folder of the disk above in its
+    // place, or none at all.
+    for (const EncodingJob &job : jobs) {
+        for (const QString &folder : {QFileInfo(job.output_file).absolutePath(), QFileInfo(job.input_file).absolutePath()}) {
+            const QString key = file_key(folder);
+            if (places.contains(key))
+                continue;
+            if (const std::optional<FolderPlace> place = FolderPlace::of(folder))
+                places.insert(key, *place);
+        }
+    }
+}
+
+std::optional<BatchHold> EncodingThread::unreachable_folder(const EncodingJob &job)
+{
+    for (const QString &folder : {QFileInfo(job.output_file).absolutePath(), QFileInfo(job.input_file).absolutePath()}) {
+        const auto place = places.find(file_key(folder));
+        if (place != places.end() && !FolderPlace::still_reachable(folder, *place))
+            return BatchHold{BatchHold::Kind::folder_unreachable, QDir::toNativeSeparators(folder)};
+    }
+    return std::nullopt;
+}
+
+bool EncodingThread::hold_batch(int current, const BatchHold &hold)
+{
+    {
+        QMutexLocker lock(&process_mutex);
+        if (is_cancelled)
+            return false;
+        is_paused = true;
+    }
+    emit batch_held(current, hold);
+    wait_while_paused();
+    return !is_cancelled;
+}
+
+JobResult EncodingThread::encode_until_done(const EncodingJob &job, int current, int total)
+{
+    // A job whose file cannot be written or read now holds the batch: every later job
+    // would fail the same way. After "Resume" it runs again from its beginning, as
+    // often as it is held.
+    for (bool again = false;; again = true) {
+        if (again)
+            emit job_started(current, total, QFileInfo(job.input_file).fileName());
+        std::optional<BatchHold> hold = unreachable_folder(job);
+        JobResult result;
+        if (!hold) {
+            CausePicker::SystemError error = CausePicker::SystemError::none;
+            result = encode_job(job, &error);
+            if (result.kind != JobKind::failed)
+                return result;
+            hold = unreachable_folder(job);
+            if (!hold && error == CausePicker::SystemError::no_space)
+                hold = BatchHold{BatchHold::Kind::disk_full,
+                                 QDir::toNativeSeparators(QFileInfo(job.output_file).absolutePath())};
+            if (!hold)
+                return result;
+        }
+        if (!hold_batch(current, *hold))
+            return {JobKind::cancelled, cancelled_message(), QString()};
+    }
+}
+
+QString EncodingThread::move_into_place(const QString &unfinished, const QString &output, JobResult *result)
+{
+    bool in_use = false;
+    QString reason = replace_file(unfinished, output, &in_use);
+    // A program that holds the older output open (a player) mostly lets go of it soon.
+    QDeadlineTimer patience(in_use_patience);
+    while (in_use && !patience.hasExpired() && !is_cancelled) {
+        QThread::msleep(in_use_retry_interval.count());
+        reason = replace_file(unfinished, output, &in_use);
+    }
+    // Else the batch waits for the user to close it; the conversion is kept meanwhile.
+    while (in_use && running_job > 0) {
+        if (!hold_batch(running_job, {BatchHold::Kind::file_in_use, QFileInfo(output).fileName()})) {
+            *result = {JobKind::cancelled, cancelled_message(), QString()};
+            return QString();
+        }
+        reason = replace_file(unfinished, output, &in_use);
+    }
+    return reason;
+}
+
 QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 {
     const JobResult result = encode_job(job);
     return {result.success(), result.message};
 }
 
-JobResult EncodingThread::encode_job(const EncodingJob &job)
+JobResult EncodingThread::encode_job(const EncodingJob &job, CausePicker::SystemError *error)
 {
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
@@ -610,12 +699,12 @@ JobResult EncodingThread::encode_job(const EncodingJob &job)
     try {
         QStringList args = build_command(job);
         args.last() = unfinished;
-        result = run_child(args);
+        result = run_child(args, error);
         // Decided by the result itself, never by the cancel flag read again: a cancel
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"
         // or came too late to, and the result takes the output's name or not with that.
         if (result.kind == JobKind::converted) {
-            const QString reason = replace_file(unfinished, job.output_file);
+            const QString reason = move_into_place(unfinished, job.output_file, &result);
             if (!reason.isEmpty())
                 result = {JobKind::failed, tr("Could not save the converted file under its name: %1").arg(reason),
                           QString()};
@@ -631,7 +720,7 @@ JobResult EncodingThread::encode_job(const EncodingJob &job)
     return result;
 }
 
-JobResult EncodingThread::run_child(const QStringList &args)
+JobResult EncodingThread::run_child(const QStringList &args, CausePicker::SystemError *error)
 {
     const QString program = find_program(args.first());
     if (program.isEmpty())
@@ -654,6 +743,7 @@ JobResult EncodingThread::run_child(const QStringList &args)
     } forget{this};
 
     ErrorTail tail;
+    CausePicker cause;
     ProgressParser progress;
     QEventLoop loop;
     bool timed_out = false;
@@ -670,6 +760,7 @@ JobResult EncodingThread::run_child(const QStringList &args)
     const auto read_error_output = [&] {
         const QByteArray chunk = process->readAllStandardError();
         tail.append(chunk);
+        cause.feed(chunk);
         progress.feed(chunk);
         if (current > 0 && (progress.reported_ms() >= 0 || progress.duration_ms() >= 0))
             throttle.update({progress.position_ms(), progress.duration_ms()});
@@ -737,5 +828,9 @@ JobResult EncodingThread::run_child(const QStringList &args)
         return {JobKind::converted, tr("Success"), QString()};
 
     const QString text = tail.text();
-    return {JobKind::failed, ffmpeg_error_prefix() + (text.isEmpty() ? unknown_error_message() : text), QString()};
+    if (error)
+        *error = cause.system_error();
+    // FFmpeg names the input and the file it writes as they were given to it.
+    return {JobKind::failed, ffmpeg_error_prefix() + (text.isEmpty() ? unknown_error_message() : text),
+            cause.cause({args.value(args.indexOf(QStringLiteral("-i")) + 1), args.last()})};
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/batch_hold.h"
+#include "engine/cause_picker.h"
 #include "engine/encoding_job.h"
+#include "engine/folder_place.h"
 #include "engine/job_result.h"
 
 #include <QHash>
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QProcess;
 
@@ -96,6 +100,14 @@ signals:
     // be made (its path in native form); that folder's jobs fail with
     // output_folder_message() without running.
     void output_folder_failed(const QString &folder, const QString &reason);
+    // The batch has held itself at the job `current` (1-based) instead of failing it
+    // and the rest: its output folder's disk is full, a folder of the job is no longer
+    // reachable (gone, or its drive or share went away), or the finished file's move
+    // is refused because another program holds the older output open. From here on
+    // paused() is true as after pause(): the job is not reported as complete, and
+    // resume() runs it again from its beginning, announced by job_started again (after
+    // file_in_use it only retries the move). A cancel ends it as cancelled.
+    void batch_held(int current, const BatchHold &hold);
     // How far the running job is, read from FFmpeg's statistics; duration_ms is -1
     // while the input's duration is unknown.
     void job_progress(int current, qint64 position_ms, qint64 duration_ms);
@@ -104,9 +116,26 @@ protected:
     void run() override;
 
 private:
-    // encode_file() with the end typed; the cause is left for run() to fill.
-    JobResult encode_job(const EncodingJob &job);
-    JobResult run_child(const QStringList &args);
+    // encode_file() with the end typed, the cause FFmpeg named and the kind of system
+    // error it named (when `error` is given); a cause it did not name is left for
+    // run() to fill.
+    JobResult encode_job(const EncodingJob &job, CausePicker::SystemError *error = nullptr);
+    JobResult run_child(const QStringList &args, CausePicker::SystemError *error);
+    // Runs the job `current` of `total`, holding the batch and running it again
+    // where its file cannot be written or read now; returns how it ended at last.
+    JobResult encode_until_done(const EncodingJob &job, int current, int total);
+    // Moves the finished file over the output's name, trying again for a few seconds
+    // while another program holds the older output open, then holding the batch until
+    // it can; the system's reason when it could not, or empty. A cancel while held
+    // makes `result` the job's cancel.
+    QString move_into_place(const QString &unfinished, const QString &output, JobResult *result);
+    // Remembers where each input and output folder of the batch is.
+    void watch_folders();
+    // The hold for a folder of the job that is no longer where it was, if any.
+    std::optional<BatchHold> unreachable_folder(const EncodingJob &job);
+    // Pauses the batch, reports why, and waits for resume() or cancel(); false when
+    // the batch was cancelled.
+    bool hold_batch(int current, const BatchHold &hold);
     // Makes the missing output folders of the batch; the reasons of those that could
     // not be made, by the folder's key.
     QHash<QString, QString> prepare_output_folders();
@@ -118,6 +147,9 @@ private:
     // The 1-based number of the job run() is running, 0 outside it. Only ever used by
     // the thread that runs the batch.
     int running_job = 0;
+    // Where each folder of the batch was at its start, by file_key(). Only ever used by
+    // the thread that runs the batch.
+    QHash<QString, FolderPlace> places;
 
     const QList<EncodingJob> jobs;
     std::atomic<bool> is_cancelled{false};

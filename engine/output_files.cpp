@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -33,15 +34,24 @@ qsizetype name_start(const QString &path)
     return slash + 1;
 }
 
+std::atomic<void (*)(FileStep, const QString &)> step_watcher{nullptr};
+
+void step_taken(FileStep step, const QString &path)
+{
+    if (const auto watcher = step_watcher.load())
+        watcher(step, path);
+}
+
 #if !defined(Q_OS_WIN)
 // Asks the system to put the file's (or folder's) data on disk now. Best effort: a file
 // system that cannot is no reason to fail a conversion that is complete.
-void sync_to_disk(const QString &path, int flags)
+void sync_to_disk(const QString &path, int flags, FileStep step)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    if (::fsync(fd) == 0)
+        step_taken(step, path);
     ::close(fd);
 }
 #endif
@@ -64,29 +74,46 @@ bool is_unfinished_name(const QString &path)
     return name.endsWith(unfinished_marker) || name.contains(unfinished_marker + QLatin1Char('.'));
 }
 
-QString replace_file(const QString &from, const QString &to)
+QString replace_file(const QString &from, const QString &to, bool *in_use)
 {
+    if (in_use)
+        *in_use = false;
 #if defined(Q_OS_WIN)
     const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
     const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
     const HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-        FlushFileBuffers(file);
+        if (FlushFileBuffers(file))
+            step_taken(FileStep::file_on_disk, from);
         CloseHandle(file);
     }
-    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return qt_error_string(int(GetLastError()));
+    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        // An older output that another program has open without letting others delete
+        // it: refused as a sharing violation, or as access denied.
+        if (in_use && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
+                       || (error == ERROR_ACCESS_DENIED && QFileInfo(to).isFile() && QFileInfo(to).isWritable())))
+            *in_use = true;
+        return qt_error_string(int(error));
+    }
+    step_taken(FileStep::move, to);
     return QString();
 #else
     // Without this a power cut soon after the move could leave the output's name on a
     // file whose data never reached the disk.
-    sync_to_disk(from, O_RDONLY);
+    sync_to_disk(from, O_RDONLY, FileStep::file_on_disk);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         return qt_error_string(errno);
-    sync_to_disk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+    step_taken(FileStep::move, to);
+    sync_to_disk(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY, FileStep::folder_on_disk);
     return QString();
 #endif
+}
+
+void watch_file_steps(void (*watcher)(FileStep step, const QString &path))
+{
+    step_watcher = watcher;
 }
 
 QString create_folder(const QString &path)

@@ -19,8 +19,26 @@ bool is_unfinished_name(const QString &path);
 
 // Moves the complete file `from` over `to` in one step, replacing a file of that name,
 // with its contents on disk before the move and the move on disk after it. Empty when
-// done, else the system's reason; `from` is then left where it was.
-QString replace_file(const QString &from, const QString &to);
+// done, else the system's reason; `from` is then left where it was. `in_use`, when
+// given, tells whether the move was refused because another program holds `to` open
+// (Windows: a sharing violation; never elsewhere, where an open file can be replaced).
+QString replace_file(const QString &from, const QString &to, bool *in_use = nullptr);
+
+// One step replace_file() has the system take.
+enum class FileStep {
+    // The file's data is on disk (fsync, FlushFileBuffers).
+    file_on_disk,
+    // The file has its new name (rename, MoveFileExW).
+    move,
+    // The folder's entries, the new name among them, are on disk (fsync of the folder;
+    // on Windows the move is written through instead).
+    folder_on_disk,
+};
+
+// Calls `watcher` after each step replace_file() has the system take successfully, with
+// the path it was taken on (the file, its new name, the folder), in the thread that
+// calls replace_file(); null stops watching. For tests of the steps' order.
+void watch_file_steps(void (*watcher)(FileStep step, const QString &path));
 
 // Creates the folder and any missing folders above it. Empty when it exists
 // afterwards, else the system's reason.

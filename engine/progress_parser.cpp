@@ -12,15 +12,6 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The first occurrence of c in [from, end), or end.
-const char *find(const char *from, const char *end, char c)
-{
-    if (from == end)
-        return end;
-    const void *hit = std::memchr(from, c, size_t(end - from));
-    return hit ? static_cast<const char *>(hit) : end;
-}
-
 // Reads exactly two digits below 60 at p, if the text holds them before end.
 bool two_digits(const char *p, const char *end, int *value)
 {
@@ -94,44 +85,7 @@ qint64 ProgressParser::position_ms() const
 
 void ProgressParser::feed(QByteArrayView bytes)
 {
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
-    // The next CR and the next LF, each searched for again only once passed, so a
-    // chunk is scanned once however its line ends are mixed.
-    const char *cr = find(p, end, '\r');
-    const char *lf = find(p, end, '\n');
-    while (p < end) {
-        const char *eol = std::min(cr, lf);
-        const qsizetype length = eol - p;
-        if (eol == end) {
-            // The line goes on in a later chunk.
-            if (!skipping && partial.size() + length > longest_line) {
-                skipping = true;
-                partial.clear();
-                partial.squeeze();
-            }
-            if (!skipping)
-                partial.append(p, length);
-            return;
-        }
-        if (skipping) {
-            skipping = false;
-        } else if (partial.isEmpty()) {
-            if (length <= longest_line)
-                take_line(QByteArrayView(p, length));
-        } else {
-            if (partial.size() + length <= longest_line) {
-                partial.append(p, length);
-                take_line(partial);
-            }
-            partial.clear();
-        }
-        p = eol + 1;
-        if (cr < p)
-            cr = find(p, end, '\r');
-        if (lf < p)
-            lf = find(p, end, '\n');
-    }
+    lines.feed(bytes, [this](QByteArrayView line) { take_line(line); });
 }
 
 void ProgressParser::take_line(QByteArrayView line)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/line_splitter.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -41,8 +43,7 @@ public:
 private:
     void take_line(QByteArrayView line);
 
-    QByteArray partial;
-    bool skipping = false;
+    LineSplitter<longest_line> lines;
     bool past_first_input = false;
     bool duration_seen = false;
     qint64 duration = -1;

@@ -120,6 +120,21 @@
     </message>
 </context>
 <context>
+    <name>BatchHold</name>
+    <message>
+        <source>Paused: the disk of %1 is full. Free some space, then press Resume.</source>
+        <translation>Pausiert: Der Datenträger von %1 ist voll. Geben Sie Speicherplatz frei und klicken Sie dann auf „Fortsetzen“.</translation>
+    </message>
+    <message>
+        <source>Paused: %1 is not reachable. Reconnect it, then press Resume.</source>
+        <translation>Pausiert: %1 ist nicht erreichbar. Verbinden Sie es wieder und klicken Sie dann auf „Fortsetzen“.</translation>
+    </message>
+    <message>
+        <source>Paused: %1 is in use by another program. Close it, then press Resume.</source>
+        <translation>Pausiert: %1 wird von einem anderen Programm verwendet. Schließen Sie es und klicken Sie dann auf „Fortsetzen“.</translation>
+    </message>
+</context>
+<context>
     <name>BatchOutcome</name>
     <message numerus="yes">
         <source>%n converted</source>
@@ -393,6 +408,10 @@
             <numerusform>, %n abgebrochen</numerusform>
             <numerusform>, %n abgebrochen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Konvertierung pausiert</translation>
     </message>
 </context>
 <context>

@@ -120,6 +120,21 @@
     </message>
 </context>
 <context>
+    <name>BatchHold</name>
+    <message>
+        <source>Paused: the disk of %1 is full. Free some space, then press Resume.</source>
+        <translation>En pausa: el disco de %1 está lleno. Libere espacio y pulse «Reanudar».</translation>
+    </message>
+    <message>
+        <source>Paused: %1 is not reachable. Reconnect it, then press Resume.</source>
+        <translation>En pausa: %1 no está accesible. Vuelva a conectarlo y pulse «Reanudar».</translation>
+    </message>
+    <message>
+        <source>Paused: %1 is in use by another program. Close it, then press Resume.</source>
+        <translation>En pausa: otro programa está usando %1. Ciérrelo y pulse «Reanudar».</translation>
+    </message>
+</context>
+<context>
     <name>BatchOutcome</name>
     <message numerus="yes">
         <source>%n converted</source>
@@ -393,6 +408,10 @@
             <numerusform>, %n cancelado</numerusform>
             <numerusform>, %n cancelados</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Conversión en pausa</translation>
     </message>
 </context>
 <context>

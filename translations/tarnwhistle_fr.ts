@@ -120,6 +120,21 @@
     </message>
 </context>
 <context>
+    <name>BatchHold</name>
+    <message>
+        <source>Paused: the disk of %1 is full. Free some space, then press Resume.</source>
+        <translation>En pause&#xa0;: le disque de %1 est plein. Libérez de l’espace, puis cliquez sur «&#xa0;Reprendre&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Paused: %1 is not reachable. Reconnect it, then press Resume.</source>
+        <translation>En pause&#xa0;: %1 n’est pas accessible. Reconnectez-le, puis cliquez sur «&#xa0;Reprendre&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Paused: %1 is in use by another program. Close it, then press Resume.</source>
+        <translation>En pause&#xa0;: %1 est utilisé par un autre programme. Fermez-le, puis cliquez sur «&#xa0;Reprendre&#xa0;».</translation>
+    </message>
+</context>
+<context>
     <name>BatchOutcome</name>
     <message numerus="yes">
         <source>%n converted</source>
@@ -393,6 +408,10 @@
             <numerusform>, %n annulé</numerusform>
             <numerusform>, %n annulés</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Conversion paused</source>
+        <translation>Conversion en pause</translation>
     </message>
 </context>
 <context>

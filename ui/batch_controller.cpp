@@ -70,6 +70,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     batch_outcome = BatchOutcome(total);
     finished_job = 0;
     loop_ended = false;
+    held = false;
     file_state = FileState::none;
     file_position_ms = 0;
     file_duration_ms = -1;
@@ -98,6 +99,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     connect(worker, &EncodingThread::job_finished, this, &BatchController::on_job_finished, Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_complete, this, &BatchController::on_job_complete, Qt::QueuedConnection);
     connect(worker, &EncodingThread::all_complete, this, &BatchController::on_all_complete, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::batch_held, this, &BatchController::on_batch_held, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &BatchController::on_encoding_finished, Qt::QueuedConnection);
     set_state(State::running);
     emit file_view_changed();
@@ -111,8 +113,9 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
 
 bool BatchController::can_pause() const
 {
+    // A batch that paused itself can always be resumed.
     return (current_state == State::running || current_state == State::paused) && !loop_ended
-           && EncodingThread::can_pause();
+           && (EncodingThread::can_pause() || held);
 }
 
 void BatchController::cancel()
@@ -148,6 +151,27 @@ void BatchController::hold(const QString &paused_text, const QString &log)
     set_status(paused_text);
     append_log(log);
     flush_log();
+    hold_clocks();
+    batch_desktop->batch_paused();
+}
+
+void BatchController::on_batch_held(int current, const BatchHold &hold)
+{
+    Q_UNUSED(current);
+    // A cancel that came first ends the batch anyway.
+    if (current_state != State::running && current_state != State::paused)
+        return;
+    held = true;
+    const QString why = BatchHold::status_text(hold);
+    set_status(why);
+    append_log(why);
+    flush_log();
+    hold_clocks();
+    batch_desktop->batch_held(is_watched && is_watched(), why);
+}
+
+void BatchController::hold_clocks()
+{
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
     if (file_state == FileState::running) {
@@ -156,11 +180,11 @@ void BatchController::hold(const QString &paused_text, const QString &log)
     }
     set_state(State::paused);
     emit file_view_changed();
-    batch_desktop->batch_paused();
 }
 
 void BatchController::go_on(const QString &log)
 {
+    held = false;
     encoding_thread->resume();
     set_status(running_status);
     append_log(log);
@@ -200,7 +224,9 @@ void BatchController::follow(BatteryPause::Step step)
         break;
     }
     case BatteryPause::Step::resume:
-        go_on(tr("Resumed: the computer is on mains power again."));
+        // A batch that waits for the user (a full disk, a drive gone) waits on.
+        if (!held)
+            go_on(tr("Resumed: the computer is on mains power again."));
         break;
     }
 }
@@ -341,7 +367,7 @@ void BatchController::on_encoding_finished()
     // watched, with the counts of the outcome.
     batch_desktop->batch_ended(is_watched && is_watched(),
                                {batch_outcome.converted, batch_outcome.failed, batch_outcome.skipped,
-                                batch_outcome.not_started(), batch_outcome.cancelled});
+                                batch_outcome.not_started(), batch_outcome.cancelled, batch_outcome.first_failure()});
     emit batch_ended();
 }
 

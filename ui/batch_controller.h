@@ -147,6 +147,9 @@ public slots:
     void on_all_complete();
     void on_encoding_finished();
     void on_output_folder_failed(const QString &folder, const QString &reason);
+    // The worker has paused the batch itself until the user acts: paused as by
+    // pause(), with the reason as the status line, in the log and in a desktop notice.
+    void on_batch_held(int current, const BatchHold &hold);
 
 signals:
     // A batch of `total` files starts: the view clears its log and its bars.
@@ -193,8 +196,13 @@ private:
     void arm_file_tick();
     void show_batch_fraction();
 
+    // Holds the clocks and the running file's view, and the desktop, for a pause.
+    void hold_clocks();
+
     RunClock::Now now;
     State current_state = State::idle;
+    // Paused by the worker itself (BatchHold), until resume().
+    bool held = false;
     bool loop_ended = false;
     QString status;
     // The file last announced (number 0 before the first), and the status line while

@@ -42,6 +42,7 @@ private slots:
     void end_notice_data();
     void end_notice();
     void awake_through_a_pause();
+    void notice_when_the_batch_waits();
     void one_log_line_when_nothing_keeps_it_awake();
     void gone_in_the_middle_of_a_batch();
 
@@ -284,6 +285,40 @@ void TestBatchDesktop::awake_through_a_pause()
     desktop->batch_resumed();
     desktop->batch_ended(false, {});
     QVERIFY(!desktop->sleep_inhibitor()->wanted());
+}
+
+// A batch that waits for the user (a full disk, a drive gone) says why in one notice
+// when nobody watches, and lets the computer sleep meanwhile.
+void TestBatchDesktop::notice_when_the_batch_waits()
+{
+    StandInNotifications notifications(session_address());
+    QVERIFY(notifications.ready());
+    StandInLoginManager login(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"));
+    QVERIFY(login.ready());
+    const QString why = QStringLiteral("Paused: the disk of /media/usb is full. Free some space, then press Resume.");
+
+    desktop->batch_started(3);
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 1, 60000);
+    desktop->job_started(1);
+    // Seen: the window's status line says it.
+    desktop->batch_held(true, why);
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_closed(), 1, 60000);
+    desktop->batch_resumed();
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_open(), 1, 60000);
+    desktop->batch_held(false, why);
+    QTRY_COMPARE_WITH_TIMEOUT(notifications.notices.size(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(login.locks_closed(), 2, 60000);
+    const StandInNotifications::Notice notice = notifications.notices.first();
+    QCOMPARE(notice.summary, QStringLiteral("Conversion paused"));
+    QCOMPARE(notice.body, why);
+    QCOMPARE(notice.app_name, QStringLiteral("Tarnwhistle"));
+    QCOMPARE(notice.hints.value(QStringLiteral("desktop-entry")).toString(), app_id);
+    // The end's notice comes after it, and no other; it names the first failure.
+    desktop->batch_ended(false, {2, 1, 0, 0, 0, QStringLiteral("b_encoded.mp3: Permission denied")});
+    QTRY_COMPARE_WITH_TIMEOUT(notifications.notices.size(), 2, 60000);
+    QCOMPARE(notifications.notices.last().summary, QStringLiteral("Conversion finished"));
+    QCOMPARE(notifications.notices.last().body,
+             QStringLiteral("2 files converted, 1 failed.\nb_encoded.mp3: Permission denied"));
 }
 
 // No service on either bus: one line a batch, however often the lock is asked for.

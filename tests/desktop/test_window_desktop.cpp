@@ -276,9 +276,11 @@ void TestWindowDesktop::notice_when_the_batch_ends_unseen()
     QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
 
     // The second a.wav would write the first one's output: it is skipped, and the notice
-    // counts it as the window does, neither converted nor failed.
+    // counts it as the window does, neither converted nor failed. The file that failed
+    // is named with its cause.
     const QStringList unseen_files{path("a.wav"), path("b.wav"), path("c.wav"), path("a.wav")};
-    const QString unseen_body = QStringLiteral("2 files converted, 1 failed, 1 skipped.");
+    const QString unseen_body =
+        QStringLiteral("2 files converted, 1 failed, 1 skipped.\nb_encoded.mp3: Invalid data found when processing input");
     const QList<QPair<QWidget *, QStringList>> batches{
         {&elsewhere, unseen_files}, {window.get(), {path("b.wav")}}, {&elsewhere, unseen_files}};
     for (const auto &[active, files] : batches) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QStringList>
+#include <QTest>
 
 // Records a worker's notifications in the thread that creates the recorder, by
 // queued delivery, as the window receives them: one line per notification, in the
@@ -14,6 +15,7 @@
 //   "skipped 2"
 //   "complete b_out.mp3 false 2 Cancelled by user"
 //   "all_complete"
+//   "held 2 disk_full /out"           (batch_held: the job, the kind, where)
 // Each job_complete must follow a job_finished of the same job, message and success;
 // where it does not, its line reads "untyped complete ..." instead. The kinds of the
 // job_finished reports are kept in `kinds`, their causes in `causes`.
@@ -66,6 +68,11 @@ public:
                                            .arg(completed)
                                            .arg(message);
                          });
+        QObject::connect(&thread, &EncodingThread::batch_held, &context, [this](int current, const BatchHold &hold) {
+            static const char *const kinds[] = {"disk_full", "folder_unreachable", "file_in_use"};
+            events << QStringLiteral("held %1 %2 %3").arg(current).arg(kinds[int(hold.kind)], hold.where);
+            holds << hold;
+        });
         QObject::connect(&thread, &EncodingThread::all_complete, &context,
                          [this] { events << QStringLiteral("all_complete"); });
         QObject::connect(&thread, &QThread::finished, &context, [this] {
@@ -79,9 +86,23 @@ public:
     QList<Report> progress;
     QList<JobKind> kinds;
     QStringList causes;
+    QList<BatchHold> holds;
     bool done = false;
 
 private:
     int finished_job = 0;
     JobResult last;
 };
+
+// Starts the worker and holds the batch right after the job `job` (1-based) has ended,
+// before the next one starts (pause() is called from the worker's own thread as it
+// reports that job's end); true once that end has reached the recorder.
+inline bool start_held_after_job(EncodingThread &worker, BatchRecorder &recorder, int job, int timeout_ms)
+{
+    QObject::connect(&worker, &EncodingThread::job_finished, &worker, [&worker, job](int completed) {
+        if (completed == job)
+            worker.pause();
+    }, Qt::DirectConnection);
+    worker.start();
+    return QTest::qWaitFor([&] { return recorder.kinds.size() >= job; }, timeout_ms) && worker.paused();
+}

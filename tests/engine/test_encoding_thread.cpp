@@ -188,6 +188,12 @@ private slots:
     void skip_existing_outputs();
     void missing_output_folder_data();
     void missing_output_folder();
+    void cause_comes_beside_the_message();
+    void batch_waits_while_the_disk_is_full_data();
+    void batch_waits_while_the_disk_is_full();
+    void batch_waits_while_a_folder_is_gone_data();
+    void batch_waits_while_a_folder_is_gone();
+    void batch_waits_while_the_older_output_is_in_use();
 #if !defined(Q_OS_WIN)
     void names_that_differ_in_letter_case_data();
     void names_that_differ_in_letter_case();
@@ -803,6 +809,8 @@ void TestEncodingThread::skip_existing_outputs_data()
                                                           << QStringList{"b.wav", "c.wav"};
     QTest::newRow("on, a folder of that name is no result") << QStringList{"b folder"} << true
                                                             << QStringList{"a.wav", "b.wav", "c.wav"};
+    QTest::newRow("on, an older output beside an interrupted run's file is converted again")
+        << QStringList{"a", "b", "b part", "c"} << true << QStringList{"b.wav"};
 }
 
 void TestEncodingThread::skip_existing_outputs()
@@ -855,6 +863,9 @@ void TestEncodingThread::skip_existing_outputs()
     }
     if (run.contains("b.wav") && !existing.contains("b folder"))
         QCOMPARE(read_file(batch.at(1).output_file), QByteArray("new"));
+    // An interrupted run's file was written again and moved over its output.
+    for (const EncodingJob &one : std::as_const(batch))
+        QVERIFY(!QFile::exists(unfinished_path(one.output_file)));
 }
 
 void TestEncodingThread::missing_output_folder_data()
@@ -911,6 +922,197 @@ void TestEncodingThread::missing_output_folder()
                                               .arg(EncodingThread::output_folder_message(reason))),
                  qPrintable(recorder.events.join('\n')));
     }
+}
+
+void TestEncodingThread::cause_comes_beside_the_message()
+{
+    // The cause comes early; encoder statistics and the closing words fill the last
+    // 500 characters after it.
+    QByteArray text = "[3gp @ 0x55d0] Could not find tag for codec mp3 in stream #1, codec not currently supported "
+                      "in container\nCould not write header for output file #0 (incorrect codec parameters ?): "
+                      "Invalid argument\nError initializing output stream 0:0 -- \n";
+    for (int i = 0; i < 20; ++i)
+        text += "[libmp3lame @ 0x55d1] 3 frames left in the queue on closing\n[aac @ 0x55d2] Qavg: 64848.375\n";
+    text += "Conversion failed!\n";
+    behave("a.wav", "stderr", text);
+    behave("a.wav", "code", "1");
+    EncodingThread worker({job("a.wav")});
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    // The message is as it always was: FFmpeg's last 500 characters.
+    const QString message = "FFmpeg error: " + QString::fromUtf8(text).right(500);
+    QCOMPARE(recorder.events.at(1), "complete a_encoded.mp3 false 1 " + message);
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::failed});
+    QCOMPARE(recorder.causes,
+             QStringList{"Could not find tag for codec mp3 in stream #1, codec not currently supported in container"});
+}
+
+void TestEncodingThread::batch_waits_while_the_disk_is_full_data()
+{
+    // What the user does while the batch waits: frees space and resumes, resumes with
+    // the disk still full first, or cancels.
+    QTest::addColumn<QString>("then");
+    QTest::newRow("space freed, then Resume") << "free";
+    QTest::newRow("Resume with the disk still full, then space freed") << "still full";
+    QTest::newRow("Cancel") << "cancel";
+}
+
+void TestEncodingThread::batch_waits_while_the_disk_is_full()
+{
+    QFETCH(QString, then);
+    QList<EncodingJob> batch;
+    for (const char *name : {"a.wav", "b.wav"}) {
+        QVERIFY(write_file(in(name), "wave"));
+        batch << job(name);
+    }
+    // As FFmpeg 5.1 reports a full disk: early, then its statistics.
+    const QString unfinished = unfinished_path(batch.at(0).output_file);
+    QByteArray report = "size=     1kB time=00:00:01.00 bitrate=1.0kbits/s speed=10x    \r"
+                        "av_interleaved_write_frame(): No space left on device\n"
+                        "Error writing trailer of " + unfinished.toUtf8() + ": No space left on device\n";
+    for (int i = 0; i < 20; ++i)
+        report += "[libmp3lame @ 0x55d1] lame: output buffer too small\n[aac @ 0x55d2] Qavg: 64848.375\n";
+    report += "Conversion failed!\n";
+    behave("a.wav", "write", "half of it");
+    behave("a.wav", "stderr", report);
+    behave("a.wav", "code", "1");
+
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    worker.start();
+    const QString held = "held 1 disk_full " + QDir::toNativeSeparators(dir->path());
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 1, 20000);
+    // Paused as by "Pause", the file not reported, its unfinished file gone (the space
+    // it took is free again), nothing further started.
+    QVERIFY(worker.paused());
+    QCOMPARE(recorder.events, (QStringList{"started 1/2 a.wav", held}));
+    QCOMPARE(recorder.holds.value(0).kind, BatchHold::Kind::disk_full);
+    QCOMPARE(BatchHold::status_text(recorder.holds.value(0)),
+             "Paused: the disk of " + QDir::toNativeSeparators(dir->path())
+                 + " is full. Free some space, then press Resume.");
+    QVERIFY(!QFile::exists(unfinished));
+    QVERIFY(!ran("b.wav"));
+
+    QStringList expected{"started 1/2 a.wav", held};
+    if (then == "cancel") {
+        worker.cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+        QVERIFY(worker.wait(5000));
+        expected << "complete a_encoded.mp3 false 1 Cancelled by user" << "all_complete" << "finished";
+        QCOMPARE(recorder.events, expected);
+        QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::cancelled});
+        QVERIFY(!ran("b.wav"));
+        return;
+    }
+    if (then == "still full") {
+        // Runs the file again from its beginning, and waits again with the same words.
+        worker.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 2, 20000);
+        expected << "started 1/2 a.wav" << held;
+        QCOMPARE(recorder.events, expected);
+        QVERIFY(worker.paused());
+    }
+    // Space freed: the stand-in now converts the file.
+    install_standin();
+    behave("a.wav", "write", "whole");
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+    expected << "started 1/2 a.wav" << "complete a_encoded.mp3 true 1 Success" << "started 2/2 b.wav"
+             << "complete b_encoded.mp3 true 2 Success" << "all_complete" << "finished";
+    QCOMPARE(recorder.events, expected);
+    QCOMPARE(read_file(batch.at(0).output_file), QByteArray("whole"));
+    QVERIFY(!worker.paused());
+}
+
+void TestEncodingThread::batch_waits_while_a_folder_is_gone_data()
+{
+    // Which folder of the second job goes away after the first job.
+    QTest::addColumn<QString>("gone");
+    QTest::newRow("its output folder") << "out";
+    QTest::newRow("its input's folder") << "src";
+}
+
+void TestEncodingThread::batch_waits_while_a_folder_is_gone()
+{
+    QFETCH(QString, gone);
+    QVERIFY(QDir().mkpath(in("out")) && QDir().mkpath(in("src")));
+    QVERIFY(write_file(in("a.wav"), "wave") && write_file(in("src/b.wav"), "wave"));
+    const QList<EncodingJob> batch{mp3_job(in("a.wav"), in("out")), mp3_job(in("src/b.wav"), in("out"))};
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    // Held between the two files.
+    QVERIFY(start_held_after_job(worker, recorder, 1, 20000));
+    // The folder goes away, as with a drive unplugged; its files with it.
+    QVERIFY(QDir(in(gone)).removeRecursively());
+    worker.resume();
+
+    const QString held = "held 2 folder_unreachable " + QDir::toNativeSeparators(in(gone));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains(held), 20000);
+    QVERIFY(worker.paused());
+    QCOMPARE(BatchHold::status_text(recorder.holds.value(0)),
+             "Paused: " + QDir::toNativeSeparators(in(gone)) + " is not reachable. Reconnect it, then press Resume.");
+    QVERIFY(!ran("src/b.wav"));
+    // Never made again: that would put the files where the drive was.
+    QVERIFY(!QFileInfo::exists(in(gone)));
+
+    // Back again.
+    QVERIFY(QDir().mkpath(in(gone)));
+    if (gone == "src")
+        QVERIFY(write_file(in("src/b.wav"), "wave"));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events, (QStringList{"started 1/2 a.wav", "complete a_encoded.mp3 true 1 Success",
+                                           "started 2/2 b.wav", held, "started 2/2 b.wav",
+                                           "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
+    QVERIFY(QFile::exists(batch.at(1).output_file));
+}
+
+void TestEncodingThread::batch_waits_while_the_older_output_is_in_use()
+{
+#if defined(HOLD_OPEN)
+    // Another program holds the older output open without letting others delete it,
+    // as a media player does: the finished conversion cannot take its name.
+    const EncodingJob clip = job("clip.wav");
+    const QString unfinished = unfinished_path(clip.output_file);
+    QVERIFY(write_file(clip.input_file, "wave") && write_file(clip.output_file, "older"));
+    behave("clip.wav", "write", "new");
+    QProcess holder;
+    holder.start(QStringLiteral(HOLD_OPEN), {QDir::toNativeSeparators(clip.output_file), QDir::toNativeSeparators(in("release"))});
+    QVERIFY2(holder.waitForStarted(30000), qPrintable(holder.errorString()));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += holder.readAllStandardOutput()).contains("holding"), 30000);
+
+    EncodingThread worker({clip});
+    BatchRecorder recorder(worker);
+    worker.start();
+    const QString held = QStringLiteral("held 1 file_in_use clip_encoded.mp3");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 1, 60000);
+    QVERIFY(worker.paused());
+    QCOMPARE(BatchHold::status_text(recorder.holds.value(0)),
+             QStringLiteral("Paused: clip_encoded.mp3 is in use by another program. Close it, then press Resume."));
+    // The finished conversion is kept while the batch waits, the older output untouched.
+    QCOMPARE(read_file(unfinished), QByteArray("new"));
+    QCOMPARE(read_file(clip.output_file), QByteArray("older"));
+    // Still held: waits again, without converting anew.
+    worker.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 2, 60000);
+
+    QVERIFY(write_file(in("release"), QByteArray()));
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(holder.exitCode(), 0);
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.events, (QStringList{"started 1/1 clip.wav", held, held,
+                                           "complete clip_encoded.mp3 true 1 Success", "all_complete", "finished"}));
+    QCOMPARE(read_file(clip.output_file), QByteArray("new"));
+    QVERIFY(!QFile::exists(unfinished));
+    QCOMPARE(stand_in::runs_in(clip.input_file + ".args").size(), 1);
+#else
+    QSKIP("Windows refuses to replace a file another program holds open; elsewhere it can be replaced");
+#endif
 }
 
 void TestEncodingThread::child_is_in_a_job_that_ends_with_the_application()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Naming of output files: "<stem>_encoded.<format>" in the chosen directory or
-// beside the input, in native separators; and of the unfinished file written first.
+// beside the input, in native separators; and of the unfinished file written first,
+// and the order in which it is put on disk and moved over the output's name.
 #include "engine/encoding_job.h"
 #include "engine/output_files.h"
 
@@ -18,7 +19,53 @@ private slots:
     void naming();
     void unfinished_name_data();
     void unfinished_name();
+    void move_puts_the_data_on_disk_before_the_name();
 };
+
+namespace {
+
+// The steps replace_file() has taken, as "file_on_disk <path>", "move <path>", ...
+QStringList steps;
+
+void record_step(FileStep step, const QString &path)
+{
+    static const char *const names[] = {"file_on_disk", "move", "folder_on_disk"};
+    steps << QString::fromLatin1(names[int(step)]) + QLatin1Char(' ') + path;
+}
+
+bool write_file(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+void TestOutputPath::move_puts_the_data_on_disk_before_the_name()
+{
+    // After a power cut the output's name must hold a whole file: the unfinished
+    // file's data reaches the disk before the rename, the folder's new entry after it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath("film_encoded.mkv");
+    const QString unfinished = unfinished_path(output);
+    QVERIFY(write_file(output, "older"));
+    QVERIFY(write_file(unfinished, "complete result"));
+    steps.clear();
+    watch_file_steps(record_step);
+    const QString reason = replace_file(unfinished, output);
+    watch_file_steps(nullptr);
+    QCOMPARE(reason, QString());
+    QStringList expected{"file_on_disk " + unfinished, "move " + output};
+#if !defined(Q_OS_WIN)
+    expected << "folder_on_disk " + dir.path();
+#endif
+    QCOMPARE(steps, expected);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("complete result"));
+    QVERIFY(!QFile::exists(unfinished));
+}
 
 void TestOutputPath::unfinished_name_data()
 {

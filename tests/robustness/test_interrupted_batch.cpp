@@ -23,10 +23,6 @@ qint64 duration_ms_of(const QString &file)
     return qRound64(text.trimmed().toDouble() * 1000);
 }
 
-QStringList entries(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
 
 } // namespace
 
@@ -161,7 +157,7 @@ void TestInterruptedBatch::cut_off_mid_file()
         QVERIFY2(out.contains("first_encoded.mp3: Skipped: its output file already exists"), qPrintable(out));
         QCOMPARE(QFileInfo(first_out).lastModified(), first_before.lastModified());
     }
-    QCOMPARE(entries(dir.path()),
+    QCOMPARE(fault::entries(dir.path()),
              QStringList({"first.wav", "first_encoded.mp3", "long tone.flac", "long tone_encoded.mp3"}));
 }
 

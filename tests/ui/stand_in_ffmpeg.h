@@ -6,7 +6,8 @@
 // name: "b.wav" fails with error_text (no line end), a name holding "silent" fails
 // without a word, "bad" fails naming its input as FFmpeg does, "multi" fails with
 // several lines that end with its output's path and blank lines, a name holding
-// "slow" writes its pid to slow.pid and sleeps; anything else writes "encoded" to
+// "slow" writes its pid to slow.pid and sleeps, a name holding "full" fails as FFmpeg
+// does on a full disk until <input>.space exists; anything else writes "encoded" to
 // the output path and succeeds.
 // A name holding "progress" (a 4-second input) or "unknown" (an input of unknown
 // length) first reports its progress as FFmpeg does: the banner's Duration line, then
@@ -60,6 +61,10 @@ case "$in" in
   *slow*) echo $$ > "$dir/slow.pid"; exec sleep 60 ;;
   *silent*) exit 1 ;;
   *bad*) printf '%s: Invalid data found when processing input\n' "$2" >&2; exit 1 ;;
+  *full*) if [ ! -e "$in.space" ]; then
+            printf 'av_interleaved_write_frame(): No space left on device\nError writing trailer of %s: No space left on device\nConversion failed!\n' "$out" >&2
+            exit 1
+          fi ;;
   *multi*) printf 'Input #0, wav, from %s:\n  Duration: 00:00:01.00\n%s: Permission denied\n\n' "$2" "$out" >&2
            exit 1 ;;
 esac

@@ -130,7 +130,8 @@ void TestWindowBatch::two_files_second_fails()
     const ShownBox box = watcher->boxes.first();
     QCOMPARE(box.title, QStringLiteral("Complete"));
     QCOMPARE(box.text, QStringLiteral("All encoding jobs finished!"));
-    QCOMPARE(box.informative, "1 converted, 1 failed.\n\nb_encoded.mp3: " + QString(stand_in::error_text));
+    // The box names the cause alone: the file it is about is named before it.
+    QCOMPARE(box.informative, QStringLiteral("1 converted, 1 failed.\n\nb_encoded.mp3: Invalid data found when processing input"));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.parent, window.get());
     QCOMPARE(contents(path("a_encoded.mp3")), QByteArray("encoded\n"));
@@ -166,7 +167,7 @@ void TestWindowBatch::end_of_batch_tells_what_happened_data()
                                     << true << ""
                                     << "Done: 1 converted, 4 failed, 1 skipped."
                                     << "1 converted, 4 failed, 1 skipped.\n\n"
-                                       "b_encoded.mp3: " + QString(stand_in::error_text) + "\n"
+                                       "b_encoded.mp3: " + invalid + "\n"
                                        "silent_encoded.mp3: Unknown error\n"
                                        "multi_encoded.mp3: Permission denied\n"
                                        "bad_encoded.mp3: " + invalid;

@@ -38,6 +38,7 @@ private slots:
     void pause_and_resume_a_batch();
     void paused_batch_ends_at_once_data();
     void paused_batch_ends_at_once();
+    void full_disk_pauses_the_batch();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -193,6 +194,33 @@ void TestWindowPause::paused_batch_ends_at_once()
     QVERIFY(!lines.contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
     QVERIFY(fault::process_gone(child));
     QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
+}
+
+void TestWindowPause::full_disk_pauses_the_batch()
+{
+    window->file_list->addItems({path("full.wav"), path("c.wav")});
+    window->encode_btn->click();
+    const QString why = "Paused: the disk of " + QDir::toNativeSeparators(dir.path())
+                        + " is full. Free some space, then press Resume.";
+    QTRY_COMPARE_WITH_TIMEOUT(window->status_label->text(), why, 20000);
+    // Paused as by "Pause": "Resume" goes on, the computer may sleep, no next file.
+    QVERIFY(window->batch_paused());
+    QCOMPARE(window->pause_btn->text(), QStringLiteral("Resume"));
+    QVERIFY(window->pause_btn->isEnabled());
+    QVERIFY(window->cancel_btn->isEnabled());
+    QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
+    QCOMPARE(log_lines(*window).last(), why);
+    QVERIFY(!log_lines(*window).contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
+    QCOMPARE(watcher->count(complete), 0);
+
+    QVERIFY(fault::write_file(path("full.wav.space"), QByteArray()));
+    window->pause_btn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    // The file ran again from its beginning and was converted; nothing failed.
+    QCOMPARE(log_lines(*window).count(QStringLiteral("--- Starting file 1/2: full.wav ---")), 2);
+    QVERIFY(log_lines(*window).contains(QStringLiteral("Done: 2 converted.")));
+    QCOMPARE(fault::read_file(path("full_encoded.mp3")), QByteArray("encoded\n"));
 }
 
 QTEST_MAIN(TestWindowPause)

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/line_splitter.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Reads FFmpeg's error output as it arrives, fed in chunks, and keeps what names the
+// cause of a failure, however early it comes and however much FFmpeg writes after it
+// (encoder statistics, its closing words).
+//
+// FFmpeg's own failure lines ("Error initializing output stream ...", "Could not write
+// header for output file ...", "Conversion failed!") and the lines that end in a
+// system error's text ("Error writing trailer of /out/a.mp4: No space left on device")
+// mark a failure. The first such mark decides: a system error of its own, unless it is
+// one of FFmpeg's generic ones ("Invalid argument"), is the cause; else the line just
+// before the mark that is no banner, stream description or statistics ("[3gp @ 0x...]
+// Could not find tag for codec mp3 in stream #1, codec not currently supported in
+// container"), said since FFmpeg's last statistics line. Memory stays bounded: at most kept_lines lines of at most longest_line
+// bytes are held until the first mark, one line after it.
+class CausePicker
+{
+public:
+    static constexpr qsizetype longest_line = 4096;
+    static constexpr int kept_lines = 8;
+
+    // The kind of system error a cause names, where the worker acts on it.
+    enum class SystemError {
+        none,
+        // The disk is full ("No space left on device").
+        no_space,
+        // Any other system error text.
+        other,
+    };
+
+    void feed(QByteArrayView bytes);
+
+    // What went wrong, on one line, as a user reads it: without FFmpeg's component
+    // prefix ("[mp4 @ 0x55bc...] ") and without the text up to one of `paths` (the
+    // job's own files) followed by ": ". Empty when FFmpeg's output marks no failure.
+    // A last line still without its line end counts as a line.
+    QString cause(const QStringList &paths) const;
+
+    // The system error the cause names, if any.
+    SystemError system_error() const;
+
+    // FFmpeg's text as characters: UTF-8 on Windows, where FFmpeg writes its messages
+    // (file names in them too) in UTF-8 whatever the ANSI code page is; the system's
+    // encoding elsewhere.
+    static QString decode(QByteArrayView bytes);
+
+private:
+    // How a mark names its cause.
+    struct Decision {
+        QByteArray line;
+        // Only the system error text at the line's end is the cause.
+        bool error_only = false;
+    };
+
+    void take_line(QByteArrayView line);
+    // The decision a mark makes with the lines kept before it; none for a line that is
+    // no mark.
+    bool decide(QByteArrayView line, const QList<QByteArray> &before, Decision *decision) const;
+
+    LineSplitter<longest_line> lines;
+    // The last lines before the first mark that may name a cause, oldest first.
+    QList<QByteArray> recent;
+    bool decided = false;
+    Decision decision;
+};

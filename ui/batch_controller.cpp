@@ -3,7 +3,6 @@
 
 #include "desktop/batch_desktop.h"
 #include "engine/app_identity.h"
-#include "ui/file_progress.h"
 #include "ui/when_done.h"
 
 #include <QFileInfo>
@@ -19,7 +18,7 @@ constexpr int file_refresh_ms = 250;
 } // namespace
 
 BatchController::BatchController(QObject *parent, RunClock::Now now)
-    : QObject(parent), now(now), status(tr("Ready")), file_clock(now), batch_clock(now)
+    : QObject(parent), now(now), status(tr("Ready")), file(now), batch_clock(now)
 {
     batch_desktop = new BatchDesktop(APP_NAME, APP_ID, this);
     connect(batch_desktop, &BatchDesktop::log_line, this, &BatchController::append_log);
@@ -71,9 +70,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     finished_job = 0;
     loop_ended = false;
     held = false;
-    file_state = FileState::none;
-    file_position_ms = 0;
-    file_duration_ms = -1;
+    file.clear();
     QStringList inputs;
     for (const EncodingJob &job : std::as_const(batch_jobs))
         inputs.append(job.input_file);
@@ -174,10 +171,8 @@ void BatchController::hold_clocks()
 {
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
-    if (file_state == FileState::running) {
-        file_clock.pause();
-        file_tick->stop();
-    }
+    file.pause();
+    file_tick->stop();
     set_state(State::paused);
     emit file_view_changed();
 }
@@ -190,10 +185,8 @@ void BatchController::go_on(const QString &log)
     append_log(log);
     flush_log();
     batch_clock.resume();
-    if (file_state == FileState::running) {
-        file_clock.resume();
-        arm_file_tick();
-    }
+    file.resume();
+    arm_file_tick();
     set_state(State::running);
     batch_desktop->batch_resumed();
 }
@@ -263,14 +256,7 @@ void BatchController::on_job_started(int current, int total, const QString &file
     emit file_started(current, total, filename);
     batch_desktop->job_started(current);
     // The file bar starts empty, its time from zero.
-    file_job = current;
-    file_state = FileState::running;
-    file_position_ms = 0;
-    file_duration_ms = -1;
-    file_clock.start();
-    if (paused())
-        file_clock.pause();
-    file_estimate.reset();
+    file.start(current, paused());
     batch_estimate.file_started(current - 1);
     show_file_soon();
     set_file_status(current, FileStatus{FileStatus::Kind::converting});
@@ -278,21 +264,17 @@ void BatchController::on_job_started(int current, int total, const QString &file
 
 void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
 {
-    if (file_state != FileState::running || current != file_job)
+    const int shown_percent = file.percent();
+    bool moved = false;
+    if (!file.progress(current, position_ms, duration_ms, moved))
         return;
-    const int shown_bar = FileProgress::bar_value(file_position_ms, file_duration_ms);
-    const int shown_percent = FileProgress::percent(file_position_ms, file_duration_ms);
-    file_position_ms = position_ms;
-    file_duration_ms = duration_ms;
-    file_estimate.add(file_clock.elapsed_ms(), position_ms, duration_ms);
     batch_estimate.file_progress(current - 1, position_ms, duration_ms);
     show_batch_fraction();
     // A change of the bar or the percentage is shown soon; anything else (the time
     // left) waits for the next whole second, so that it does not flicker.
-    if (FileProgress::bar_value(position_ms, duration_ms) != shown_bar
-        || FileProgress::percent(position_ms, duration_ms) != shown_percent)
+    if (moved)
         show_file_soon();
-    const int percent = FileProgress::percent(position_ms, duration_ms);
+    const int percent = file.percent();
     if (percent != shown_percent) {
         FileStatus converting{FileStatus::Kind::converting};
         converting.percent = percent;
@@ -325,16 +307,11 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     emit batch_progress(completed, total);
     batch_desktop->job_complete(completed);
     // The file bar is full after a success and shows where the file got to otherwise.
-    file_clock.pause();
-    batch_estimate.file_ended(completed - 1, success, result.skipped() ? 0 : file_clock.elapsed_ms());
+    file.end(success, result.skipped());
+    batch_estimate.file_ended(completed - 1, success, result.skipped() ? 0 : file.elapsed_ms());
     show_batch_fraction();
-    file_job = 0;
-    if (result.skipped())
-        file_state = FileState::skipped;
-    else
-        file_state = success ? FileState::succeeded : FileState::stopped;
     show_file_soon();
-    set_file_status(completed, BatchEntries::status_of(result, file_clock.elapsed_ms()));
+    set_file_status(completed, BatchEntries::status_of(result, file.elapsed_ms()));
     emit file_finished(completed, result);
 }
 
@@ -352,7 +329,7 @@ void BatchController::on_all_complete()
 void BatchController::on_encoding_finished()
 {
     batch_clock.pause();
-    file_clock.pause();
+    file.pause();
     file_tick->stop();
     loop_ended = true;
     battery.batch_ended();
@@ -376,53 +353,14 @@ void BatchController::on_output_folder_failed(const QString &folder, const QStri
     append_log(tr("Could not create the output folder %1: %2").arg(folder, reason));
 }
 
-int BatchController::file_bar_value() const
-{
-    switch (file_state) {
-    case FileState::succeeded:
-        return FileProgress::bar_steps;
-    case FileState::skipped:
-        // The worker did not run this file at all.
-        return 0;
-    default:
-        return FileProgress::bar_value(file_position_ms, file_duration_ms);
-    }
-}
-
-QString BatchController::file_text() const
-{
-    const qint64 elapsed = file_clock.elapsed_ms();
-    switch (file_state) {
-    case FileState::none:
-        return QString();
-    case FileState::running:
-        return FileProgress::running_text(elapsed, file_position_ms, file_duration_ms,
-                                          file_estimate.time_left_ms(elapsed));
-    case FileState::succeeded:
-        return FileProgress::finished_text(true, elapsed, file_position_ms, file_duration_ms);
-    case FileState::stopped:
-        return FileProgress::finished_text(false, elapsed, file_position_ms, file_duration_ms);
-    case FileState::skipped:
-        return skipped_text();
-    }
-    return QString();
-}
-
-QString BatchController::skipped_text()
-{
-    return tr("Skipped");
-}
-
 QString BatchController::batch_time_text() const
 {
     if (!running()) {
         // Before the first batch, nothing; after one, how long it took.
         return batch_estimate.file_count() > 0 ? BatchEstimate::finished_text(batch_clock.elapsed_ms()) : QString();
     }
-    const bool file_runs = file_state == FileState::running;
-    const qint64 file_elapsed = file_runs ? file_clock.elapsed_ms() : 0;
-    const qint64 file_left = file_runs ? file_estimate.time_left_ms(file_elapsed) : -1;
-    return BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file_left));
+    const qint64 file_elapsed = file.running() ? file.elapsed_ms() : 0;
+    return BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file.time_left_ms()));
 }
 
 void BatchController::append_log(const QString &text)
@@ -467,9 +405,9 @@ void BatchController::show_file_soon()
 
 void BatchController::arm_file_tick()
 {
-    if (file_state != FileState::running || !file_clock.is_running())
+    if (!file.counting())
         return;
     // A few milliseconds past the second, so that a timer that fires a little early
     // or late still finds the new second there.
-    file_tick->start(int(1000 - file_clock.elapsed_ms() % 1000) + 5);
+    file_tick->start(int(1000 - file.elapsed_ms() % 1000) + 5);
 }

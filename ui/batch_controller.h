@@ -8,8 +8,8 @@
 #include "ui/batch_entries.h"
 #include "ui/batch_estimate.h"
 #include "ui/battery_pause.h"
-#include "ui/file_estimate.h"
 #include "ui/run_clock.h"
+#include "ui/running_file.h"
 
 #include <QList>
 #include <QObject>
@@ -94,12 +94,12 @@ public:
     QString status_text() const { return status; }
     // The running file's bar (0 to FileProgress::bar_steps) and its text, and the
     // batch's time left (or, once it has ended, how long it took).
-    int file_bar_value() const;
-    QString file_text() const;
+    int file_bar_value() const { return file.bar_value(); }
+    QString file_text() const { return file.text(); }
     QString batch_time_text() const;
-    qint64 file_elapsed_ms() const { return file_clock.elapsed_ms(); }
+    qint64 file_elapsed_ms() const { return file.elapsed_ms(); }
     // The file's text when the worker left it out.
-    static QString skipped_text();
+    static QString skipped_text() { return RunningFile::skipped_text(); }
 
     // Where each entry of the list the last batch was made from stands, one per job of
     // that batch, until forget_statuses(); empty before. The output file each entry's
@@ -175,7 +175,6 @@ signals:
     void file_statuses_changed();
 
 private:
-    enum class FileState { none, running, succeeded, stopped, skipped };
 
     // Starts `jobs`, whose entries `entries` has been told.
     void start_batch(QList<EncodingJob> jobs, bool skip_existing);
@@ -230,13 +229,8 @@ private:
     QStringList pending_log;
     QTimer *log_flush = nullptr;
 
-    FileState file_state = FileState::none;
-    int file_job = 0;
-    RunClock file_clock;
-    qint64 file_position_ms = 0;
-    qint64 file_duration_ms = -1;
+    RunningFile file;
     QTimer *file_tick = nullptr;
-    FileEstimate file_estimate;
     BatchEstimate batch_estimate;
     RunClock batch_clock;
 };

@@ -151,6 +151,13 @@ bool is_failure_line(QByteArrayView line)
                                   "Error selecting an encoder", "Nothing was written into output file"});
 }
 
+// FFmpeg's words when the end of its output could not be written: it may still exit
+// with 0 then.
+bool is_write_error(QByteArrayView line)
+{
+    return starts_with_any(line, {"Error writing trailer of", "Error closing file"});
+}
+
 // FFmpeg's lines that are a failure and its cause in one.
 bool is_own_cause(QByteArrayView line)
 {
@@ -173,13 +180,28 @@ QString CausePicker::decode(QByteArrayView bytes)
 
 void CausePicker::feed(QByteArrayView bytes)
 {
-    if (decided)
+    if (write_error)
         return;
     lines.feed(bytes, [this](QByteArrayView line) { take_line(line); });
 }
 
 void CausePicker::take_line(QByteArrayView line)
 {
+    if (write_error)
+        return;
+    if (is_write_error(without_component(line))) {
+        write_error = true;
+        // It names the cause better than an earlier mark unless it says no more than
+        // one of FFmpeg's catch-all errors.
+        const SystemErrorText *error = ending_error(without_component(line));
+        if (!decided || (error && !error->generic)) {
+            if (!decide(line, recent, &decision))
+                decision = {line.toByteArray(), false};
+            decided = true;
+        }
+        recent.clear();
+        return;
+    }
     if (decided)
         return;
     if (decide(line, recent, &decision)) {

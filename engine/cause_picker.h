@@ -20,7 +20,8 @@
 // one of FFmpeg's generic ones ("Invalid argument"), is the cause; else the line just
 // before the mark that is no banner, stream description or statistics ("[3gp @ 0x...]
 // Could not find tag for codec mp3 in stream #1, codec not currently supported in
-// container"), said since FFmpeg's last statistics line. Memory stays bounded: at most kept_lines lines of at most longest_line
+// container"), said since FFmpeg's last statistics line. A line that says the output
+// could not be written to its end decides over any earlier mark. Memory stays bounded: at most kept_lines lines of at most longest_line
 // bytes are held until the first mark, one line after it.
 class CausePicker
 {
@@ -48,6 +49,12 @@ public:
     // The system error the cause names, if any.
     SystemError system_error() const;
 
+    // Whether FFmpeg said it could not finish writing its output ("Error writing
+    // trailer of /out/a.mp4: No space left on device", "Error closing file ..."): the
+    // file is then unsound whatever FFmpeg's exit status, and such a line is the cause
+    // whatever was said before it.
+    bool write_failed() const { return write_error; }
+
     // FFmpeg's text as characters: UTF-8 on Windows, where FFmpeg writes its messages
     // (file names in them too) in UTF-8 whatever the ANSI code page is; the system's
     // encoding elsewhere.
@@ -70,5 +77,6 @@ private:
     // The last lines before the first mark that may name a cause, oldest first.
     QList<QByteArray> recent;
     bool decided = false;
+    bool write_error = false;
     Decision decision;
 };

@@ -80,6 +80,12 @@ QStringList media_files_in(const QString &dir, const std::function<bool()> &stop
     return files;
 }
 
+bool is_special_file(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 bool has_local_files(const QList<QUrl> &urls)
 {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return !local_path(url).isEmpty(); });

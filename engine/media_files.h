@@ -27,6 +27,11 @@ bool has_media_extension(const QString &path);
 // says so, the search ends early with what it has found.
 QStringList media_files_in(const QString &dir, const std::function<bool()> &stop = {});
 
+// Whether the path names something that is there but is neither a regular file (or a
+// link to one) nor a folder: a FIFO, a socket, a device. FFmpeg would wait at the open
+// of a FIFO until something writes to it, or read a device without end.
+bool is_special_file(const QString &path);
+
 // Whether any of the URLs names a local file or folder.
 bool has_local_files(const QList<QUrl> &urls);
 

@@ -2,6 +2,7 @@
 #include "engine/media_probe.h"
 
 #include "engine/clock_text.h"
+#include "engine/media_files.h"
 #include "engine/program_lookup.h"
 
 #include <QJsonArray>
@@ -139,11 +140,21 @@ ProbeResult ProbeResult::from_ffprobe(const QString &path, bool crashed, int exi
     return result;
 }
 
+ProbeResult ProbeResult::not_a_regular_file()
+{
+    ProbeResult result;
+    result.kind = Kind::not_regular_file;
+    result.reason = tr("not a regular file");
+    return result;
+}
+
 QString ProbeResult::words() const
 {
     switch (kind) {
     case Kind::unknown:
         return QString();
+    case Kind::not_regular_file:
+        return reason;
     case Kind::not_media:
         return tr("not a media file: %1").arg(reason);
     case Kind::media:
@@ -223,6 +234,14 @@ private:
 
     void start(const QString &ffprobe, const Entry &entry)
     {
+        // ffprobe would wait at the open of a FIFO until something writes to it.
+        if (is_special_file(entry.path)) {
+            MediaProbe *to = &probe;
+            background.answer(entry.round, [to, path = entry.path] {
+                emit to->probed(path, ProbeResult::not_a_regular_file());
+            });
+            return;
+        }
         auto *process = new QProcess(context());
         running.append(process);
         process->setStandardInputFile(QProcess::nullDevice());

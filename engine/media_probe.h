@@ -40,6 +40,9 @@ public:
         not_media,
         // Nothing is known: ffprobe crashed, could not start or took too long.
         unknown,
+        // A FIFO, a socket or a device, not a file: reading it may wait forever or
+        // never end, so it is not probed (nor converted).
+        not_regular_file,
     };
 
     Kind kind = Kind::unknown;
@@ -47,7 +50,8 @@ public:
     qint64 duration_ms = -1;
     QList<MediaStream> streams;
     // not_media: ffprobe's own words of why (or "no audio or video stream");
-    // unknown: what went wrong with ffprobe. Empty for media.
+    // unknown: what went wrong with ffprobe; not_regular_file: "not a regular file".
+    // Empty for media.
     QString reason;
 
     // The result of one ffprobe run on `path` with the arguments of ffprobe_arguments():
@@ -55,11 +59,14 @@ public:
     // error output.
     static ProbeResult from_ffprobe(const QString &path, bool crashed, int exit_code, const QByteArray &output,
                                     const QByteArray &errors);
+    // The result for a path that is_special_file() (media_files.h) names, without ffprobe.
+    static ProbeResult not_a_regular_file();
     // The arguments that make ffprobe describe `path` for from_ffprobe().
     static QStringList ffprobe_arguments(const QString &path);
 
     // In a few words for the file list: "video 1920×1080 h264, audio aac · 2:03:10",
-    // "audio flac 44.1 kHz · 4:12", "not a media file: <reason>"; empty when unknown.
+    // "audio flac 44.1 kHz · 4:12", "not a media file: <reason>", "not a regular file";
+    // empty when unknown.
     QString words() const;
 };
 Q_DECLARE_METATYPE(ProbeResult)

@@ -2,6 +2,7 @@
 #include "engine/output_files.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,14 +59,42 @@ void sync_to_disk(const QString &path, int flags, FileStep step)
 
 } // namespace
 
-QString unfinished_path(const QString &output_file)
+QString unfinished_path(const QString &output_file, int longest_name)
 {
     const qsizetype start = name_start(output_file);
-    const qsizetype dot = output_file.lastIndexOf(QLatin1Char('.'));
+    const qsizetype found = output_file.lastIndexOf(QLatin1Char('.'));
     // A name with no extension (or only a leading dot) gets the marker at its end.
-    if (dot <= start)
-        return output_file + unfinished_marker;
-    return output_file.left(dot) + unfinished_marker + output_file.mid(dot);
+    const qsizetype dot = found <= start ? output_file.size() : found;
+    const QString folder = output_file.left(start);
+    QString stem = output_file.mid(start, dot - start);
+    const QString extension = output_file.mid(dot);
+    const QString tail = unfinished_marker + extension;
+    if (name_length(stem + tail) <= longest_name)
+        return folder + stem + tail;
+
+    // Too long for the file system: the front of the output's name, then a short mark
+    // of the whole name, so that outputs that begin alike keep their own names.
+    const QString mark = QLatin1Char('~')
+                         + QString::fromLatin1(QCryptographicHash::hash(output_file.mid(start).toUtf8(),
+                                                                        QCryptographicHash::Sha1)
+                                                   .toHex()
+                                                   .left(8));
+    // Cut whole characters (a surrogate pair stays together) until it fits; a limit too
+    // small even for the marker gets the shortest name there is.
+    while (!stem.isEmpty() && name_length(stem + mark + tail) > longest_name) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+    }
+    return folder + stem + mark + tail;
+}
+
+std::optional<NameTooLong> name_too_long(const QString &output_file, int longest_name)
+{
+    const qsizetype length = name_length(output_file.mid(name_start(output_file)));
+    if (length <= longest_name)
+        return std::nullopt;
+    return NameTooLong{length, longest_name};
 }
 
 bool is_unfinished_name(const QString &path)

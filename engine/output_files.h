@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/name_limit.h"
+
 #include <QString>
+
+#include <optional>
 
 // A job's FFmpeg never writes under the output's own name. It writes the unfinished
 // file beside it, and only a complete result is moved over the output's name, in one
@@ -12,7 +16,22 @@
 // output's extension last so that FFmpeg picks the same format by it:
 // "/out/film_encoded.mkv" gives "/out/film_encoded.tarnwhistle-part.mkv". Written in
 // the same form as the output (separators, relative or absolute).
-QString unfinished_path(const QString &output_file);
+// A name that would be longer than `longest_name` (in name_unit()s, see name_limit.h)
+// keeps as much of the output's name as fits, followed by "~" and eight letters that
+// stand for the whole output name, before the marker and the extension: the unfinished
+// names of two outputs stay apart, and the one of an output that fits fits too.
+QString unfinished_path(const QString &output_file, int longest_name = default_name_limit);
+
+// An output name longer than its folder's file system takes: its length and the
+// limit, in name_unit()s.
+struct NameTooLong {
+    qsizetype length = 0;
+    int limit = 0;
+};
+
+// Whether the output's file name is longer than `longest_name` (the limit of its
+// folder's file system, name_limit()).
+std::optional<NameTooLong> name_too_long(const QString &output_file, int longest_name);
 
 // Whether a file name (or path) is an unfinished file of Tarnwhistle's, by its name.
 bool is_unfinished_name(const QString &path);

@@ -54,6 +54,8 @@ private slots:
     void cause_of_text_data();
     void cause_of_text();
     void cause_after_a_flood_of_lines();
+    void write_failure_data();
+    void write_failure();
 };
 
 void TestCausePicker::recorded_failure_data()
@@ -172,6 +174,58 @@ void TestCausePicker::cause_after_a_flood_of_lines()
         picker.feed("x: No space left on device\n");
     QCOMPARE(picker.cause({}), QStringLiteral("the real cause"));
     QCOMPARE(picker.system_error(), CausePicker::SystemError::none);
+}
+
+
+void TestCausePicker::write_failure_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("write_failed");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("disk_full");
+
+    // Recorded: room for an mp4's media data but not for its index; FFmpeg exited with 0.
+    QByteArray recorded =
+        read_file(QStringLiteral(FAILURE_FIXTURES) + QStringLiteral("/linux-5.1/full-disk-index-mp4-libx264.txt"));
+    QVERIFY(!recorded.isEmpty());
+    recorded.replace("@DIR@", "/home/j\xc3\xbcrgen/My Videos");
+    QTest::newRow("the index of an mp4 not written") << recorded << true << "No space left on device" << true;
+    QTest::newRow("the file not closed")
+        << QByteArray("size=  10kB time=00:00:01.00\rError closing file /o.mkv: Input/output error\n") << true
+        << "Input/output error" << false;
+    QTest::newRow("a warning while decoding, then the trailer not written")
+        << QByteArray("[mp3float @ 0x5] Error while decoding stream #0:0: Invalid data found when processing input\n"
+                      "size=  10kB time=00:00:01.00\rError writing trailer of /o.mp4: No space left on device\n"
+                      "Error closing file /o.mp4: No space left on device\n")
+        << true << "No space left on device" << true;
+    QTest::newRow("a catch-all error at the trailer keeps the cause before it")
+        << QByteArray("[mp4 @ 0x5] the disk went away\nConversion failed!\n"
+                      "Error writing trailer of /o.mp4: Invalid argument\n")
+        << true << "the disk went away" << false;
+    QTest::newRow("a catch-all error at the trailer alone")
+        << QByteArray("size=  10kB time=00:00:01.00\rError writing trailer of /o.mp4: Invalid argument\n") << true
+        << "Error writing trailer of /o.mp4: Invalid argument" << false;
+    QTest::newRow("a refusal writes nothing, so nothing failed to be written")
+        << QByteArray("[3gp @ 0x5] Could not find tag for codec mp3 in stream #1\n"
+                      "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n")
+        << false << "Could not find tag for codec mp3 in stream #1" << false;
+    QTest::newRow("a sound conversion") << QByteArray("size=  10kB time=00:00:01.00 speed=9x\n") << false << QString()
+                                        << false;
+}
+
+void TestCausePicker::write_failure()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(bool, write_failed);
+    QFETCH(QString, cause);
+    QFETCH(bool, disk_full);
+    for (const qsizetype chunk : {output.size(), qsizetype(5)}) {
+        const CausePicker picker = fed(output, qMax<qsizetype>(chunk, 1));
+        QCOMPARE(picker.write_failed(), write_failed);
+        QCOMPARE(picker.cause({QStringLiteral("/home/j\u00fcrgen/My Videos/full/clip_encoded.tarnwhistle-part.mp4")}),
+                 cause);
+        QCOMPARE(picker.system_error() == CausePicker::SystemError::no_space, disk_full);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCausePicker)

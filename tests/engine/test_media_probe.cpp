@@ -12,6 +12,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ProbeResult::Kind)
 
@@ -97,6 +101,17 @@ void TestMediaProbe::initTestCase()
     QFile text(media.filePath(QStringLiteral("notes.mp4")));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("a shopping list, not a film\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(media.filePath(QStringLiteral("pipe.mp3"))).constData(), 0600), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(listening >= 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socket_path = QFile::encodeName(media.filePath(QStringLiteral("socket.wav")));
+    QVERIFY(socket_path.size() < qsizetype(sizeof address.sun_path));
+    qstrcpy(address.sun_path, socket_path.constData());
+    QCOMPARE(::bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ::close(listening);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), media.filePath(QStringLiteral("null.flac"))));
 }
 
 void TestMediaProbe::init()
@@ -163,6 +178,11 @@ void TestMediaProbe::real_ffprobe_data()
                                     << "not a media file: Invalid data found when processing input";
     QTest::newRow("missing") << "gone.wav" << ProbeResult::Kind::not_media
                              << "not a media file: No such file or directory";
+    // ffprobe would wait at the open of a FIFO until something writes to it.
+    QTest::newRow("a FIFO") << "pipe.mp3" << ProbeResult::Kind::not_regular_file << "not a regular file";
+    QTest::newRow("a socket") << "socket.wav" << ProbeResult::Kind::not_regular_file << "not a regular file";
+    QTest::newRow("a link to a device") << "null.flac" << ProbeResult::Kind::not_regular_file
+                                        << "not a regular file";
 }
 
 void TestMediaProbe::real_ffprobe()

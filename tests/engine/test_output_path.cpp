@@ -3,6 +3,7 @@
 // beside the input, in native separators; and of the unfinished file written first,
 // and the order in which it is put on disk and moved over the output's name.
 #include "engine/encoding_job.h"
+#include "engine/name_limit.h"
 #include "engine/output_files.h"
 
 #include <QtTest>
@@ -20,6 +21,12 @@ private slots:
     void unfinished_name_data();
     void unfinished_name();
     void move_puts_the_data_on_disk_before_the_name();
+    void unfinished_name_within_the_limit_data();
+    void unfinished_name_within_the_limit();
+    void shortened_unfinished_names_stay_apart();
+    void name_limit_of_a_real_folder();
+    void output_name_too_long_data();
+    void output_name_too_long();
 };
 
 namespace {
@@ -37,6 +44,18 @@ bool write_file(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Whether no letter outside the basic plane is cut in half.
+bool whole_letters(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()))
+            return false;
+        if (text.at(i).isLowSurrogate() && (i == 0 || !text.at(i - 1).isHighSurrogate()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -90,6 +109,109 @@ void TestOutputPath::unfinished_name()
     QCOMPARE(unfinished_path(output), unfinished);
     QVERIFY(is_unfinished_name(unfinished));
     QVERIFY(!is_unfinished_name(output));
+}
+
+void TestOutputPath::unfinished_name_within_the_limit_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("limit");
+
+    const QString japanese = QString(77, QChar(0x3042));
+    QTest::newRow("234 ASCII letters") << QString(222, 'a') + "_encoded.mp3" << 255;
+    QTest::newRow("77 Japanese letters") << japanese + "_encoded.mkv" << 255;
+    QTest::newRow("one unit short of the limit with the marker")
+        << QString(255 - 17 - 4, 'b') + ".mp4" << 255;
+    QTest::newRow("one unit over the limit with the marker") << QString(255 - 17 - 3, 'b') + ".mp4" << 255;
+    QTest::newRow("letters outside the basic plane are cut whole")
+        << QStringLiteral("\U0001F3AC").repeated(70) + "_encoded.webm" << 255;
+    QTest::newRow("no extension") << QString(250, 'c') << 255;
+    QTest::newRow("a smaller limit") << QStringLiteral("Sommerferien auf Sylt ").repeated(6) + "_encoded.m4a" << 143;
+    QTest::newRow("an output at the limit itself") << QString(251, 'd') + ".mp3" << 255;
+}
+
+void TestOutputPath::unfinished_name_within_the_limit()
+{
+    QFETCH(QString, name);
+    QFETCH(int, limit);
+    const QString output = "/out dir/" + name;
+    const QString unfinished = unfinished_path(output, limit);
+    const QString unfinished_name = unfinished.mid(9);
+    // In the output's folder, never longer than the file system takes, still told apart
+    // by its name (by a later run too) and with the output's extension last.
+    QVERIFY(unfinished.startsWith("/out dir/"));
+    QVERIFY(!unfinished_name.contains('/'));
+    QVERIFY2(name_length(unfinished_name) <= limit, qPrintable(unfinished_name));
+    QVERIFY(is_unfinished_name(unfinished));
+    const QString extension = name.contains('.') ? name.mid(name.lastIndexOf('.')) : QString();
+    QVERIFY(unfinished.endsWith(".tarnwhistle-part" + extension));
+    // The same every time, and as much of the output's name as fits, in whole letters.
+    QCOMPARE(unfinished_path(output, limit), unfinished);
+    QVERIFY2(whole_letters(unfinished_name), qPrintable(unfinished_name));
+    if (name_length(name) + 17 <= limit) {
+        QCOMPARE(unfinished, unfinished_path(output, 1 << 20));
+    } else {
+        const QString kept = unfinished_name.left(unfinished_name.indexOf("~"));
+        QVERIFY2(name.startsWith(kept), qPrintable(unfinished_name));
+        QVERIFY(kept.size() >= 50);
+        // Nothing cut that would have fitted (a letter takes at most four bytes).
+        QVERIFY2(name_length(unfinished_name) >= limit - 3, qPrintable(unfinished_name));
+    }
+}
+
+void TestOutputPath::shortened_unfinished_names_stay_apart()
+{
+    // Two long outputs of one folder that differ only near their end (takes of one
+    // recording) keep unfinished names of their own.
+    const QString front = "/out/" + QString(240, 'x');
+    const QString first = unfinished_path(front + " take 1_encoded.mp3");
+    const QString second = unfinished_path(front + " take 2_encoded.mp3");
+    QVERIFY(first != second);
+    QVERIFY(is_unfinished_name(first) && is_unfinished_name(second));
+}
+
+void TestOutputPath::name_limit_of_a_real_folder()
+{
+    // The limit asked of the system is the one its file system keeps: a name of that
+    // length can be made there, one unit longer cannot; a folder not made yet has the
+    // limit of the folder it would be made in.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const int limit = name_limit(dir.path());
+    QVERIFY(limit >= 8);
+    QCOMPARE(name_limit(dir.filePath("not made/yet")), limit);
+    QVERIFY(write_file(dir.filePath(QString(limit, 'n')), "fits"));
+    QVERIFY(!write_file(dir.filePath(QString(limit + 1, 'n')), "too long"));
+    // So a shortened unfinished name of an output that fits can be written there.
+    const QString output = dir.filePath(QString(limit - 4, 'o') + ".mp3");
+    QVERIFY(write_file(unfinished_path(output, limit), "unfinished"));
+    QVERIFY(!name_too_long(output, limit));
+}
+
+void TestOutputPath::output_name_too_long_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<qsizetype>("length");
+
+    QTest::newRow("short") << "/out/a_encoded.mp3" << 255 << qsizetype(0);
+    QTest::newRow("at the limit") << "/out/" + QString(251, 'a') + ".mp3" << 255 << qsizetype(0);
+    QTest::newRow("one over") << "/out/" + QString(252, 'a') + ".mp3" << 255 << qsizetype(256);
+    QTest::newRow("the folder does not count") << "/" + QString(300, 'f') + "/a.mp3" << 255 << qsizetype(0);
+    QTest::newRow("Japanese letters") << "/out/" + QString(84, QChar(0x3042)) + "_encoded.mp3" << 255
+                                      << (name_unit() == NameUnit::bytes ? qsizetype(84 * 3 + 12) : qsizetype(0));
+}
+
+void TestOutputPath::output_name_too_long()
+{
+    QFETCH(QString, output);
+    QFETCH(int, limit);
+    QFETCH(qsizetype, length);
+    const std::optional<NameTooLong> found = name_too_long(output, limit);
+    QCOMPARE(found.has_value(), length > 0);
+    if (found) {
+        QCOMPARE(found->length, length);
+        QCOMPARE(found->limit, limit);
+    }
 }
 
 void TestOutputPath::naming_data()

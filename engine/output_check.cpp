@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/output_check.h"
+
+#include "engine/program_lookup.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocale>
+#include <QProcess>
+
+namespace {
+
+// How often a running ffprobe is asked whether it is done, so that `stop` is heard.
+constexpr int poll_ms = 50;
+
+QString seconds_text(qint64 ms)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(ms) / 1000.0, 'f', 1);
+}
+
+} // namespace
+
+qint64 OutputCheck::tolerance_ms(qint64 input_duration_ms)
+{
+    return 1000 + qMax<qint64>(0, input_duration_ms) / 100;
+}
+
+OutputVerdict OutputCheck::judge(const ProbeResult &output, qint64 input_duration_ms)
+{
+    switch (output.kind) {
+    case ProbeResult::Kind::unknown:
+        return {OutputVerdict::Kind::unchecked, output.reason};
+    case ProbeResult::Kind::not_media:
+    case ProbeResult::Kind::not_regular_file:
+        return {OutputVerdict::Kind::incomplete, output.reason};
+    case ProbeResult::Kind::media:
+        break;
+    }
+    if (output.duration_ms >= 0 && input_duration_ms > 0
+        && qAbs(output.duration_ms - input_duration_ms) > tolerance_ms(input_duration_ms)) {
+        return {OutputVerdict::Kind::incomplete,
+                QCoreApplication::translate("EncodingThread", "%1 s long, its input %2 s")
+                    .arg(seconds_text(output.duration_ms), seconds_text(input_duration_ms))};
+    }
+    return {OutputVerdict::Kind::sound, QString()};
+}
+
+OutputVerdict OutputCheck::check(const QString &file, qint64 input_duration_ms, const std::function<bool()> &stop)
+{
+    const QString ffprobe = find_program(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty())
+        return {OutputVerdict::Kind::unchecked, QString()};
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(ffprobe, ProbeResult::ffprobe_arguments(file), QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        return {OutputVerdict::Kind::unchecked, process.errorString()};
+    const QDeadlineTimer limit(time_limit_ms);
+    while (!process.waitForFinished(poll_ms)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (limit.hasExpired() || (stop && stop())) {
+            process.kill();
+            process.waitForFinished(-1);
+            return {OutputVerdict::Kind::unchecked, QString()};
+        }
+    }
+    return judge(ProbeResult::from_ffprobe(file, process.exitStatus() == QProcess::CrashExit, process.exitCode(),
+                                           process.readAllStandardOutput(), process.readAllStandardError()),
+                 input_duration_ms);
+}

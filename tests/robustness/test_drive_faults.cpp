@@ -21,6 +21,8 @@ private slots:
     void initTestCase();
     void init();
     void full_disk_waits_for_space();
+    void full_disk_at_the_index_data();
+    void full_disk_at_the_index();
     void drive_that_goes_away_data();
     void drive_that_goes_away();
     void missing_file_on_a_drive_still_there_fails_alone();
@@ -102,6 +104,98 @@ void TestDriveFaults::full_disk_waits_for_space()
     QCOMPARE(fault::entries(out), (QStringList{"a_encoded.mp3", "b_encoded.mp3", "c_encoded.mp3"}));
     for (const EncodingJob &job : std::as_const(batch))
         QCOMPARE(fault::audio_codec_of(job.output_file), QStringLiteral("mp3"));
+}
+
+void TestDriveFaults::full_disk_at_the_index_data()
+{
+    QTest::addColumn<bool>("with_ffprobe");
+    // With ffprobe the finished file is checked too; without it FFmpeg's words about
+    // the write alone tell.
+    QTest::newRow("with ffprobe") << true;
+    QTest::newRow("without ffprobe") << false;
+}
+
+void TestDriveFaults::full_disk_at_the_index()
+{
+    // Room for an mp4's media data but not for the index FFmpeg writes last: FFmpeg
+    // exits with 0 and leaves a file no player opens. That is no success: the batch
+    // waits at the full disk, the older output stays byte for byte, and once there is
+    // room the file is converted.
+    QFETCH(bool, with_ffprobe);
+    const QString input = path("in/clip.mkv");
+    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4",
+                                       "-f", "lavfi", "-i", "sine=duration=4", "-c:v", "mpeg4", "-c:a", "mp2",
+                                       "-shortest", input}));
+    const QByteArray saved_path = qgetenv("PATH");
+    const auto restore_path = qScopeGuard([&] { qputenv("PATH", saved_path); });
+    if (!with_ffprobe) {
+        QVERIFY(QDir().mkpath(path("bin")));
+        QVERIFY(QFile::link(QStandardPaths::findExecutable("ffmpeg"), path("bin/ffmpeg")));
+        qputenv("PATH", QFile::encodeName(path("bin")));
+    }
+
+    // Converted once with room, to learn the file's size and where its index begins.
+    const EncodingJob room_job = Job("mp4", input, path("room/clip_encoded.mp4"));
+    {
+        EncodingThread worker({room_job});
+        BatchRecorder recorder(worker);
+        worker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+        QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    }
+    const QByteArray converted = fault::read_file(room_job.output_file);
+    qint64 index = -1;
+    for (qint64 at = 0; at + 8 <= converted.size();) {
+        const qint64 size = qFromBigEndian<quint32>(converted.constData() + at);
+        QVERIFY(size >= 8);
+        index = at;
+        at += size;
+    }
+    QCOMPARE(converted.mid(index + 4, 4), QByteArray("moov"));
+    constexpr qint64 page = 4096;
+    const qint64 room = (index + page - 1) / page * page;
+    QVERIFY2(room < converted.size(), "the index would fit into the last page of the media data");
+
+    // The output folder on a disk with an older output and room for the media data.
+    const QString out = path("out");
+    const QByteArray older(100 * 1024, 'o');
+    const auto fs = mount(out, QByteArray::number((converted.size() + older.size()) / 1024 + 256) + "k");
+    if (!fs->mounted())
+        QSKIP("cannot mount a tmpfs here: a real full disk needs root");
+    const QString older_output = QDir(out).filePath("clip_encoded.mp4");
+    QVERIFY(fault::write_file(older_output, older));
+    const QString filler = QDir(out).filePath("other files.bin");
+    const QStorageInfo disk(out);
+    QVERIFY(disk.bytesAvailable() > room);
+    QVERIFY(fault::write_file(filler, QByteArray(disk.bytesAvailable() - room, 'x')));
+    QStorageInfo after(out);
+    QCOMPARE(after.bytesAvailable(), room);
+
+    const EncodingJob job = Job("mp4", input, older_output);
+    EncodingThread worker({job});
+    BatchRecorder recorder(worker);
+    worker.start();
+    const QString held = "held 1 disk_full " + QDir::toNativeSeparators(out);
+    // Ends at once if the batch ends instead.
+    QVERIFY(QTest::qWaitFor([&] { return recorder.events.contains(held) || recorder.done; }, 60000));
+    QCOMPARE(recorder.events, (QStringList{"started 1/1 clip.mkv", held}));
+    QVERIFY(worker.paused());
+    QCOMPARE(fault::read_file(older_output), older);
+    QCOMPARE(fault::entries(out), (QStringList{"clip_encoded.mp4", "other files.bin"}));
+
+    QVERIFY(QFile::remove(filler));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QCOMPARE(recorder.events.mid(2), (QStringList{"started 1/1 clip.mkv", "complete clip_encoded.mp4 true 1 Success",
+                                                  "all_complete", "finished"}));
+    QCOMPARE(fault::entries(out), QStringList{"clip_encoded.mp4"});
+    qputenv("PATH", saved_path);
+    QCOMPARE(fault::audio_codec_of(older_output), QStringLiteral("aac"));
+    QByteArray seconds;
+    QVERIFY(fault::run_tool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+                                        "default=nw=1:nk=1", older_output},
+                            &seconds));
+    QVERIFY2(qAbs(seconds.trimmed().toDouble() - 4.0) < 0.2, seconds.constData());
 }
 
 void TestDriveFaults::drive_that_goes_away_data()

@@ -90,14 +90,22 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
 
     const QStringList paths{unfinished_path(job.output_file), job.output_file, job.input_file};
     // The last line that names the cause; FFmpeg's closing lines come after it.
-    // With nothing but those, the last line is all there is.
-    QString line = lines.last();
+    // With nothing but those, its last words of giving up are all there is; its
+    // banner, descriptions and statistics alone name nothing.
+    QString line;
+    QString last_failure;
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         if (!is_generic_line(*it)) {
             line = *it;
             break;
         }
+        if (last_failure.isEmpty() && !ffmpeg_words::is_noise(ffmpeg_words::trimmed(it->toUtf8())))
+            last_failure = *it;
     }
+    if (line.isEmpty())
+        line = last_failure;
+    if (line.isEmpty())
+        return job_messages::unknown_error();
     line = without_component(line.trimmed());
 
     // FFmpeg names the file a system error is about in front of it ("/out/a.mp3:

@@ -2,6 +2,8 @@
 #include "engine/batch_plan.h"
 
 #include "engine/job_messages.h"
+#include "engine/media_files.h"
+#include "engine/name_limit.h"
 #include "engine/output_files.h"
 
 #include <QDir>
@@ -12,7 +14,13 @@ BatchPlan::BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing) : jobs(
     keys.reserve(jobs.size());
     for (const EncodingJob &job : jobs) {
         inputs.insert(file_key(job.input_file));
-        const Keys &key = keys.emplaceBack(Keys{file_key(job.output_file), file_key(unfinished_path(job.output_file))});
+        const QString folder = QFileInfo(job.output_file).absolutePath();
+        const QString folder_key = file_key(folder);
+        auto limit = name_limits.constFind(folder_key);
+        if (limit == name_limits.cend())
+            limit = name_limits.insert(folder_key, name_limit(folder));
+        const QString unfinished = unfinished_path(job.output_file, *limit);
+        const Keys &key = keys.emplaceBack(Keys{file_key(job.output_file), file_key(unfinished), unfinished, *limit});
         outputs.insert(key.output);
         if (!unfinished_owner.contains(key.unfinished))
             unfinished_owner.insert(key.unfinished, key.output);
@@ -53,10 +61,10 @@ std::optional<JobResult> BatchPlan::decide(int index)
         return not_run(job_messages::same_output(jobs.at(*writer).input_file));
     first_writer.insert(output, index);
     if (inputs.contains(unfinished) || outputs.contains(unfinished) || unfinished_owner.value(unfinished) != output)
-        return not_run(job_messages::unfinished_name_taken(QFileInfo(unfinished_path(job.output_file)).fileName()));
+        return not_run(job_messages::unfinished_name_taken(QFileInfo(keys.at(index).unfinished_path).fileName()));
     // An unfinished file beside the output: that run was interrupted, and the output
     // there is an older one.
-    if (skip_existing && QFileInfo(job.output_file).isFile() && !QFileInfo::exists(unfinished_path(job.output_file)))
+    if (skip_existing && QFileInfo(job.output_file).isFile() && !QFileInfo::exists(keys.at(index).unfinished_path))
         return JobResult{JobKind::already_converted, job_messages::already_converted(), QString()};
 
     if (!folder_failures.isEmpty()) {
@@ -64,5 +72,14 @@ std::optional<JobResult> BatchPlan::decide(int index)
         if (failure != folder_failures.cend())
             return JobResult{JobKind::failed, job_messages::output_folder(*failure), QString()};
     }
+    // FFmpeg would fail on a name the file system cannot hold, after its banner.
+    if (const std::optional<NameTooLong> too_long = name_too_long(job.output_file, keys.at(index).name_limit)) {
+        const QString why = job_messages::name_too_long(too_long->length, too_long->limit);
+        return JobResult{JobKind::failed, why, why};
+    }
+    // A FIFO would hold FFmpeg at its open until something writes to it, a device
+    // feed it without end.
+    if (is_special_file(job.input_file))
+        return JobResult{JobKind::failed, job_messages::not_a_regular_file(), job_messages::not_a_regular_file()};
     return std::nullopt;
 }

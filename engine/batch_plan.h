@@ -35,14 +35,18 @@ public:
 
     // At job `index`'s turn (each job once, in order): the end of a job that is not
     // run (not_run, already_converted, or failed when its output folder could not be
-    // made), or none for a job to run.
+    // made, its output's name is too long for that folder's file system, or its input
+    // is not a regular file), or none for a job to run.
     std::optional<JobResult> decide(int index);
 
 private:
-    // Each job's output and unfinished file, by file_key().
+    // Each job's output and unfinished file, by file_key(); the unfinished file's path
+    // and the name limit of the output folder's file system.
     struct Keys {
         QString output;
         QString unfinished;
+        QString unfinished_path;
+        int name_limit;
     };
 
     const QList<EncodingJob> &jobs;
@@ -54,6 +58,8 @@ private:
     QHash<QString, QString> unfinished_owner;
     // Each output's key, and the index of the first job that writes it, so far.
     QHash<QString, int> first_writer;
+    // The name limit of each output folder's file system, by the folder's key.
+    QHash<QString, int> name_limits;
     // The output folders that could not be made, by key, with the reason.
     QHash<QString, QString> folder_failures;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 class QProcess;
 
 // What the system is asked to do to an FFmpeg child beyond what QProcess does: one
@@ -20,6 +22,10 @@ void tie_to_application(const QProcess &process);
 // False when the system refuses. Only for a child not yet reaped, so that its process
 // id is still its own.
 bool stop(const QProcess &process, bool stop);
+
+// The result message of a child that QProcess reports as crashed, from its exit code:
+// the signal that ended it (POSIX), or the code it was ended with (Windows).
+QString crash_message(int exit_code);
 
 // Whether stop() can work on this system.
 bool can_stop();

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/child_control.h"
 
+#include "engine/job_messages.h"
+
 #include <QProcess>
+
+#include <cstring>
 
 #include <csignal>
 #include <sys/types.h>
@@ -44,6 +48,13 @@ bool stop(const QProcess &process, bool stop)
     // A stopped process still ends at once on SIGKILL (cancel, time-out, the
     // application's death), so none is ever left stopped behind.
     return ::kill(pid_t(process.processId()), stop ? SIGSTOP : SIGCONT) == 0;
+}
+
+QString crash_message(int exit_code)
+{
+    // QProcess gives the number of the signal that ended the child as its exit code.
+    const char *name = ::strsignal(exit_code);
+    return job_messages::stopped_by_signal(exit_code, name ? QString::fromLocal8Bit(name) : QString::number(exit_code));
 }
 
 bool can_stop()

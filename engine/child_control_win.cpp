@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/child_control.h"
 
+#include "engine/job_messages.h"
+
 #include <QProcess>
 
 #include <qt_windows.h>
@@ -82,6 +84,12 @@ bool stop(const QProcess &process, bool stop)
     const bool done = call(child) >= 0;
     CloseHandle(child);
     return done;
+}
+
+QString crash_message(int exit_code)
+{
+    // The exception or the code TerminateProcess() was given.
+    return job_messages::ended_abnormally(quint32(exit_code));
 }
 
 bool can_stop()

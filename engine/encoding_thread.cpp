@@ -5,6 +5,7 @@
 #include "engine/batch_plan.h"
 #include "engine/child_control.h"
 #include "engine/job_messages.h"
+#include "engine/output_check.h"
 #include "engine/output_commit.h"
 #include "engine/output_files.h"
 
@@ -180,11 +181,27 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
     return {result.success(), result.message};
 }
 
+JobResult EncodingThread::checked(const QString &unfinished, const FfmpegEnd &end) const
+{
+    // FFmpeg's exit status 0 is no proof of a sound file: what a player would find in
+    // it counts before it replaces anything.
+    const OutputVerdict verdict =
+        OutputCheck::check(unfinished, end.input_duration_ms, [this] { return control.cancelled(); });
+    if (verdict.kind == OutputVerdict::Kind::incomplete) {
+        const QString why = job_messages::incomplete_output(verdict.detail);
+        return {JobKind::failed, why, why};
+    }
+    // A cancel while it was checked: the file is not kept.
+    if (verdict.kind == OutputVerdict::Kind::unchecked && control.cancelled())
+        return {JobKind::cancelled, job_messages::cancelled(), QString()};
+    return end.result;
+}
+
 FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
 {
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
-    const QString unfinished = unfinished_path(job.output_file);
+    const QString unfinished = unfinished_path_for(job.output_file);
     // Progress and holds only for a job of the batch, between its job_started and
     // job_complete.
     const int current = running_job;
@@ -206,6 +223,8 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
         // Decided by the result itself, never by the cancel flag read again: a cancel
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"
         // or came too late to, and the result takes the output's name or not with that.
+        if (end.result.kind == JobKind::converted)
+            end.result = checked(unfinished, end);
         if (end.result.kind == JobKind::converted)
             end.result = OutputCommit(control, wait_until_free).move_into_place(unfinished, job.output_file, end.result);
     } catch (const std::exception &e) {

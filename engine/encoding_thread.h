@@ -43,9 +43,10 @@ public:
     static bool can_pause();
 
     // Runs one job in the calling thread and returns (success, message). Never throws.
-    // FFmpeg writes unfinished_path() of the output; only a complete result is moved
-    // over the output's name, so that an older file there survives any other end, and
-    // the unfinished file is removed when the job does not succeed.
+    // FFmpeg writes unfinished_path_for() of the output; only a complete result, one
+    // that FFmpeg wrote to its end and that passes the output check (output_check.h),
+    // is moved over the output's name, so that an older file there survives any other
+    // end, and the unfinished file is removed when the job does not succeed.
     QPair<bool, QString> encode_file(const EncodingJob &job);
 
     // Longest time a job's FFmpeg may go without advancing the position it reports
@@ -116,6 +117,10 @@ private:
     // encode_file() with the end typed and the kind of system error FFmpeg named; a
     // cause it did not name is left for run() to fill.
     FfmpegEnd encode_job(const EncodingJob &job);
+    // The end of a conversion FFmpeg reported done, once its unfinished file has been
+    // checked (output_check.h): still converted, failed as incomplete, or cancelled
+    // while it was checked.
+    JobResult checked(const QString &unfinished, const FfmpegEnd &end) const;
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
     JobResult encode_until_done(const EncodingJob &job, int current, int total);

@@ -187,10 +187,18 @@ FfmpegEnd FfmpegRun::run(const QStringList &args)
     pacer.flush();
     if (timed_out)
         return {{JobKind::timed_out, job_messages::timed_out(), QString()}};
-    if (process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0)
-        return {{JobKind::converted, job_messages::success(), QString()}};
+    if (process->exitStatus() == QProcess::CrashExit) {
+        // Its error output then ends in its banner or its statistics: no cause.
+        return {{JobKind::failed, job_messages::ffmpeg_error(tail.text()),
+                 child_control::crash_message(process->exitCode())},
+                ffmpeg_words::SystemError::none, parser.duration_ms()};
+    }
+    // FFmpeg may exit with 0 although it could not write the end of its output.
+    if (process->exitCode() == 0 && !cause.write_failed())
+        return {{JobKind::converted, job_messages::success(), QString()}, ffmpeg_words::SystemError::none,
+                parser.duration_ms()};
 
     // FFmpeg names the input and the file it writes as they were given to it.
     return {{JobKind::failed, job_messages::ffmpeg_error(tail.text()), cause.cause(own_paths(args))},
-            cause.system_error()};
+            cause.system_error(), parser.duration_ms()};
 }

@@ -17,6 +17,8 @@ class RunControl;
 struct FfmpegEnd {
     JobResult result;
     ffmpeg_words::SystemError system_error = ffmpeg_words::SystemError::none;
+    // The input's duration as FFmpeg read it, or -1 when unknown.
+    qint64 input_duration_ms = -1;
 };
 
 // One FFmpeg child, run to its end in the calling thread: started with its console
@@ -25,7 +27,9 @@ struct FfmpegEnd {
 // handed on paced, stopped and continued as `control` asks, killed on a cancel or when
 // it stalls. A child that goes the stall limit without advancing the position it
 // reports (from its start, until its first report) is killed as stalled; time paused
-// does not count.
+// does not count. Exit status 0 is a conversion only when FFmpeg did not say it failed
+// to write its output to the end (CausePicker::write_failed()); a child ended by a
+// signal is told so, by the signal's name.
 class FfmpegRun
 {
 public:

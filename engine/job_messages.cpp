@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/job_messages.h"
 
+#include "engine/name_limit.h"
+
 #include <QCoreApplication>
 
 // Each text keeps the context its translations have always had.
@@ -52,6 +54,40 @@ QString not_saved(const QString &reason)
 {
     return QCoreApplication::translate("EncodingThread", "Could not save the converted file under its name: %1")
         .arg(reason);
+}
+
+QString stopped_by_signal(int signal, const QString &name)
+{
+    return QCoreApplication::translate("EncodingThread", "FFmpeg was stopped by signal %1 (%2)").arg(signal).arg(name);
+}
+
+QString ended_abnormally(quint32 code)
+{
+    return QCoreApplication::translate("EncodingThread", "FFmpeg ended abnormally (code 0x%1)")
+        .arg(code, 8, 16, QLatin1Char('0'));
+}
+
+QString incomplete_output(const QString &detail)
+{
+    return QCoreApplication::translate("EncodingThread", "the output is incomplete (%1)").arg(detail);
+}
+
+QString not_a_regular_file()
+{
+    return QCoreApplication::translate("EncodingThread", "not a regular file");
+}
+
+QString name_too_long(qsizetype length, int limit)
+{
+    if (name_unit() == NameUnit::bytes)
+        return QCoreApplication::translate("EncodingThread",
+                                           "the output's name is too long for this folder (%1 bytes, at most %2)")
+            .arg(length)
+            .arg(limit);
+    return QCoreApplication::translate("EncodingThread",
+                                       "the output's name is too long for this folder (%1 characters, at most %2)")
+        .arg(length)
+        .arg(limit);
 }
 
 QString already_converted()

@@ -23,6 +23,17 @@ QString ffmpeg_error(const QString &error_tail);
 QString without_ffmpeg_error_prefix(const QString &message);
 // The finished file could not take the output's name.
 QString not_saved(const QString &reason);
+// FFmpeg ended by a signal (POSIX) with its number and the system's name for it.
+QString stopped_by_signal(int signal, const QString &name);
+// FFmpeg ended abnormally (Windows: an exception, or a forced end) with that code.
+QString ended_abnormally(quint32 code);
+// The finished file failed the check before it counts (output_check.h): `detail`
+// says how.
+QString incomplete_output(const QString &detail);
+// The input is a FIFO, a socket or a device.
+QString not_a_regular_file();
+// The output's name is longer than its folder's file system takes.
+QString name_too_long(qsizetype length, int limit);
 QString already_converted();
 QString unfinished_name_taken(const QString &unfinished_name);
 QString output_folder(const QString &reason);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/output_check.h"
 
+#include "engine/child_control.h"
 #include "engine/program_lookup.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,7 @@ OutputVerdict OutputCheck::check(const QString &file, qint64 input_duration_ms, 
         return {OutputVerdict::Kind::unchecked, QString()};
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
+    child_control::prepare_start(process);
     process.start(ffprobe, ProbeResult::ffprobe_arguments(file), QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return {OutputVerdict::Kind::unchecked, process.errorString()};

@@ -84,6 +84,11 @@ void TestBatchOutcome::reason_data()
         << "No space left on device";
     QTest::newRow("nothing but closing lines") << e + "Error initializing output stream 0:0 -- \nConversion failed!\n"
                                                << "Conversion failed!";
+    // A child killed from outside leaves its banner and statistics: no cause.
+    QTest::newRow("nothing but a description and statistics")
+        << e + "  Duration: 00:00:10.00, start: 0.000000, bitrate: 1411 kb/s\n"
+               "size=     256kB time=00:00:01.49 bitrate=1411.2kbits/s speed=7.45x    \r"
+        << "Unknown error";
     QTest::newRow("blank lines after the error") << e + "first\nthe error  \n\n \n" << "the error";
     // An input's description is indented: it names no cause.
     QTest::newRow("a description after the error")

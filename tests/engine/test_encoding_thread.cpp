@@ -4,6 +4,7 @@
 // of the output of a job that did not succeed, and that no child outlives its job or
 // the application. Runs on Linux and on Windows.
 #include "engine/encoding_thread.h"
+#include "engine/name_limit.h"
 #include "engine/output_files.h"
 #include "tests/support/file_stamp.h"
 #include "batch_recorder.h"
@@ -18,6 +19,7 @@
 #else
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -189,6 +191,10 @@ private slots:
     void missing_output_folder_data();
     void missing_output_folder();
     void cause_comes_beside_the_message();
+    void end_named_for_what_it_was_data();
+    void end_named_for_what_it_was();
+    void refused_before_ffmpeg_runs_data();
+    void refused_before_ffmpeg_runs();
     void batch_waits_while_the_disk_is_full_data();
     void batch_waits_while_the_disk_is_full();
     void batch_waits_while_a_folder_is_gone_data();
@@ -920,19 +926,130 @@ void TestEncodingThread::cause_comes_beside_the_message()
              QStringList{"Could not find tag for codec mp3 in stream #1, codec not currently supported in container"});
 }
 
+void TestEncodingThread::end_named_for_what_it_was_data()
+{
+    // What the stand-in ffmpeg does and what the stand-in ffprobe says of its file.
+    QTest::addColumn<QByteArray>("error_text");
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("ffprobe");
+    QTest::addColumn<JobKind>("kind");
+    QTest::addColumn<QString>("cause");
+
+    const QByteArray description = banner("00:00:10.00") + stats(1490) + '\r';
+#if !defined(Q_OS_WIN)
+    // The out-of-memory killer, a user's kill: its banner and statistics are no cause.
+    QTest::newRow("killed from outside") << description << QByteArray("signal") << QByteArray("KILL") << QString()
+                                         << JobKind::failed << "FFmpeg was stopped by signal 9 (Killed)";
+#endif
+    QTest::newRow("the file not closed, exit 0")
+        << description + "Error closing file {unfinished}: Input/output error\n" << QByteArray("code")
+        << QByteArray("0") << QString() << JobKind::failed << "Input/output error";
+    QTest::newRow("exit 0, and ffprobe cannot open the file")
+        << description << QByteArray("code") << QByteArray("0")
+        << "exit 1\nstderr {input}: moov atom not found\\n\n" << JobKind::failed
+        << "the output is incomplete (moov atom not found)";
+    QTest::newRow("exit 0, and ffprobe opens it") << description << QByteArray("code") << QByteArray("0")
+                                                  << QString() << JobKind::converted << QString();
+}
+
+void TestEncodingThread::end_named_for_what_it_was()
+{
+    // However a conversion ends, the older output stays unless the new file is sound,
+    // and nothing is left under the unfinished name.
+    QFETCH(QByteArray, error_text);
+    QFETCH(QByteArray, how);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, ffprobe);
+    QFETCH(JobKind, kind);
+    QFETCH(QString, cause);
+    const EncodingJob clip = job("clip.wav");
+    QVERIFY(write_file(clip.output_file, "older"));
+    const QString unfinished = unfinished_path(clip.output_file);
+    behave("clip.wav", "write", "new");
+    behave("clip.wav", "stderr", error_text.replace("{unfinished}", unfinished.toUtf8()));
+    behave("clip.wav", how.constData(), value);
+    QVERIFY(stand_in::set_ffprobe_orders(in("bin"), ffprobe));
+
+    EncodingThread worker({clip});
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.kinds, QList<JobKind>{kind});
+    QCOMPARE(recorder.causes, QStringList{cause});
+    QCOMPARE(read_file(clip.output_file), QByteArray(kind == JobKind::converted ? "new" : "older"));
+    QVERIFY(!QFile::exists(unfinished));
+}
+
+void TestEncodingThread::refused_before_ffmpeg_runs_data()
+{
+    // What the input is, or how long its output's name: whether FFmpeg runs, and the
+    // cause of a job it does not run for.
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("cause");
+
+    const QString bytes = name_unit() == NameUnit::bytes ? QStringLiteral("bytes") : QStringLiteral("characters");
+#if !defined(Q_OS_WIN)
+    // FFmpeg would wait at its open until something writes to it.
+    QTest::newRow("a FIFO") << "pipe.wav" << "not a regular file";
+#endif
+    QTest::newRow("an output name too long for the folder")
+        << QString(250, 'a') + ".wav"
+        << QStringLiteral("the output's name is too long for this folder (262 %1, at most %2)")
+               .arg(bytes)
+               .arg(name_limit(QDir::tempPath()));
+    // The output's name fits; its unfinished name, 17 longer, is shortened to fit.
+    QTest::newRow("234 ASCII letters") << QString(222, 'b') + ".wav" << QString();
+    QTest::newRow("77 Japanese letters") << QString(77, QChar(0x3042)) + ".wav" << QString();
+}
+
+void TestEncodingThread::refused_before_ffmpeg_runs()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, cause);
+    if (input == QLatin1String("pipe.wav")) {
+#if !defined(Q_OS_WIN)
+        QCOMPARE(::mkfifo(QFile::encodeName(in(input)).constData(), 0600), 0);
+#endif
+    } else {
+        QVERIFY(write_file(in(input), "wave"));
+    }
+    // The stand-in's own files beside so long an input would be too long themselves.
+    QVERIFY(stand_in::set_orders(in("bin"), QStringLiteral("log {dir}/args.log\n")));
+    EncodingThread worker({job(input)});
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    const QList<QStringList> runs = stand_in::runs_in(in("bin/args.log"));
+    if (!cause.isEmpty()) {
+        QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::failed});
+        QCOMPARE(recorder.causes, QStringList{cause});
+        QCOMPARE(runs.size(), 0);
+        return;
+    }
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QCOMPARE(runs.size(), 1);
+    const QString written = QFileInfo(runs.at(0).last()).fileName();
+    QVERIFY(is_unfinished_name(written));
+    QVERIFY2(name_length(written) <= name_limit(dir->path()), qPrintable(written));
+    QVERIFY(QFile::exists(job(input).output_file));
+}
+
 void TestEncodingThread::batch_waits_while_the_disk_is_full_data()
 {
     // What the user does while the batch waits: frees space and resumes, resumes with
     // the disk still full first, or cancels.
     QTest::addColumn<QString>("then");
-    QTest::newRow("space freed, then Resume") << "free";
-    QTest::newRow("Resume with the disk still full, then space freed") << "still full";
-    QTest::newRow("Cancel") << "cancel";
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("space freed, then Resume") << "free" << QByteArray("1");
+    QTest::newRow("Resume with the disk still full, then space freed") << "still full" << QByteArray("1");
+    QTest::newRow("Cancel") << "cancel" << QByteArray("1");
+    // FFmpeg 5.1 when only its index does not fit, as in an mp4: the same words, exit 0.
+    QTest::newRow("FFmpeg exits with 0 all the same") << "free" << QByteArray("0");
 }
 
 void TestEncodingThread::batch_waits_while_the_disk_is_full()
 {
     QFETCH(QString, then);
+    QFETCH(QByteArray, code);
     QList<EncodingJob> batch;
     for (const char *name : {"a.wav", "b.wav"}) {
         QVERIFY(write_file(in(name), "wave"));
@@ -948,7 +1065,7 @@ void TestEncodingThread::batch_waits_while_the_disk_is_full()
     report += "Conversion failed!\n";
     behave("a.wav", "write", "half of it");
     behave("a.wav", "stderr", report);
-    behave("a.wav", "code", "1");
+    behave("a.wav", "code", code);
 
     EncodingThread worker(batch);
     BatchRecorder recorder(worker);

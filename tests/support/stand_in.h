@@ -44,14 +44,23 @@ inline QString built_program()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(STAND_IN_FFMPEG));
 }
 
-// Copies the stand-in into `dir` as the ffmpeg program and puts `dir` in front of
-// `path_after` as the executable search path. No orders file yet: every run succeeds.
+// Copies the stand-in into `dir` as the ffmpeg program, and as the ffprobe program that
+// checks a finished output (with orders of its own, none yet: every file it is asked
+// about is sound), and puts `dir` in front of `path_after` as the executable search
+// path. No orders file yet: every run succeeds.
 inline bool install(const QString &dir, const QByteArray &path_after = qgetenv("PATH"))
 {
     const QString program = QDir(dir).filePath(program_name());
+    const QString ffprobe = QDir(dir).filePath(QString(program_name()).replace(QLatin1String("ffmpeg"),
+                                                                                QLatin1String("ffprobe")));
     QFile::remove(program);
-    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), program))
+    QFile::remove(ffprobe);
+    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), program) || !QFile::copy(built_program(), ffprobe))
         return false;
+    QFile orders(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
+    if (!orders.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    orders.close();
     QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dir));
     if (!path_after.isEmpty())
         path += QDir::listSeparator().toLatin1() + path_after;
@@ -63,6 +72,15 @@ inline bool install(const QString &dir, const QByteArray &path_after = qgetenv("
 inline bool set_orders(const QString &dir, const QString &orders)
 {
     QFile file(QDir(dir).filePath(QStringLiteral("stand-in.txt")));
+    const QByteArray bytes = orders.toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The orders the stand-in ffprobe that install() put in `dir` follows from its next run
+// on; its input is the file it is asked about.
+inline bool set_ffprobe_orders(const QString &dir, const QString &orders)
+{
+    QFile file(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
     const QByteArray bytes = orders.toUtf8();
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }

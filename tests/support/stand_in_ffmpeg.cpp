@@ -42,6 +42,12 @@
 //
 // A conversion (a run with "-i") that exits with 0 and has no "output" order leaves an
 // empty output file, as FFmpeg leaves one.
+//
+// Copied as "ffprobe" ("ffprobe.exe") it stands in for ffprobe: it reads its orders
+// from "stand-in-ffprobe.txt" beside it where that file is there (else from
+// "stand-in.txt"), the file it describes being the input; it never writes that file
+// ("output" is not carried out), and when it exits with 0 it describes the file on
+// standard output as one audio stream of unknown length, in the JSON ffprobe writes.
 // The orders are carried out in the order of that list, whatever their order in the file.
 
 #include <chrono>
@@ -331,7 +337,10 @@ int main(int argc, char **argv)
         }
     }
     const fs::path folder = own_folder();
-    auto orders = read_orders(folder / "stand-in.txt", input, folder.u8string());
+    const bool as_ffprobe = !args.empty() && fs::u8path(args[0]).stem() == "ffprobe";
+    const fs::path own_orders = folder / "stand-in-ffprobe.txt";
+    auto orders = read_orders(as_ffprobe && fs::exists(own_orders) ? own_orders : folder / "stand-in.txt", input,
+                              folder.u8string());
     const auto has = [&](const char *key) { return orders.count(key) > 0; };
     const auto path = [&](const char *key) { return path_of(orders[key], folder); };
     const auto number = [&](const char *key) { return std::atoll(orders[key].c_str()); };
@@ -348,7 +357,7 @@ int main(int argc, char **argv)
         write_file_whole(path("pid"), std::to_string(process_id()) + '\n');
     if (has("job"))
         write_file_whole(path("job"), job_membership() + '\n');
-    if (has("output") && args.size() > 1)
+    if (has("output") && args.size() > 1 && !as_ffprobe)
         write_file(path_of(args.back(), fs::current_path()), orders["output"]);
     if (has("script"))
         run_script(path("script"));
@@ -404,6 +413,12 @@ int main(int argc, char **argv)
     if (has("signal"))
         end_abnormally(orders["signal"]);
     const int code = has("exit") ? int(number("exit")) : 0;
+    if (as_ffprobe) {
+        if (code == 0)
+            write_to(stdout, "{\"streams\": [{\"codec_type\": \"audio\", \"codec_name\": \"pcm_s16le\", "
+                             "\"sample_rate\": \"44100\"}], \"format\": {}}\n");
+        return code;
+    }
     // As FFmpeg, a conversion that succeeds leaves an output file.
     if (code == 0 && !input.empty() && !has("output") && args.size() > 1)
         write_file(path_of(args.back(), fs::current_path()), "");

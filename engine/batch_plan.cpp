@@ -2,7 +2,6 @@
 #include "engine/batch_plan.h"
 
 #include "engine/job_messages.h"
-#include "engine/media_files.h"
 #include "engine/name_limit.h"
 #include "engine/output_files.h"
 
@@ -20,7 +19,7 @@ BatchPlan::BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing) : jobs(
         if (limit == name_limits.cend())
             limit = name_limits.insert(folder_key, name_limit(folder));
         const QString unfinished = unfinished_path(job.output_file, *limit);
-        const Keys &key = keys.emplaceBack(Keys{file_key(job.output_file), file_key(unfinished), unfinished, *limit});
+        const Keys &key = keys.emplaceBack(Keys{file_key(job.output_file), file_key(unfinished), unfinished});
         outputs.insert(key.output);
         if (!unfinished_owner.contains(key.unfinished))
             unfinished_owner.insert(key.unfinished, key.output);
@@ -72,14 +71,5 @@ std::optional<JobResult> BatchPlan::decide(int index)
         if (failure != folder_failures.cend())
             return JobResult{JobKind::failed, job_messages::output_folder(*failure), QString()};
     }
-    // FFmpeg would fail on a name the file system cannot hold, after its banner.
-    if (const std::optional<NameTooLong> too_long = name_too_long(job.output_file, keys.at(index).name_limit)) {
-        const QString why = job_messages::name_too_long(too_long->length, too_long->limit);
-        return JobResult{JobKind::failed, why, why};
-    }
-    // A FIFO would hold FFmpeg at its open until something writes to it, a device
-    // feed it without end.
-    if (is_special_file(job.input_file))
-        return JobResult{JobKind::failed, job_messages::not_a_regular_file(), job_messages::not_a_regular_file()};
     return std::nullopt;
 }

@@ -35,18 +35,16 @@ public:
 
     // At job `index`'s turn (each job once, in order): the end of a job that is not
     // run (not_run, already_converted, or failed when its output folder could not be
-    // made, its output's name is too long for that folder's file system, or its input
-    // is not a regular file), or none for a job to run.
+    // made), or none for a job to run.
     std::optional<JobResult> decide(int index);
 
 private:
-    // Each job's output and unfinished file, by file_key(); the unfinished file's path
-    // and the name limit of the output folder's file system.
+    // Each job's output and unfinished file, by file_key(), and the unfinished file's
+    // path (within the name limit of its folder's file system).
     struct Keys {
         QString output;
         QString unfinished;
         QString unfinished_path;
-        int name_limit;
     };
 
     const QList<EncodingJob> &jobs;

@@ -5,6 +5,8 @@
 #include "engine/batch_plan.h"
 #include "engine/child_control.h"
 #include "engine/job_messages.h"
+#include "engine/media_files.h"
+#include "engine/name_limit.h"
 #include "engine/output_check.h"
 #include "engine/output_commit.h"
 #include "engine/output_files.h"
@@ -181,6 +183,20 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
     return {result.success(), result.message};
 }
 
+std::optional<JobResult> EncodingThread::refusal(const EncodingJob &job, int longest_name)
+{
+    // FFmpeg would fail on a name the file system cannot hold, after its banner.
+    if (const std::optional<NameTooLong> too_long = name_too_long(job.output_file, longest_name)) {
+        const QString why = job_messages::name_too_long(too_long->length, too_long->limit);
+        return JobResult{JobKind::failed, why, why};
+    }
+    // A FIFO would hold FFmpeg at its open until something writes to it, a device
+    // feed it without end.
+    if (is_special_file(job.input_file))
+        return JobResult{JobKind::failed, job_messages::not_a_regular_file(), job_messages::not_a_regular_file()};
+    return std::nullopt;
+}
+
 JobResult EncodingThread::checked(const QString &unfinished, const FfmpegEnd &end) const
 {
     // FFmpeg's exit status 0 is no proof of a sound file: what a player would find in
@@ -201,7 +217,10 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
 {
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
-    const QString unfinished = unfinished_path_for(job.output_file);
+    const int longest_name = name_limit(QFileInfo(job.output_file).absolutePath());
+    const QString unfinished = unfinished_path(job.output_file, longest_name);
+    if (const std::optional<JobResult> refused = refusal(job, longest_name))
+        return {*refused};
     // Progress and holds only for a job of the batch, between its job_started and
     // job_complete.
     const int current = running_job;

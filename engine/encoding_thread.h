@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 #include <chrono>
 
 // Runs a batch of jobs on its own thread, one FFmpeg child at a time: the batch loop
@@ -117,6 +118,9 @@ private:
     // encode_file() with the end typed and the kind of system error FFmpeg named; a
     // cause it did not name is left for run() to fill.
     FfmpegEnd encode_job(const EncodingJob &job);
+    // Why the job is failed before FFmpeg runs, if it is: its output's name is longer
+    // than `longest_name`, its folder's limit, or its input is not a regular file.
+    static std::optional<JobResult> refusal(const EncodingJob &job, int longest_name);
     // The end of a conversion FFmpeg reported done, once its unfinished file has been
     // checked (output_check.h): still converted, failed as incomplete, or cancelled
     // while it was checked.

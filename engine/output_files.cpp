@@ -89,11 +89,6 @@ QString unfinished_path(const QString &output_file, int longest_name)
     return folder + stem + mark + tail;
 }
 
-QString unfinished_path_for(const QString &output_file)
-{
-    return unfinished_path(output_file, name_limit(QFileInfo(output_file).absolutePath()));
-}
-
 std::optional<NameTooLong> name_too_long(const QString &output_file, int longest_name)
 {
     const qsizetype length = name_length(output_file.mid(name_start(output_file)));

@@ -22,10 +22,6 @@
 // names of two outputs stay apart, and the one of an output that fits fits too.
 QString unfinished_path(const QString &output_file, int longest_name = default_name_limit);
 
-// unfinished_path() within the name limit of the output folder's file system, asked
-// of the system (name_limit()).
-QString unfinished_path_for(const QString &output_file);
-
 // An output name longer than its folder's file system takes: its length and the
 // limit, in name_unit()s.
 struct NameTooLong {

@@ -7,6 +7,7 @@
 // hang. The seed is printed; TARNWHISTLE_TEST_SEED repeats a run.
 #include "engine/encoding_thread.h"
 #include "fault_support.h"
+#include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
 
@@ -88,6 +89,7 @@ void TestCancelStorm::initTestCase()
     saved_path = qgetenv("PATH");
     QVERIFY(QDir().mkpath(dir.filePath("bin")));
     QVERIFY(fault::write_script(dir.filePath("bin/ffmpeg"), standin));
+    QVERIFY(stand_in::install_sound_ffprobe(dir.filePath("bin")));
     qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ':' + saved_path);
 }
 

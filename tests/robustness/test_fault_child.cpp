@@ -5,6 +5,7 @@
 // text. Every job still ends, with the right message, and its child is gone.
 #include "engine/encoding_thread.h"
 #include "fault_support.h"
+#include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
 
@@ -108,6 +109,7 @@ void TestFaultChild::misbehaving_child()
     QFETCH(QString, message);
 
     QVERIFY(fault::write_script(path("bin/ffmpeg"), "#!/bin/sh\necho $$ > \"$2.pid\"\nfor out in \"$@\"; do :; done\n" + body));
+    QVERIFY(stand_in::install_sound_ffprobe(path("bin")));
     const QString input = path("clip.wav");
     const EncodingJob job = Job(QStringLiteral("mp3"), input, path("clip_encoded.mp3"))
                                 .audio(QStringLiteral("mp3"))

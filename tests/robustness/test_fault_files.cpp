@@ -159,8 +159,13 @@ void TestFaultFiles::input_data()
     QTest::newRow("line end in the name") << QByteArray("two\nlines.wav") << "tone" << true << "";
     QTest::newRow("200 characters") << QByteArray(196, 'n') + ".wav" << "tone" << true << "";
     QTest::newRow("percent signs") << QByteArray("100% %d %s.wav") << "tone" << true << "";
+    // Said before FFmpeg runs, in the worker's own words.
     QTest::newRow("output name too long for the file system")
-        << QByteArray(246, 'l') + ".wav" << "tone" << false << "File name too long";
+        << QByteArray(246, 'l') + ".wav" << "tone" << false
+        << "the output's name is too long for this folder (258 bytes, at most 255)";
+    // FFmpeg writes the output under a name 17 bytes longer first: shortened to fit.
+    QTest::newRow("output name that fits only without the unfinished marker") << QByteArray(230, 'm') + ".wav"
+                                                                              << "tone" << true << "";
     // Such a name cannot be held as text: it reaches FFmpeg changed, which then finds
     // no such file, and nothing else is written.
     QTest::newRow("name that is not valid UTF-8") << QByteArray("bad \xff\xfe name.wav") << "tone" << false
@@ -215,7 +220,10 @@ void TestFaultFiles::input()
         QCOMPARE(fault::audio_codec_of(output), QStringLiteral("mp3"));
     } else {
         QCOMPARE(result.first, false);
-        QVERIFY2(result.second.startsWith(ffmpeg_error), qPrintable(result.second));
+        if (words.startsWith(QLatin1String("the output's name")))
+            QCOMPARE(result.second, words);
+        else
+            QVERIFY2(result.second.startsWith(ffmpeg_error), qPrintable(result.second));
         QVERIFY2(result.second.contains(words), qPrintable(result.second));
         QVERIFY(result.second.size() <= longest_message);
         QVERIFY2(written.isEmpty(), qPrintable(written.join(", ")));

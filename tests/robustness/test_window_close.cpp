@@ -4,6 +4,7 @@
 // end. The process must exit normally with code 0, having waited for the batch's end,
 // and leave no child running. The seed is printed; TARNWHISTLE_TEST_SEED repeats a run.
 #include "fault_support.h"
+#include "tests/support/stand_in.h"
 
 #include <QtTest>
 
@@ -41,6 +42,7 @@ void TestWindowClose::close_at_random_moments()
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath("bin")));
     QVERIFY(fault::write_script(dir.filePath("bin/ffmpeg"), standin));
+    QVERIFY(stand_in::install_sound_ffprobe(dir.filePath("bin")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.filePath("bin") + ':' + environment.value("PATH"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -13,6 +13,7 @@
 // length) first reports its progress as FFmpeg does: the banner's Duration line, then
 // waits until release(input, 1) has been called; a statistics line at 1 s, ended by a
 // carriage return, then waits for release(input, 2); then lines at 2, 3 and 4 s.
+// Beside it an ffprobe that takes whatever it writes for sound.
 
 #include <QByteArray>
 #include <QDir>
@@ -72,7 +73,7 @@ echo encoded > "$out"
 exit 0
 )");
     script.close();
-    if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || !install_sound_ffprobe(dir))
         return false;
     qputenv("PATH", dir.toLocal8Bit() + ':' + qgetenv("PATH"));
     return true;

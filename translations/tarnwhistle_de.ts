@@ -359,6 +359,34 @@
         <source>Not a directory</source>
         <translation>Kein Ordner</translation>
     </message>
+    <message>
+        <source>FFmpeg was stopped by signal %1 (%2)</source>
+        <translation>FFmpeg wurde durch das Signal %1 (%2) beendet</translation>
+    </message>
+    <message>
+        <source>FFmpeg ended abnormally (code 0x%1)</source>
+        <translation>FFmpeg wurde unerwartet beendet (Code 0x%1)</translation>
+    </message>
+    <message>
+        <source>the output is incomplete (%1)</source>
+        <translation>die Ausgabedatei ist unvollständig (%1)</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>the output&apos;s name is too long for this folder (%1 bytes, at most %2)</source>
+        <translation>der Name der Ausgabedatei ist für diesen Ordner zu lang (%1 Bytes, höchstens %2)</translation>
+    </message>
+    <message>
+        <source>the output&apos;s name is too long for this folder (%1 characters, at most %2)</source>
+        <translation>der Name der Ausgabedatei ist für diesen Ordner zu lang (%1 Zeichen, höchstens %2)</translation>
+    </message>
+    <message>
+        <source>%1 s long, its input %2 s</source>
+        <translation>%1 s lang, die Eingabedatei %2 s</translation>
+    </message>
 </context>
 <context>
     <name>EndNotice</name>
@@ -632,6 +660,10 @@
     <message>
         <source>ffprobe took too long</source>
         <translation>ffprobe hat zu lange gebraucht</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>

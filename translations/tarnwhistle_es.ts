@@ -359,6 +359,34 @@
         <source>Not a directory</source>
         <translation>No es una carpeta</translation>
     </message>
+    <message>
+        <source>FFmpeg was stopped by signal %1 (%2)</source>
+        <translation>FFmpeg fue detenido por la señal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>FFmpeg ended abnormally (code 0x%1)</source>
+        <translation>FFmpeg terminó de forma anómala (código 0x%1)</translation>
+    </message>
+    <message>
+        <source>the output is incomplete (%1)</source>
+        <translation>el archivo de salida está incompleto (%1)</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>the output&apos;s name is too long for this folder (%1 bytes, at most %2)</source>
+        <translation>el nombre del archivo de salida es demasiado largo para esta carpeta (%1 bytes, %2 como máximo)</translation>
+    </message>
+    <message>
+        <source>the output&apos;s name is too long for this folder (%1 characters, at most %2)</source>
+        <translation>el nombre del archivo de salida es demasiado largo para esta carpeta (%1 caracteres, %2 como máximo)</translation>
+    </message>
+    <message>
+        <source>%1 s long, its input %2 s</source>
+        <translation>dura %1 s, su entrada %2 s</translation>
+    </message>
 </context>
 <context>
     <name>EndNotice</name>
@@ -632,6 +660,10 @@
     <message>
         <source>ffprobe took too long</source>
         <translation>ffprobe tardó demasiado</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>no es un archivo normal</translation>
     </message>
 </context>
 <context>

@@ -359,6 +359,34 @@
         <source>Not a directory</source>
         <translation>N&apos;est pas un dossier</translation>
     </message>
+    <message>
+        <source>FFmpeg was stopped by signal %1 (%2)</source>
+        <translation>FFmpeg a été arrêté par le signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>FFmpeg ended abnormally (code 0x%1)</source>
+        <translation>FFmpeg s’est terminé anormalement (code 0x%1)</translation>
+    </message>
+    <message>
+        <source>the output is incomplete (%1)</source>
+        <translation>le fichier de sortie est incomplet (%1)</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the output&apos;s name is too long for this folder (%1 bytes, at most %2)</source>
+        <translation>le nom du fichier de sortie est trop long pour ce dossier (%1 octets, %2 au plus)</translation>
+    </message>
+    <message>
+        <source>the output&apos;s name is too long for this folder (%1 characters, at most %2)</source>
+        <translation>le nom du fichier de sortie est trop long pour ce dossier (%1 caractères, %2 au plus)</translation>
+    </message>
+    <message>
+        <source>%1 s long, its input %2 s</source>
+        <translation>%1 s, son entrée %2 s</translation>
+    </message>
 </context>
 <context>
     <name>EndNotice</name>
@@ -632,6 +660,10 @@
     <message>
         <source>ffprobe took too long</source>
         <translation>ffprobe a mis trop de temps</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
     </message>
 </context>
 <context>

@@ -15,11 +15,17 @@
 //   bench_engine cancel WORKDIR DELAY_MS REPS
 //       REPS times: runs the long job, cancels it DELAY_MS after job_started arrives and
 //       prints latency_ms from cancel() to job_complete arriving on this thread
+//   bench_engine check WORKDIR SHORT_SECONDS LONG_SECONDS REPS
+//       converts a SHORT_SECONDS and a LONG_SECONDS sine file to mp3 through
+//       encode_file() (which checks the result) and times the check of each output
+//       alone REPS times: short_conversion_ms, long_conversion_ms, short_check_ms,
+//       long_check_ms, one line per repetition
 
 #include "bench/bench_util.h"
 #include "bench/proc_status.h"
 
 #include "engine/encoding_thread.h"
+#include "engine/output_check.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -154,6 +160,36 @@ int cancel(const QString &workdir, int delay_ms, int reps)
     return 0;
 }
 
+int check(const QString &workdir, double short_seconds, double long_seconds, int reps)
+{
+    const QString folder = workdir + QStringLiteral("/check");
+    const QStringList inputs{folder + QStringLiteral("/short.wav"), folder + QStringLiteral("/long.wav")};
+    make_sine_inputs({inputs.at(0)}, short_seconds);
+    make_sine_inputs({inputs.at(1)}, long_seconds);
+    const QList<EncodingJob> jobs = audio_jobs(inputs, folder + QStringLiteral("/out"));
+    const qint64 lengths_ms[] = {qint64(short_seconds * 1000), qint64(long_seconds * 1000)};
+    const char *const conversion_keys[] = {"short_conversion_ms", "long_conversion_ms"};
+    const char *const check_keys[] = {"short_check_ms", "long_check_ms"};
+    EncodingThread worker({});
+    for (int rep = 0; rep < reps; ++rep) {
+        for (int k = 0; k < 2; ++k) {
+            const double start = now_ms();
+            const QPair<bool, QString> result = worker.encode_file(jobs.at(k));
+            const double converted = now_ms() - start;
+            if (!result.first)
+                fail(QStringLiteral("the conversion failed: ") + result.second.left(200));
+            const double check_start = now_ms();
+            const OutputVerdict verdict = OutputCheck::check(jobs.at(k).output_file, lengths_ms[k]);
+            const double checked = now_ms() - check_start;
+            if (verdict.kind != OutputVerdict::Kind::sound)
+                fail(QStringLiteral("the output did not pass its check: ") + verdict.detail);
+            print(conversion_keys[k], converted);
+            print(check_keys[k], checked);
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,8 +209,11 @@ int main(int argc, char **argv)
         return flood(args[1].toLongLong());
     if (mode == QLatin1String("cancel") && args.size() == 4)
         return cancel(args[1], args[2].toInt(), args[3].toInt());
+    if (mode == QLatin1String("check") && args.size() == 5)
+        return check(args[1], args[2].toDouble(), args[3].toDouble(), args[4].toInt());
     std::fprintf(stderr, "usage: bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS | args WORKDIR COUNT FILE"
                          " | batch WORKDIR COUNT"
-                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS\n");
+                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS"
+                         " | check WORKDIR SHORT_SECONDS LONG_SECONDS REPS\n");
     return 2;
 }

@@ -21,7 +21,7 @@ build=$repo/build-bench
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6,7,8,9,10,11
+only=1,2,3,4,5,6,7,8,9,10,11,12
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -43,6 +43,7 @@ if [ "$smoke" = 1 ]; then
   long_files=1 long_seconds=30 progress_seconds=1
   cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
   drop_sizes="200 2000" probe_files=20
+  check_short=2 check_long=20
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
@@ -50,6 +51,7 @@ else
   cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
   drop_sizes="10000 100000" probe_files=1000
+  check_short=10 check_long=600
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -123,14 +125,18 @@ if wanted 1 || wanted 3; then
 fi
 if wanted 1; then
 progress "1: batch of $batch_files conversions, EncodingThread against the plain launcher"
+# The worker's own cost around FFmpeg: ffprobe, which checks each finished file, is
+# kept out of reach here (measurement 12 times the check).
+mkdir -p "$work/no-ffprobe"
+ln -sf "$(command -v ffmpeg)" "$work/no-ffprobe/ffmpeg"
 for i in $(seq "$reps"); do
   # Alternate the order so that a drifting load favours neither side.
   if [ $((i % 2)) = 1 ]; then
-    run "$work/1l.$i" "$bin/bench_launcher" batch "$work/in/batch.args"
-    run "$work/1e.$i" "$bin/bench_engine" batch "$work/in" "$batch_files"
+    run "$work/1l.$i" env PATH="$work/no-ffprobe" "$bin/bench_launcher" batch "$work/in/batch.args"
+    run "$work/1e.$i" env PATH="$work/no-ffprobe" "$bin/bench_engine" batch "$work/in" "$batch_files"
   else
-    run "$work/1e.$i" "$bin/bench_engine" batch "$work/in" "$batch_files"
-    run "$work/1l.$i" "$bin/bench_launcher" batch "$work/in/batch.args"
+    run "$work/1e.$i" env PATH="$work/no-ffprobe" "$bin/bench_engine" batch "$work/in" "$batch_files"
+    run "$work/1l.$i" env PATH="$work/no-ffprobe" "$bin/bench_launcher" batch "$work/in/batch.args"
   fi
   paste <(values wall_ms "$work/1e.$i") <(values wall_ms "$work/1l.$i") | awk '{ print $1 / $2 }' >>"$work/1r"
 done
@@ -406,6 +412,18 @@ x=$(values files_per_s "$work/11x" | median)
 row "11 probing $probe_files clips, files per second" "$(calc "$w")" "$(calc "$x") (xargs -P 2)" "$(calc "$w / $x")" "-" "-"
 g=$(values gap_max_ms "$work/11w" | median)
 row "11 probing, longest UI loop gap, ms" "$(calc "$g")" "-" "-" "< 50 ms" "$(met "$g < 50")"
+fi
+
+# --- 12. the check of a finished output ---------------------------------------------
+if wanted 12; then
+progress "12: the check of a finished mp3 with ffprobe, beside a ${check_short} s and a ${check_long} s conversion"
+run "$work/12" "$bin/bench_engine" check "$work" "$check_short" "$check_long" "$slow_reps"
+for k in short long; do
+  c=$(values ${k}_check_ms "$work/12" | median)
+  v=$(values ${k}_conversion_ms "$work/12" | median)
+  s=$([ $k = short ] && echo "$check_short" || echo "$check_long")
+  row "12 check of the output of a $s s conversion, ms" "$(calc "$c")" "$(calc "$v") (conversion)" "$(calc "$c / $v")" "-" "-"
+done
 fi
 
 # --- table -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "batch_recorder.h"
 #include "job_builder.h"
 #include "tests/robustness/fault_support.h"
+#include "tests/support/stand_in.h"
 
 #include <QtTest>
 
@@ -87,6 +88,7 @@ private slots:
     void paused_batch_ends_at_once();
     void real_conversion_paused_data();
     void real_conversion_paused();
+    void many_pauses_over_real_conversions();
 
 private:
     QString in(const QString &name) const { return dir->filePath(name); }
@@ -122,6 +124,7 @@ void TestPause::init()
     QVERIFY(dir->isValid());
     QVERIFY(QDir().mkpath(in("bin")));
     QVERIFY(fault::write_script(in("bin/ffmpeg"), standin_script));
+    QVERIFY(stand_in::install_sound_ffprobe(in("bin")));
     qputenv("PATH", QFile::encodeName(in("bin")) + ':' + saved_path);
 }
 
@@ -360,6 +363,109 @@ void TestPause::real_conversion_paused()
         QVERIFY2(qAbs(duration - duration_ms_of(long_tone)) <= 60, qPrintable(QString::number(duration)));
     }
     QVERIFY(process_gone(pid));
+}
+
+void TestPause::many_pauses_over_real_conversions()
+{
+    // Pauses and resumes in every rhythm a user and a battery make them: held until the
+    // child is stopped, taken back at once, several in quick succession, from the
+    // worker's own thread just before a file starts and just after one ends, while a
+    // held job's unfinished file is being checked. At least 200 of them over a few real
+    // conversions: no file fails, and every output is complete.
+    qputenv("PATH", saved_path);
+    const uint seed = fault::test_seed();
+    QRandomGenerator random(seed);
+    const QString out = in("out");
+    QVERIFY(QDir().mkpath(out));
+    QList<EncodingJob> batch;
+    QList<qint64> lengths;
+    for (const int seconds : {6, 12, 3, 9}) {
+        const QString input = in(QStringLiteral("tone %1.flac").arg(seconds));
+        QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                           QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), input}));
+        batch << mp3_job(input, out);
+        lengths << duration_ms_of(input);
+    }
+    const QString clip = in("clip.mkv");
+    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4",
+                                       "-f", "lavfi", "-i", "sine=duration=4", "-c:v", "mpeg4", "-c:a", "mp2",
+                                       "-shortest", clip}));
+    batch << EncodingJob(Job("mp4", clip, QDir(out).filePath("clip_encoded.mp4")));
+    lengths << duration_ms_of(clip);
+
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    // Around each file's start and end, on the worker's own thread.
+    std::atomic<int> from_worker{0};
+    QObject::connect(&worker, &EncodingThread::job_started, &worker, [&] {
+        worker.pause();
+        ++from_worker;
+    }, Qt::DirectConnection);
+    QObject::connect(&worker, &EncodingThread::job_finished, &worker, [&] {
+        worker.pause();
+        ++from_worker;
+    }, Qt::DirectConnection);
+    worker.start();
+
+    int pauses = 0;
+    // Held: paused until the child is stopped (or the batch waits between two files).
+    const auto held = [&] {
+        worker.pause();
+        ++pauses;
+        QVERIFY(QTest::qWaitFor([&] { return recorder.done || stopped_child() != 0 || children().isEmpty(); },
+                                20000));
+        worker.resume();
+    };
+    while (!recorder.done) {
+        // The last file is let run on only once there have been enough pauses: the
+        // count does not hang on how fast this machine converts.
+        const bool last_file = recorder.events.filter(QRegularExpression("^started ")).size() >= batch.size();
+        const bool may_advance = !last_file || pauses + from_worker >= 200;
+        switch (random.bounded(may_advance ? 6 : 2)) {
+        case 0:
+        case 4:
+            held();
+            break;
+        case 1:
+            // Taken back at once, several times over.
+            for (int k = 0, n = 1 + int(random.bounded(4)); k < n; ++k) {
+                worker.pause();
+                worker.resume();
+                ++pauses;
+            }
+            break;
+        case 2: {
+            // Held, then let it run until it has something new to tell.
+            const qsizetype seen = recorder.events.size();
+            held();
+            QVERIFY(QTest::qWaitFor([&] { return recorder.done || recorder.events.size() > seen; }, 60000));
+            break;
+        }
+        case 5:
+        default:
+            // A worker's own pause (at a file's start or end) resumed as soon as seen.
+            if (worker.paused())
+                worker.resume();
+            else
+                held();
+            break;
+        }
+        if (worker.paused() && !recorder.done && may_advance && random.bounded(2))
+            worker.resume();
+    }
+    worker.resume();
+    QVERIFY(worker.wait(60000));
+    QCoreApplication::processEvents();
+    qInfo("%d pauses from the test, %d from the worker's thread", pauses, from_worker.load());
+    // Counted only while the batch ran.
+    QVERIFY2(pauses + from_worker >= 200, "the batch ended before 200 pauses");
+    QCOMPARE(recorder.kinds, QList<JobKind>(batch.size(), JobKind::converted));
+    for (qsizetype k = 0; k < batch.size(); ++k) {
+        const qint64 duration = duration_ms_of(batch.at(k).output_file);
+        QVERIFY2(qAbs(duration - lengths.at(k)) <= 100,
+                 qPrintable(QStringLiteral("%1: %2 ms of %3").arg(batch.at(k).output_file).arg(duration).arg(lengths.at(k))));
+    }
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden).size(), batch.size());
 }
 
 QTEST_GUILESS_MAIN(TestPause)

@@ -4,8 +4,9 @@
 // Two processes are put to the test: the window driver (the window and engine code
 // in a test program) and the real tarnwhistle executable, which is told to start its
 // batch by a toolkit plugin given with the toolkit's standard "-plugin" option.
-// FFmpeg reads its input from a named pipe that the test feeds, so it is busy for as
-// long as it lives; once it is gone, nobody reads the pipe any more.
+// FFmpeg converts two hours of silence, so it is busy for far longer than the test
+// waits. (A named pipe as input would hold it longer still, but the worker refuses to
+// hand FFmpeg anything that is not a regular file.)
 #include "fault_support.h"
 
 #include <QtTest>
@@ -14,30 +15,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-namespace {
-
-// The header of a PCM WAV stream of unknown length: 16-bit mono at 44100 Hz.
-QByteArray wav_stream_header()
-{
-    QByteArray h;
-    auto u32 = [&h](quint32 v) { for (int i = 0; i < 4; ++i) h.append(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&h](quint16 v) { h.append(char(v & 0xff)).append(char(v >> 8)); };
-    h.append("RIFF");
-    u32(0xffffffffu);
-    h.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(44100);
-    u32(44100 * 2);
-    u16(2);
-    u16(16);
-    h.append("data");
-    u32(0xffffffffu);
-    return h;
-}
-
-} // namespace
 
 class TestParentDeath : public QObject
 {
@@ -73,8 +50,9 @@ void TestParentDeath::ffmpeg_dies_with_the_application()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString feed = dir.filePath("live feed.wav");
-    QVERIFY(::mkfifo(QFile::encodeName(feed).constData(), 0600) == 0);
+    const QString feed = dir.filePath("live feed.flac");
+    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "7200",
+                                       "-c:a", "flac", feed}));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -103,16 +81,9 @@ void TestParentDeath::ffmpeg_dies_with_the_application()
         }
     });
 
-    // FFmpeg has the pipe open once a writer can open it without blocking (the
-    // application shows its splash screen for a few seconds first).
-    int fd = -1;
-    QTRY_VERIFY_WITH_TIMEOUT((fd = ::open(QFile::encodeName(feed).constData(), O_WRONLY | O_NONBLOCK)) >= 0, 30000);
-    const auto close_fd = qScopeGuard([fd] { ::close(fd); });
-    const QByteArray sound = wav_stream_header() + QByteArray(32000, '\0');
-    QCOMPARE(::write(fd, sound.constData(), size_t(sound.size())), ssize_t(sound.size()));
-
+    // FFmpeg runs once the application has shown its splash screen for a few seconds.
     QList<pid_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = fault::ffmpeg_children(pid_t(app.processId()))).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = fault::ffmpeg_children(pid_t(app.processId()))).isEmpty(), 30000);
     QCOMPARE(children.size(), 1);
     const pid_t ffmpeg = children.first();
     QVERIFY(!fault::process_ended(ffmpeg));
@@ -122,10 +93,6 @@ void TestParentDeath::ffmpeg_dies_with_the_application()
     QCOMPARE(app.exitStatus(), QProcess::CrashExit);
 
     QTRY_VERIFY2_WITH_TIMEOUT(fault::process_ended(ffmpeg), "FFmpeg outlived the application", 10000);
-    // Nobody reads the pipe any more.
-    const char more[512] = {};
-    QCOMPARE(::write(fd, more, sizeof more), ssize_t(-1));
-    QCOMPARE(errno, EPIPE);
 }
 
 QTEST_GUILESS_MAIN(TestParentDeath)

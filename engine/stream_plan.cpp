@@ -341,6 +341,38 @@ StreamPlan StreamPlan::without(int output_stream, const QString &reason) const
     return plan;
 }
 
+bool StreamPlan::can_leave_out(int output_stream) const
+{
+    if (output_stream < 0 || output_stream >= kept.size())
+        return false;
+    const Role role = kept.at(output_stream).role;
+    if (role == Role::film)
+        return false;
+    if (role != Role::audio)
+        return true;
+    for (int i = 0; i < output_stream; ++i) {
+        if (kept.at(i).role == Role::audio)
+            return true;
+    }
+    return false;
+}
+
+QString StreamPlan::refused_note(const QString &what, const QString &ffmpeg_words)
+{
+    return tr("FFmpeg refused to keep %1 (%2): converting again without it.").arg(what, ffmpeg_words);
+}
+
+QString StreamPlan::plan_refused_note(const QString &ffmpeg_words)
+{
+    return tr("FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.")
+        .arg(ffmpeg_words);
+}
+
+QString StreamPlan::without_plan_words()
+{
+    return tr("Kept: the streams FFmpeg chose by itself, one of each kind.");
+}
+
 int StreamPlan::refused_stream(const QString &ffmpeg_words)
 {
     // The muxers' words for a stream they cannot write: "Could not find tag for codec

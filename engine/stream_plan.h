@@ -65,6 +65,12 @@ public:
     // with `reason`.
     StreamPlan without(int output_stream, const QString &reason) const;
 
+    // Whether the output's stream `output_stream` may go when FFmpeg refuses it: a
+    // subtitle, an attachment, the cover, or an audio track after the first; never the
+    // film or the first audio track, without which the output would not be what the
+    // job asks for.
+    bool can_leave_out(int output_stream) const;
+
     // Which output stream a refusal of FFmpeg's names ("Could not find tag for codec
     // gif in stream #1, ..."), -1 when it names none.
     static int refused_stream(const QString &ffmpeg_words);
@@ -76,6 +82,13 @@ public:
     // What the output's stream `output_stream` is, in a word or two ("the cover",
     // "a subtitle"), for the note of a refusal.
     QString stream_words(int output_stream) const;
+
+    // The log's notes when FFmpeg refused a kept stream (`what`, stream_words()) or the
+    // plan as a whole, with FFmpeg's words, and the file runs again.
+    static QString refused_note(const QString &what, const QString &ffmpeg_words);
+    static QString plan_refused_note(const QString &ffmpeg_words);
+    // What a file kept that ran again without its plan.
+    static QString without_plan_words();
 };
 
 // The FFmpeg argument list of `job` that keeps what `plan` keeps: build_command(job)

@@ -26,7 +26,6 @@ SettingsPanel::SettingsPanel(QWidget *parent) : QWidget(parent)
     audio_only_check = new QCheckBox(tr("Audio Only (Extract/Convert)"), this);
     audio_only_check->setObjectName(QStringLiteral("audio_only_check"));
     audio_only_check->setChecked(true);
-    layout->addWidget(audio_only_check);
     add_keep_choices(layout);
 
     auto *audio_group = new QGroupBox(tr("Audio Settings"), this);
@@ -87,8 +86,8 @@ SettingsPanel::SettingsPanel(QWidget *parent) : QWidget(parent)
     update_bit_depth_options();
 }
 
-// What else of the originals the outputs keep. Off at every start, so that a job is the
-// plain conversion unless asked.
+// What else of the originals the outputs keep, in the row of "Audio Only". Off at every
+// start, so that a job is the plain conversion unless asked.
 void SettingsPanel::add_keep_choices(QVBoxLayout *layout)
 {
     keep_all_check = new QCheckBox(tr("Keep all tracks, subtitles and tags"), this);
@@ -108,7 +107,9 @@ void SettingsPanel::add_keep_choices(QVBoxLayout *layout)
     keep_dates_check->setToolTip(tr("Give each converted file the modification time of its original, so that a "
                                     "library sorted by date keeps its order."));
     keep_dates_check->setAccessibleDescription(keep_dates_check->toolTip());
-    layout->addLayout(row({keep_all_check, keep_dates_check, nullptr}));
+    // Beside "Audio Only": a row of their own would push the video settings out of the
+    // settings' view at the window's first size.
+    layout->addLayout(row({audio_only_check, keep_all_check, keep_dates_check, nullptr}));
 }
 
 // What the settings that are not self-explanatory do to a job.

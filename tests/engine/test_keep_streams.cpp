@@ -11,24 +11,11 @@
 #include "engine/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
+#include "run_tool.h"
 
 #include <QtTest>
 
 namespace {
-
-bool run_tool(const QString &program, const QStringList &args, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(' ') << "failed:" << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 bool write_file(const QString &path, const QByteArray &data)
 {

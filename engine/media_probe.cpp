@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/media_probe.h"
 
+#include "engine/child_control.h"
 #include "engine/clock_text.h"
 #include "engine/program_lookup.h"
 
@@ -364,6 +365,8 @@ ProbeResult probe_and_wait(const QString &path)
     }
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
+    // As the worker's FFmpeg: no console window, and gone with the application.
+    child_control::prepare_start(process);
     process.start(ffprobe, ProbeResult::ffprobe_arguments(path));
     if (!process.waitForStarted(-1)) {
         result.reason = process.errorString();

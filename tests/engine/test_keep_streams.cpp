@@ -90,6 +90,7 @@ private slots:
     void keeps_what_the_format_holds_data();
     void keeps_what_the_format_holds();
     void refused_cover_left_out();
+    void refused_track_runs_without_the_plan();
     void converted_files_still_skipped();
     void dates_only_when_asked();
 
@@ -272,6 +273,28 @@ void TestKeepStreams::refused_cover_left_out()
              qPrintable(ends.at(0).kept));
     QCOMPARE(contents(job.output_file), "audio aac und default | 0 chapters | tags ");
     QCOMPARE(QFileInfo(job.output_file).lastModified(), original_date.toLocalTime());
+}
+
+// 3gp cannot hold MP3 audio. The track is what the job is for, so it is not left out:
+// the file runs again as without keeping, and fails as it would have without it.
+void TestKeepStreams::refused_track_runs_without_the_plan()
+{
+    EncodingJob job = keeping(film, "3gp", false);
+    job.audio_codec = "mp3";
+    const QList<JobResult> ends = run_batch({job});
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(ends.at(0).kind, JobKind::failed);
+    QCOMPARE(ends.at(0).notes.size(), 1);
+    QVERIFY2(ends.at(0).notes.at(0).startsWith("FFmpeg refused to keep all the file holds (Could not find tag for "
+                                               "codec mp3 in stream #1"),
+             qPrintable(ends.at(0).notes.at(0)));
+    QCOMPARE(ends.at(0).kept, QString());
+    EncodingJob plain = job;
+    plain.keep_streams = false;
+    const QList<JobResult> without = run_batch({plain});
+    QCOMPARE(without.value(0).kind, JobKind::failed);
+    QCOMPARE(ends.at(0).cause, without.at(0).cause);
+    QVERIFY(!QFileInfo::exists(job.output_file));
 }
 
 // The date of a converted file is its original's, and the next batch that skips

@@ -132,9 +132,17 @@ void EncodingThread::run()
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
 
         const std::optional<JobResult> not_run = plan.decide(index);
-        const auto plan = plans.constFind(index);
-        JobResult result = not_run ? *not_run
-                                   : encode_until_done(job, plan == plans.cend() ? nullptr : &*plan, index + 1, total);
+        JobResult result;
+        if (not_run) {
+            result = *not_run;
+        } else if (job.keep_streams) {
+            // A file the window had not probed yet is probed now, at its turn.
+            const auto made = plans.constFind(index);
+            const StreamPlan plan = made != plans.cend() ? *made : plan_for(job);
+            result = encode_until_done(job, &plan, index + 1, total);
+        } else {
+            result = encode_until_done(job, nullptr, index + 1, total);
+        }
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
             result.cause = BatchOutcome::reason(job, result.message);
@@ -158,10 +166,14 @@ bool EncodingThread::hold_batch(int current, const BatchHold &hold)
 
 QHash<int, StreamPlan> EncodingThread::make_plans()
 {
+    // Only from what is known: a probe costs about a tenth of a second, and a pre-pass
+    // that probed a thousand files would hold the batch for minutes with nothing shown.
     QHash<int, StreamPlan> plans;
-    for (int index = 0; index < jobs.size() && !control.cancelled(); ++index) {
-        if (jobs.at(index).keep_streams)
-            plans.insert(index, plan_for(jobs.at(index)));
+    for (int index = 0; index < jobs.size(); ++index) {
+        const EncodingJob &job = jobs.at(index);
+        const auto known = known_probes.constFind(job.input_file);
+        if (job.keep_streams && known != known_probes.cend() && known->kind != ProbeResult::Kind::unknown)
+            plans.insert(index, StreamPlan::make(job, *known));
     }
     return plans;
 }

@@ -63,7 +63,7 @@ public:
 
     // What ffprobe has found the inputs to be, by the input's path as the jobs name it.
     // When the batch starts, each job that keeps all its streams (keep_streams) gets
-    // its plan from it, or from a probe of its input then where it has none. Set
+    // its plan from it; a job whose input it lacks probes its input at its turn. Set
     // before start().
     void set_probes(QHash<QString, ProbeResult> probes);
 
@@ -123,7 +123,8 @@ protected:
     void run() override;
 
 private:
-    // The plan of each job that keeps all its streams, by the job's index.
+    // The plan of each job that keeps all its streams and whose input has been probed,
+    // by the job's index.
     QHash<int, StreamPlan> make_plans();
     // The job's plan from what its input is, probed now where it is not known.
     StreamPlan plan_for(const EncodingJob &job);

@@ -89,6 +89,7 @@ private slots:
     void initTestCase();
     void keeps_what_the_format_holds_data();
     void keeps_what_the_format_holds();
+    void plans_from_the_probes_handed_over();
     void refused_cover_left_out();
     void refused_track_runs_without_the_plan();
     void converted_files_still_skipped();
@@ -256,6 +257,30 @@ void TestKeepStreams::keeps_what_the_format_holds()
     QCOMPARE(ends.at(0).kept, kept);
     QCOMPARE(::contents(job.output_file), contents);
     QCOMPARE(QFileInfo(job.output_file).lastModified(), original_date.toLocalTime());
+}
+
+// The window's probes make the plans when the batch starts: a probe that names only
+// the film's second audio track gives an output of that track alone (with the file's
+// chapters and tags, which are taken from the input whatever the probe said).
+void TestKeepStreams::plans_from_the_probes_handed_over()
+{
+    const EncodingJob job = keeping(film, "m4a", true);
+    ProbeResult probe;
+    probe.kind = ProbeResult::Kind::media;
+    MediaStream commentary;
+    commentary.kind = MediaStream::Kind::audio;
+    commentary.index = 2;
+    commentary.codec = "aac";
+    commentary.language = "deu";
+    probe.streams = {commentary};
+    EncodingThread worker({job});
+    worker.set_probes({{film, probe}});
+    BatchRecorder recorder(worker);
+    worker.start();
+    QVERIFY(QTest::qWaitFor([&] { return recorder.done; }, 120000));
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QCOMPARE(contents(job.output_file),
+             "audio aac deu default | data bin_data | 2 chapters | tags artist,creation_time,title");
 }
 
 // The m4a muxer refuses a GIF cover: the file converts without it, and says so.

@@ -431,7 +431,7 @@ c=$(values command_us "$work/12e" | median)
 row "12 plan and its arguments from a probe made, us per file" "$(calc "$p")" "$(calc "$c") (build_command)" "$(calc "$p / $c")" "-" "-"
 w=$(values probe_ms "$work/12e" | median)
 x=$(values probe_ms "$work/12x" | median)
-row "12 probe at the batch's start, ms per file" "$(calc "$w")" "$(calc "$x") (ffprobe in sh)" "$(calc "$w / $x")" "-" "-"
+row "12 probe of a file not probed yet, ms per file" "$(calc "$w")" "$(calc "$x") (ffprobe in sh)" "$(calc "$w / $x")" "-" "-"
 fi
 
 # --- table -----------------------------------------------------------------------

@@ -237,6 +237,10 @@ void TestKeepStreams::keeps_what_the_format_holds_data()
     QTest::newRow("song to mp4 with video") << "song" << "mp4" << false
                                             << "audio aac und default | video png cover | 0 chapters | " + song_tags
                                             << "Kept: 1 audio track, the cover, tags.";
+    // Without keeping, FFmpeg encodes the cover as H.264, which m4a refuses.
+    QTest::newRow("song to m4a with video") << "song" << "m4a" << false
+                                            << "audio aac und default | video png cover | 0 chapters | " + song_tags
+                                            << "Kept: 1 audio track, the cover, tags.";
     QTest::newRow("song to ogg") << "song" << "ogg" << true << "audio vorbis \"A Song\" | 0 chapters | " + song_tags
                                  << "Kept: 1 audio track, tags. Left out: the cover (ogg takes none as FFmpeg writes it).";
 }

@@ -21,7 +21,7 @@ build=$repo/build-bench
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6,7,8,9,10,11,12
+only=1,2,3,4,5,6,7,8,9,10,11,12,13
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -42,7 +42,7 @@ if [ "$smoke" = 1 ]; then
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
   long_files=1 long_seconds=30 progress_seconds=1
   cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
-  drop_sizes="200 2000" probe_files=20
+  drop_sizes="200 2000" probe_files=20 plan_files=20
   check_short=2 check_long=20
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
@@ -50,7 +50,7 @@ else
   long_files=3 long_seconds=600 progress_seconds=10
   cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
-  drop_sizes="10000 100000" probe_files=1000
+  drop_sizes="10000 100000" probe_files=1000 plan_files=300
   check_short=10 check_long=600
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -414,15 +414,41 @@ g=$(values gap_max_ms "$work/11w" | median)
 row "11 probing, longest UI loop gap, ms" "$(calc "$g")" "-" "-" "< 50 ms" "$(met "$g < 50")"
 fi
 
-# --- 12. the check of a finished output ---------------------------------------------
 if wanted 12; then
-progress "12: the check of a finished mp3 with ffprobe, beside a ${check_short} s and a ${check_long} s conversion"
-run "$work/12" "$bin/bench_engine" check "$work" "$check_short" "$check_long" "$slow_reps"
+progress "12: the plans of $plan_files files that keep all they hold: from probes made, and with a probe each"
+film="$work/plans film.mkv"
+printf '1\n00:00:00,500 --> 00:00:01,000\nHello\n' >"$work/plans.srt"
+ffmpeg -v error -y -f lavfi -i "testsrc=size=160x120:duration=2" -f lavfi -i "sine=duration=2" \
+  -f lavfi -i "sine=frequency=660:duration=2" -i "$work/plans.srt" -map 0 -map 1 -map 2 -map 3 \
+  -c:v mpeg4 -c:a aac -c:s srt -metadata:s:a:0 language=eng -metadata:s:a:1 language=deu "$film" \
+  || { echo "could not make the film" >&2; exit 1; }
+for i in $(seq "$reps"); do
+  run "$work/12e" "$bin/bench_engine" plans "$film" "$plan_files"
+  start=$(date +%s%N)
+  for k in $(seq "$plan_files"); do
+    ffprobe -v error -print_format json -show_entries \
+      "format=duration:format_tags:stream=index,codec_type,codec_name,width,height,sample_rate:stream_tags=language,title,mimetype:stream_disposition=default,forced,attached_pic:chapter=id" \
+      -i "$film" >/dev/null
+  done
+  echo "probe_ms $(awk -v n="$plan_files" -v ns=$(($(date +%s%N) - start)) 'BEGIN { print ns / 1e6 / n }')" >>"$work/12x"
+done
+p=$(values plan_us "$work/12e" | median)
+c=$(values command_us "$work/12e" | median)
+row "12 plan and its arguments from a probe made, us per file" "$(calc "$p")" "$(calc "$c") (build_command)" "$(calc "$p / $c")" "-" "-"
+w=$(values probe_ms "$work/12e" | median)
+x=$(values probe_ms "$work/12x" | median)
+row "12 probe of a file not probed yet, ms per file" "$(calc "$w")" "$(calc "$x") (ffprobe in sh)" "$(calc "$w / $x")" "-" "-"
+fi
+
+# --- 13. the check of a finished output ---------------------------------------------
+if wanted 13; then
+progress "13: the check of a finished mp3 with ffprobe, beside a ${check_short} s and a ${check_long} s conversion"
+run "$work/13" "$bin/bench_engine" check "$work" "$check_short" "$check_long" "$slow_reps"
 for k in short long; do
-  c=$(values ${k}_check_ms "$work/12" | median)
-  v=$(values ${k}_conversion_ms "$work/12" | median)
+  c=$(values ${k}_check_ms "$work/13" | median)
+  v=$(values ${k}_conversion_ms "$work/13" | median)
   s=$([ $k = short ] && echo "$check_short" || echo "$check_long")
-  row "12 check of the output of a $s s conversion, ms" "$(calc "$c")" "$(calc "$v") (conversion)" "$(calc "$c / $v")" "-" "-"
+  row "13 check of the output of a $s s conversion, ms" "$(calc "$c")" "$(calc "$v") (conversion)" "$(calc "$c / $v")" "-" "-"
 done
 fi
 

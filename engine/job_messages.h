@@ -34,6 +34,8 @@ QString incomplete_output(const QString &detail);
 QString not_a_regular_file();
 // The output's name is longer than its folder's file system takes.
 QString name_too_long(qsizetype length, int limit);
+// A note, not a failure: the converted file could not be given its original's date.
+QString date_not_kept(const QString &reason);
 QString already_converted();
 QString unfinished_name_taken(const QString &unfinished_name);
 QString output_folder(const QString &reason);

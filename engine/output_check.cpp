@@ -1,18 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/output_check.h"
 
-#include "engine/child_control.h"
-#include "engine/program_lookup.h"
-
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLocale>
-#include <QProcess>
 
 namespace {
-
-// How often a running ffprobe is asked whether it is done, so that `stop` is heard.
-constexpr int poll_ms = 50;
 
 QString seconds_text(qint64 ms)
 {
@@ -50,26 +42,5 @@ OutputVerdict OutputCheck::judge(const ProbeResult &output, qint64 input_duratio
 
 OutputVerdict OutputCheck::check(const QString &file, qint64 input_duration_ms, const std::function<bool()> &stop)
 {
-    const QString ffprobe = find_program(QStringLiteral("ffprobe"));
-    if (ffprobe.isEmpty())
-        return {OutputVerdict::Kind::unchecked, QString()};
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    child_control::prepare_start(process);
-    process.start(ffprobe, ProbeResult::ffprobe_arguments(file), QIODevice::ReadOnly);
-    if (!process.waitForStarted(-1))
-        return {OutputVerdict::Kind::unchecked, process.errorString()};
-    const QDeadlineTimer limit(time_limit_ms);
-    while (!process.waitForFinished(poll_ms)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (limit.hasExpired() || (stop && stop())) {
-            process.kill();
-            process.waitForFinished(-1);
-            return {OutputVerdict::Kind::unchecked, QString()};
-        }
-    }
-    return judge(ProbeResult::from_ffprobe(file, process.exitStatus() == QProcess::CrashExit, process.exitCode(),
-                                           process.readAllStandardOutput(), process.readAllStandardError()),
-                 input_duration_ms);
+    return judge(probe_and_wait(file, stop), input_duration_ms);
 }

@@ -32,9 +32,6 @@ struct OutputVerdict {
 class OutputCheck
 {
 public:
-    // The longest one ffprobe run may take; the file is then unchecked.
-    static constexpr int time_limit_ms = 30000;
-
     // How far the output's length may be from its input's: encoders pad their first
     // and last frames, and containers round their lengths, a little.
     static qint64 tolerance_ms(qint64 input_duration_ms);
@@ -43,8 +40,8 @@ public:
     // lasts `input_duration_ms` (-1 when unknown).
     static OutputVerdict judge(const ProbeResult &output, qint64 input_duration_ms);
 
-    // Runs ffprobe on `file` (found as ffmpeg is) in the calling thread and judges it.
-    // Unchecked without ffprobe, or when `stop` says so while it runs (the child is
-    // then killed).
+    // Runs ffprobe on `file` in the calling thread (probe_and_wait()) and judges it.
+    // Unchecked without ffprobe, when it takes longer than MediaProbe::time_limit_ms,
+    // or when `stop` says so while it runs (the child is then killed).
     static OutputVerdict check(const QString &file, qint64 input_duration_ms, const std::function<bool()> &stop = {});
 };

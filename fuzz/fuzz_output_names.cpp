@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The unfinished name of any output path: it never fails, is told apart by its name,
-// lies in the output's own folder and keeps the output's extension last.
+// lies in the output's own folder, keeps the output's extension last and stays within
+// the file system's name limit where the output's name leaves room for the marker.
+#include "engine/name_limit.h"
 #include "engine/output_files.h"
 #include "fuzz_input.h"
 
@@ -11,11 +13,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString unfinished = unfinished_path(output);
     FUZZ_CHECK(unfinished != output);
     FUZZ_CHECK(is_unfinished_name(unfinished));
-    FUZZ_CHECK(unfinished.size() == output.size() + qsizetype(qstrlen(".tarnwhistle-part")));
     qsizetype slash = output.lastIndexOf(QLatin1Char('/'));
 #if defined(Q_OS_WIN)
     slash = qMax(slash, output.lastIndexOf(QLatin1Char('\\')));
 #endif
+    // The marker added where the name leaves room for it within the usual limit; else
+    // the name is cut to the limit (or to the marker, the mark of the whole name and the
+    // extension, where even those do not fit).
+    const qsizetype marker = qsizetype(qstrlen(".tarnwhistle-part"));
+    const qsizetype dot_at = output.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot_at > slash + 1 ? output.mid(dot_at) : QString();
+    if (name_length(output.mid(slash + 1)) + marker <= default_name_limit)
+        FUZZ_CHECK(unfinished.size() == output.size() + marker);
+    else
+        FUZZ_CHECK(name_length(unfinished.mid(slash + 1))
+                   <= qMax<qsizetype>(default_name_limit, marker + 9 + name_length(extension)));
     FUZZ_CHECK(unfinished.left(slash + 1) == output.left(slash + 1));
     const qsizetype dot = output.lastIndexOf(QLatin1Char('.'));
     if (dot > slash + 1)

@@ -62,8 +62,9 @@ void use_standin_ffmpeg(const QTemporaryDir &dir)
     const QString standin = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_standin");
     if (!QFile::exists(standin))
         fail(QStringLiteral("missing ") + standin);
-    if (!QFile::link(standin, dir.filePath(QStringLiteral("ffmpeg"))))
-        fail(QStringLiteral("cannot link the stand-in ffmpeg into ") + dir.path());
+    if (!QFile::link(standin, dir.filePath(QStringLiteral("ffmpeg")))
+        || !QFile::link(standin, dir.filePath(QStringLiteral("ffprobe"))))
+        fail(QStringLiteral("cannot link the stand-in ffmpeg and ffprobe into ") + dir.path());
     qputenv("PATH", (dir.path() + QLatin1Char(':')).toLocal8Bit() + qgetenv("PATH"));
 }
 

@@ -28,7 +28,8 @@ void print(const char *key, double value);
 [[noreturn]] void fail(const QString &what);
 
 // Puts `dir` first on PATH with an "ffmpeg" in it that is the stand-in program
-// bench_standin, built beside the running benchmark.
+// bench_standin, built beside the running benchmark, and an "ffprobe" that is the same
+// program, which passes the check of every finished file.
 void use_standin_ffmpeg(const QTemporaryDir &dir);
 
 // The job the window builds at its start-up settings (mp3, audio only, mp3 at 192k

@@ -7,6 +7,8 @@
 // lines ended by a CR whose time= advances by 40 ms a line and reaches that duration
 // with the last whole line. It ends with the line "end of flood", so a reader can
 // check it got the end.
+// Linked as "ffprobe" it stands in for ffprobe checking a finished file: it describes
+// any file as one audio stream of unknown length and exits with 0, writing nothing.
 
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,12 @@ void put_clock(char *out, long long ms)
 
 int main(int argc, char **argv)
 {
+    const char *slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    if (argc > 0 && std::strcmp(slash ? slash + 1 : argv[0], "ffprobe") == 0) {
+        const char json[] = "{\"streams\": [{\"codec_type\": \"audio\", \"codec_name\": \"pcm_s16le\"}], "
+                            "\"format\": {}}\n";
+        return ::write(1, json, sizeof json - 1) == ssize_t(sizeof json - 1) ? 0 : 1;
+    }
     long long remaining = env_number("TARNWHISTLE_BENCH_STDERR_BYTES", 0);
     const int exit_code = int(env_number("TARNWHISTLE_BENCH_EXIT_CODE", 0));
 

@@ -39,12 +39,27 @@ QString local_path(const QUrl &url)
 
 const QStringList &media_extensions()
 {
+    // Every format the window writes, then the kinds cameras, phones, downloads and
+    // discs give, video before sound.
     static const QStringList extensions = {
-        QStringLiteral("mp4"), QStringLiteral("mkv"),  QStringLiteral("avi"),  QStringLiteral("mov"),
-        QStringLiteral("flv"), QStringLiteral("wmv"),  QStringLiteral("mpeg"), QStringLiteral("mpg"),
-        QStringLiteral("m4v"), QStringLiteral("3gp"),  QStringLiteral("mp3"),  QStringLiteral("wav"),
-        QStringLiteral("flac"), QStringLiteral("aac"), QStringLiteral("m4a"),  QStringLiteral("ogg"),
-        QStringLiteral("aiff"), QStringLiteral("aif"),
+        QStringLiteral("mp4"),  QStringLiteral("mkv"),  QStringLiteral("avi"),  QStringLiteral("mov"),
+        QStringLiteral("webm"), QStringLiteral("flv"),  QStringLiteral("wmv"),  QStringLiteral("mpeg"),
+        QStringLiteral("mpg"),  QStringLiteral("m4v"),  QStringLiteral("3gp"),  QStringLiteral("mp3"),
+        QStringLiteral("wav"),  QStringLiteral("flac"), QStringLiteral("aac"),  QStringLiteral("m4a"),
+        QStringLiteral("ogg"),  QStringLiteral("aiff"), QStringLiteral("aif"),
+        // Video: Ogg, Matroska, MPEG transport and disc streams, camera, phone and
+        // download kinds.
+        QStringLiteral("ogv"),  QStringLiteral("ts"),   QStringLiteral("mts"),  QStringLiteral("m2ts"),
+        QStringLiteral("vob"),  QStringLiteral("3g2"),  QStringLiteral("f4v"),  QStringLiteral("asf"),
+        QStringLiteral("divx"), QStringLiteral("dv"),   QStringLiteral("mxf"),  QStringLiteral("rm"),
+        QStringLiteral("rmvb"), QStringLiteral("y4m"),  QStringLiteral("nut"),
+        // Sound.
+        QStringLiteral("opus"), QStringLiteral("oga"),  QStringLiteral("mka"),  QStringLiteral("wma"),
+        QStringLiteral("ac3"),  QStringLiteral("eac3"), QStringLiteral("dts"),  QStringLiteral("amr"),
+        QStringLiteral("ape"),  QStringLiteral("wv"),   QStringLiteral("caf"),  QStringLiteral("aifc"),
+        QStringLiteral("m4b"),  QStringLiteral("mp2"),  QStringLiteral("mpga"), QStringLiteral("au"),
+        QStringLiteral("snd"),  QStringLiteral("spx"),  QStringLiteral("tta"),  QStringLiteral("mpc"),
+        QStringLiteral("ra"),
     };
     return extensions;
 }

@@ -9,7 +9,8 @@
 #include <functional>
 
 // The media file extensions, lower case and without the dot, in the order the open
-// dialog's "Media Files" filter lists them. The one list behind both the dialog's
+// dialog's "Media Files" filter lists them: every format the window writes, then the
+// common camera, phone, download and disc kinds. The one list behind both the dialog's
 // filter and the files a dropped folder contributes.
 const QStringList &media_extensions();
 

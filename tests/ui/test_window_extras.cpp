@@ -3,6 +3,7 @@
 // list, the Delete key, the start-up line when ffmpeg cannot be found, tooltips and
 // the keyboard's tab order.
 
+#include "engine/format_rules.h"
 #include "engine/media_files.h"
 #include "ui/encoder_window.h"
 #include "ui/file_list_panel.h"
@@ -98,6 +99,9 @@ const QStringList drop_tree = {
     "media/a/deep/y.jpeg", "media/a-b/c.mp4",  "media/a.b/d.m4a",    "media/.hidden/h.mp3",
     "media/.h.wav",        "media/a/clip.Mp4", "media/empty/.keep",  "loose/one.txt",
     "loose/two.mp3",       "loose/three.aiff", "media/b/z_encoded.tarnwhistle-part.mp3",
+    // What a camera, a phone, downloads and a disc leave.
+    "kinds/clip.webm",     "kinds/talk.opus",  "kinds/cam/00001.MTS", "kinds/film.m2ts",
+    "kinds/VIDEO_TS/VTS_01_1.VOB", "kinds/song.wma", "kinds/photo.jpg", "kinds/memo.amr",
 };
 
 // The media files of "media", in the order a drop adds them.
@@ -175,11 +179,20 @@ void TestWindowExtras::make_window()
 void TestWindowExtras::media_filter_text()
 {
     // The dialog's filter is built from the same list that picks a folder's media files.
-    QCOMPARE(EncoderWindow::media_filter(),
-             QStringLiteral("Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp *.mp3 "
-                            "*.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif);;All Files (*.*)"));
+    QVERIFY(EncoderWindow::media_filter().startsWith(
+        QStringLiteral("Media Files (*.mp4 *.mkv *.avi *.mov *.webm *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp *.mp3 "
+                       "*.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif ")));
+    QVERIFY(EncoderWindow::media_filter().endsWith(QStringLiteral(" *.ra);;All Files (*.*)")));
     for (const QString &extension : media_extensions())
         QVERIFY2(has_media_extension(QStringLiteral("x.") + extension), qPrintable(extension));
+    // Every format the window writes can be read back; and the kinds a folder of a
+    // camera, a phone, downloads or a disc holds.
+    for (const QString &format : format_rules::output_formats())
+        QVERIFY2(media_extensions().contains(format), qPrintable(format));
+    for (const char *kind : {"webm", "opus", "ogv", "ts", "mts", "m2ts", "vob", "wma", "mka", "oga", "ac3", "caf",
+                             "amr", "ape", "wv"})
+        QVERIFY2(media_extensions().contains(QLatin1String(kind)), kind);
+    QCOMPARE(QSet<QString>(media_extensions().cbegin(), media_extensions().cend()).size(), media_extensions().size());
 }
 
 void TestWindowExtras::media_extension_data()
@@ -198,7 +211,9 @@ void TestWindowExtras::media_extension_data()
     QTest::newRow("extension on folder only") << "/m/set.mp4/readme" << false;
     QTest::newRow("longer extension") << "/m/clip.mp4x" << false;
     QTest::newRow("shorter extension") << "/m/clip.mp" << false;
-    QTest::newRow("not in the filter") << "/m/clip.webm" << false;
+    QTest::newRow("webm, which the window writes") << "/m/clip.webm" << true;
+    QTest::newRow("a camera's stream") << "/m/00001.MTS" << true;
+    QTest::newRow("not in the filter") << "/m/photo.jpg" << false;
 }
 
 void TestWindowExtras::media_extension()
@@ -231,6 +246,10 @@ void TestWindowExtras::drop_data()
     QTest::newRow("file, folder, file")
         << QStringList{"loose/two.mp3", "media/b", "loose/one.txt"} << QString() << copy_or_move << true
         << QStringList{"loose/two.mp3", "media/b/z.wav", "loose/one.txt"};
+    QTest::newRow("folder of the kinds cameras, phones, downloads and discs give")
+        << QStringList{"kinds"} << QString() << copy_or_move << true
+        << QStringList{"kinds/VIDEO_TS/VTS_01_1.VOB", "kinds/cam/00001.MTS", "kinds/clip.webm", "kinds/film.m2ts",
+                       "kinds/memo.amr", "kinds/song.wma", "kinds/talk.opus"};
     QTest::newRow("folder without media files")
         << QStringList{"media/empty"} << QString() << copy_or_move << true << QStringList();
     QTest::newRow("hidden file dropped itself")

@@ -146,10 +146,12 @@ r=$(median <"$work/1r")
 row "1 batch of $batch_files tiny conversions, wall ms" "$(calc "$e")" "$(calc "$l") (launcher)" "$(calc "$r")" "<= 1.03" "$(met "$r <= 1.03")"
 
 # The launching overhead alone, free of FFmpeg's own run-to-run spread: the same
-# kind of jobs against a stand-in ffmpeg that exits at once.
+# kind of jobs against a stand-in ffmpeg that exits at once (and, for the worker, a
+# stand-in ffprobe that passes every file's check: one more process a job).
 progress "1: $instant_files jobs against a stand-in ffmpeg that exits at once"
 mkdir -p "$work/standin"
 ln -sf "$bin/bench_standin" "$work/standin/ffmpeg"
+ln -sf "$bin/bench_standin" "$work/standin/ffprobe"
 run "$work/prepare" "$bin/bench_engine" args "$work/in" "$instant_files" "$work/instant.args"
 for i in $(seq "$reps"); do
   PATH=$work/standin:$PATH run "$work/1il" "$bin/bench_launcher" batch "$work/instant.args"

@@ -11,10 +11,12 @@ void FolderScan::scan(const QList<QUrl> &urls)
     BackgroundThread *thread = &background;
     const int from = thread->round();
     thread->run([this, thread, from, urls] {
-        const QStringList paths = paths_from_drop(urls, [thread, from] { return thread->round() != from; });
-        thread->answer(from, [this, paths] {
+        LeftOutFiles left_out;
+        const QStringList paths =
+            paths_from_drop(urls, [thread, from] { return thread->round() != from; }, &left_out);
+        thread->answer(from, [this, paths, left_out] {
             --waiting;
-            emit scanned(paths);
+            emit scanned(paths, left_out);
         });
     });
 }

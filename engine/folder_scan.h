@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/background_thread.h"
+#include "engine/media_files.h"
 
 #include <QList>
 #include <QObject>
@@ -26,7 +27,8 @@ public:
     int in_hand() const { return waiting; }
 
 signals:
-    void scanned(const QStringList &paths);
+    // The paths the drop adds, and the files of its folders that are not media.
+    void scanned(const QStringList &paths, const LeftOutFiles &left_out);
 
 private:
     int waiting = 0;

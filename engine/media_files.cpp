@@ -81,15 +81,42 @@ bool has_media_extension(const QString &path)
     return media_extensions().contains(name.mid(dot + 1), Qt::CaseInsensitive);
 }
 
-QStringList media_files_in(const QString &dir, const std::function<bool()> &stop)
+void LeftOutFiles::add(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? name.mid(dot).toLower() : QString();
+    ++count;
+    qsizetype at = extensions.indexOf(extension);
+    if (at < 0) {
+        extensions.append(extension);
+        counts.append(0);
+        at = extensions.size() - 1;
+    }
+    ++counts[at];
+    // Kept in order, the most frequent first, then by name.
+    while (at > 0
+           && (counts.at(at) > counts.at(at - 1)
+               || (counts.at(at) == counts.at(at - 1) && extensions.at(at) < extensions.at(at - 1)))) {
+        extensions.swapItemsAt(at, at - 1);
+        counts.swapItemsAt(at, at - 1);
+        --at;
+    }
+}
+
+QStringList media_files_in(const QString &dir, const std::function<bool()> &stop, LeftOutFiles *left_out)
 {
     QStringList files;
     QDirIterator it(QDir::cleanPath(dir), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext() && !(stop && stop())) {
         const QString path = it.next();
         // A killed run's unfinished file is no input: the next run replaces it.
-        if (has_media_extension(path) && !is_unfinished_name(path))
+        if (is_unfinished_name(path))
+            continue;
+        if (has_media_extension(path))
             files << path;
+        else if (left_out)
+            left_out->add(path);
     }
     std::sort(files.begin(), files.end(), path_less);
     return files;
@@ -106,7 +133,7 @@ bool has_local_files(const QList<QUrl> &urls)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return !local_path(url).isEmpty(); });
 }
 
-QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop)
+QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop, LeftOutFiles *left_out)
 {
     QStringList paths;
     for (const QUrl &url : urls) {
@@ -115,7 +142,7 @@ QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()>
             continue;
         const QFileInfo info(path);
         if (info.isDir())
-            paths << media_files_in(path, stop);
+            paths << media_files_in(path, stop, left_out);
         else if (info.exists())
             paths << path;
     }

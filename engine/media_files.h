@@ -21,12 +21,27 @@ QString media_name_patterns();
 // ignored ("CLIP.MP4" is a media file), as users of any desktop expect.
 bool has_media_extension(const QString &path);
 
+// The files a folder search passed over because they are not media (by their
+// extension): how many, and their extensions (".txt", lower case; "" for none), each
+// once, the most frequent first, then in the order of their names.
+struct LeftOutFiles {
+    int count = 0;
+    QStringList extensions;
+
+    void add(const QString &path);
+
+private:
+    QList<int> counts;
+};
+
 // The media files inside a folder and all of its subfolders, sorted by path (folder by
 // folder, so a folder's files stay together). Hidden files and folders are left out,
 // as the open dialog leaves them out, and so are the unfinished files a conversion that
 // was cut off left behind; links to folders are not followed. When `stop` is given and
-// says so, the search ends early with what it has found.
-QStringList media_files_in(const QString &dir, const std::function<bool()> &stop = {});
+// says so, the search ends early with what it has found. The other files found are
+// counted in `left_out` when it is given.
+QStringList media_files_in(const QString &dir, const std::function<bool()> &stop = {},
+                           LeftOutFiles *left_out = nullptr);
 
 // Whether the path names something that is there but is neither a regular file (or a
 // link to one) nor a folder: a FIFO, a socket, a device. FFmpeg would wait at the open
@@ -39,5 +54,7 @@ bool has_local_files(const QList<QUrl> &urls);
 // The paths a drop of these URLs adds to the file list, in the order dropped: a local
 // file as it is, a local folder as media_files_in() of it. URLs that are not local
 // files (web addresses, ...) and local paths that do not exist add nothing. `stop` as
-// for media_files_in().
-QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop = {});
+// for media_files_in(); the files of dropped folders that are not media are counted in
+// `left_out` when it is given (a file dropped itself is always added).
+QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop = {},
+                            LeftOutFiles *left_out = nullptr);

@@ -37,6 +37,8 @@ EncoderWindow::EncoderWindow(QWidget *parent)
 {
     init_ui();
     connect_controller();
+    // What a drop of folders left out, said in the log.
+    connect(file_panel, &FileListPanel::log_line, log_text, &QPlainTextEdit::appendPlainText);
     // One search for FFmpeg at start-up, where the batch will look for it, so a user
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.

@@ -43,8 +43,10 @@ void FileListFiller::cancel()
 }
 
 // Scans end in the order they were given: this one belongs to the first part waiting.
-void FileListFiller::on_scanned(const QStringList &paths)
+void FileListFiller::on_scanned(const QStringList &paths, const LeftOutFiles &left_out_files)
 {
+    if (left_out_files.count > 0)
+        emit left_out(left_out_files);
     for (Part &part : parts) {
         if (!part.ready) {
             part.ready = true;

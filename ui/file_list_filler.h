@@ -41,6 +41,8 @@ signals:
     void added(const QStringList &paths);
     // Every file given is in the list.
     void done();
+    // A drop's folders held files that are not media, which were left out.
+    void left_out(const LeftOutFiles &files);
 
 private:
     struct Part {
@@ -48,7 +50,7 @@ private:
         QStringList paths;
         qsizetype next = 0;
     };
-    void on_scanned(const QStringList &paths);
+    void on_scanned(const QStringList &paths, const LeftOutFiles &left_out_files);
     void fill();
 
     QListWidget *const list;

@@ -47,6 +47,8 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     probe = new MediaProbe(this);
     filler = new FileListFiller(file_list, &probed, this);
     connect(filler, &FileListFiller::added, probe, &MediaProbe::probe);
+    connect(filler, &FileListFiller::left_out, this,
+            [this](const LeftOutFiles &files) { emit log_line(left_out_line(files)); });
     connect(probe, &MediaProbe::probed, this, [this](const QString &path, const ProbeResult &result) {
         probed.insert(path, result);
         // The entries make their words when drawn or asked.
@@ -77,6 +79,20 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     keys << open_key;
     add_btn->setToolTip(tr("Add files to the list (%1)").arg(open_key->key().toString(QKeySequence::NativeText)));
     layout->addLayout(row({add_btn, remove_btn, clear_btn, nullptr}));
+}
+
+QString FileListPanel::left_out_line(const LeftOutFiles &files)
+{
+    constexpr qsizetype shown = 5;
+    QStringList kinds;
+    for (const QString &extension : files.extensions.first(qMin(shown, files.extensions.size())))
+        kinds << (extension.isEmpty() ? tr("no extension") : extension);
+    if (files.extensions.size() > shown)
+        kinds << QStringLiteral("\u2026");
+    const QString list = kinds.join(QStringLiteral(", "));
+    if (files.count == 1)
+        return tr("Left out 1 file that is not media: %1").arg(list);
+    return tr("Left out %n files that are not media: %1", nullptr, files.count).arg(list);
 }
 
 QString FileListPanel::media_filter()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/media_files.h"
 #include "ui/file_list_entries.h"
 
 #include <QGroupBox>
@@ -52,9 +53,16 @@ public slots:
     // Appends the paths, in native form, in that order, after any still on their way.
     void add_paths(const QStringList &paths);
 
+    // The log's line for the files a drop's folders held that are not media: "Left out
+    // 12 files that are not media: .txt, .jpg" (at most five extensions, the most
+    // frequent first).
+    static QString left_out_line(const LeftOutFiles &files);
+
 signals:
     // Probing has told more of what some files are.
     void probed_more();
+    // A line for the log: what a drop of folders left out (left_out_line()).
+    void log_line(const QString &line);
 
 protected:
     // Drops of local files and folders on the list's viewport.

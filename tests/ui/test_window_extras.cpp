@@ -232,42 +232,44 @@ void TestWindowExtras::drop_data()
     QTest::addColumn<int>("actions");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("added");
+    // The log's line for what the drop's folders left out, if any.
+    QTest::addColumn<QString>("left_out");
 
     const int copy_or_move = int(Qt::CopyAction | Qt::MoveAction);
 
     QTest::newRow("files in the order dropped")
         << QStringList{"loose/two.mp3", "loose/one.txt", "loose/three.aiff"} << QString() << copy_or_move << true
-        << QStringList{"loose/two.mp3", "loose/one.txt", "loose/three.aiff"};
+        << QStringList{"loose/two.mp3", "loose/one.txt", "loose/three.aiff"} << QString();
     QTest::newRow("folder: media files, nested, sorted")
-        << QStringList{"media"} << QString() << copy_or_move << true << media_sorted;
+        << QStringList{"media"} << QString() << copy_or_move << true << media_sorted << QStringLiteral("Left out 3 files that are not media: no extension, .jpeg, .txt");
     QTest::newRow("folder with a trailing slash")
         << QStringList{"media/a/"} << QString() << copy_or_move << true
-        << QStringList{"media/a/1.ogg", "media/a/2.flac", "media/a/clip.Mp4", "media/a/deep/x.mkv"};
+        << QStringList{"media/a/1.ogg", "media/a/2.flac", "media/a/clip.Mp4", "media/a/deep/x.mkv"} << QStringLiteral("Left out 1 file that is not media: .jpeg");
     QTest::newRow("file, folder, file")
         << QStringList{"loose/two.mp3", "media/b", "loose/one.txt"} << QString() << copy_or_move << true
-        << QStringList{"loose/two.mp3", "media/b/z.wav", "loose/one.txt"};
+        << QStringList{"loose/two.mp3", "media/b/z.wav", "loose/one.txt"} << QStringLiteral("Left out 1 file that is not media: no extension");
     QTest::newRow("folder of the kinds cameras, phones, downloads and discs give")
         << QStringList{"kinds"} << QString() << copy_or_move << true
         << QStringList{"kinds/VIDEO_TS/VTS_01_1.VOB", "kinds/cam/00001.MTS", "kinds/clip.webm", "kinds/film.m2ts",
-                       "kinds/memo.amr", "kinds/song.wma", "kinds/talk.opus"};
+                       "kinds/memo.amr", "kinds/song.wma", "kinds/talk.opus"} << QStringLiteral("Left out 1 file that is not media: .jpg");
     QTest::newRow("folder without media files")
-        << QStringList{"media/empty"} << QString() << copy_or_move << true << QStringList();
+        << QStringList{"media/empty"} << QString() << copy_or_move << true << QStringList() << QString();
     QTest::newRow("hidden file dropped itself")
-        << QStringList{"media/.h.wav"} << QString() << copy_or_move << true << QStringList{"media/.h.wav"};
+        << QStringList{"media/.h.wav"} << QString() << copy_or_move << true << QStringList{"media/.h.wav"} << QString();
     QTest::newRow("missing local file")
-        << QStringList{"loose/gone.mp3"} << QString() << copy_or_move << true << QStringList();
+        << QStringList{"loose/gone.mp3"} << QString() << copy_or_move << true << QStringList() << QString();
     QTest::newRow("web address and a file")
         << QStringList{"https://example.org/a.mp3", "loose/two.mp3"} << QString() << copy_or_move << true
-        << QStringList{"loose/two.mp3"};
+        << QStringList{"loose/two.mp3"} << QString();
     QTest::newRow("plain text")
-        << QStringList() << QStringLiteral("loose/two.mp3") << copy_or_move << false << QStringList();
+        << QStringList() << QStringLiteral("loose/two.mp3") << copy_or_move << false << QStringList() << QString();
     QTest::newRow("web addresses only")
         << QStringList{"https://example.org/a.mp3", "ftp://example.org/b.wav"} << QString() << copy_or_move
-        << false << QStringList();
+        << false << QStringList() << QString();
     QTest::newRow("move only offered")
-        << QStringList{"loose/two.mp3"} << QString() << int(Qt::MoveAction) << false << QStringList();
+        << QStringList{"loose/two.mp3"} << QString() << int(Qt::MoveAction) << false << QStringList() << QString();
     QTest::newRow("link only offered")
-        << QStringList{"loose/two.mp3"} << QString() << int(Qt::LinkAction) << true << QStringList{"loose/two.mp3"};
+        << QStringList{"loose/two.mp3"} << QString() << int(Qt::LinkAction) << true << QStringList{"loose/two.mp3"} << QString();
 }
 
 void TestWindowExtras::drop()
@@ -277,6 +279,7 @@ void TestWindowExtras::drop()
     QFETCH(int, actions);
     QFETCH(bool, accepted);
     QFETCH(QStringList, added);
+    QFETCH(QString, left_out);
 
     QList<QUrl> urls;
     for (const QString &entry : dropped)
@@ -310,6 +313,8 @@ void TestWindowExtras::drop()
     // a time.
     QTRY_VERIFY_WITH_TIMEOUT(!window->file_panel->filling(), 30000);
     QCOMPARE(entries(window->file_list), expected);
+    const QStringList said = window->log_text->toPlainText().split(QLatin1Char('\n')).filter(QStringLiteral("Left out"));
+    QCOMPARE(said, left_out.isEmpty() ? QStringList() : QStringList{left_out});
 }
 
 void TestWindowExtras::move_proposed_is_taken_as_copy()

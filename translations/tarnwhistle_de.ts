@@ -506,6 +506,21 @@
         <source>Select Media Files</source>
         <translation>Mediendateien auswählen</translation>
     </message>
+    <message>
+        <source>no extension</source>
+        <translation>ohne Endung</translation>
+    </message>
+    <message>
+        <source>Left out 1 file that is not media: %1</source>
+        <translation>1 Datei ausgelassen, die keine Mediendatei ist: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out %n files that are not media: %1</source>
+        <translation>
+            <numerusform>%n Datei ausgelassen, die keine Mediendatei ist: %1</numerusform>
+            <numerusform>%n Dateien ausgelassen, die keine Mediendateien sind: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileProgress</name>

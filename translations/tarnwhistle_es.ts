@@ -506,6 +506,21 @@
         <source>Select Media Files</source>
         <translation>Seleccionar archivos multimedia</translation>
     </message>
+    <message>
+        <source>no extension</source>
+        <translation>sin extensión</translation>
+    </message>
+    <message>
+        <source>Left out 1 file that is not media: %1</source>
+        <translation>Se omitió 1 archivo que no es multimedia: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out %n files that are not media: %1</source>
+        <translation>
+            <numerusform>Se omitió %n archivo que no es multimedia: %1</numerusform>
+            <numerusform>Se omitieron %n archivos que no son multimedia: %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileProgress</name>

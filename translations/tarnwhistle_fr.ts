@@ -506,6 +506,21 @@
         <source>Select Media Files</source>
         <translation>Sélectionner des fichiers multimédias</translation>
     </message>
+    <message>
+        <source>no extension</source>
+        <translation>sans extension</translation>
+    </message>
+    <message>
+        <source>Left out 1 file that is not media: %1</source>
+        <translation>1 fichier laissé de côté, qui n’est pas un média : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Left out %n files that are not media: %1</source>
+        <translation>
+            <numerusform>%n fichier laissé de côté, qui n’est pas un média : %1</numerusform>
+            <numerusform>%n fichiers laissés de côté, qui ne sont pas des médias : %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FileProgress</name>

@@ -177,6 +177,8 @@ int check(const QString &workdir, double short_seconds, double long_seconds, int
     make_sine_inputs({inputs.at(0)}, short_seconds);
     make_sine_inputs({inputs.at(1)}, long_seconds);
     const QList<EncodingJob> jobs = audio_jobs(inputs, folder + QStringLiteral("/out"));
+    if (!QDir().mkpath(folder + QStringLiteral("/out")))
+        fail(QStringLiteral("cannot make ") + folder + QStringLiteral("/out"));
     const qint64 lengths_ms[] = {qint64(short_seconds * 1000), qint64(long_seconds * 1000)};
     const char *const conversion_keys[] = {"short_conversion_ms", "long_conversion_ms"};
     const char *const check_keys[] = {"short_check_ms", "long_check_ms"};
@@ -187,7 +189,7 @@ int check(const QString &workdir, double short_seconds, double long_seconds, int
             const QPair<bool, QString> result = worker.encode_file(jobs.at(k));
             const double converted = now_ms() - start;
             if (!result.first)
-                fail(QStringLiteral("the conversion failed: ") + result.second.left(200));
+                fail(QStringLiteral("the conversion failed: ") + result.second.right(300));
             const double check_start = now_ms();
             const OutputVerdict verdict = OutputCheck::check(jobs.at(k).output_file, lengths_ms[k]);
             const double checked = now_ms() - check_start;

@@ -6,6 +6,7 @@
 #include "window_test_support.h"
 
 #include "app/constants.h"
+#include "engine/media_files.h"
 #include "ui/encoder_window.h"
 #include "ui/file_progress.h"
 
@@ -671,9 +672,10 @@ void TestWindowSettings::add_files_dialog()
     typed = QStringLiteral("\"a.wav\" \"b.mkv\"");
     window->add_files();
     QCOMPARE(title, QStringLiteral("Select Media Files"));
-    QCOMPARE(filters, (QStringList{"Media Files (*.mp4 *.mkv *.avi *.mov *.flv *.wmv *.mpeg *.mpg *.m4v *.3gp "
-                                   "*.mp3 *.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif)",
-                                   "All Files (*.*)"}));
+    // The dialog's filter is the one list of media kinds (media_extensions()).
+    QCOMPARE(filters, (QStringList{"Media Files (" + media_name_patterns() + ")", "All Files (*.*)"}));
+    QVERIFY(filters.value(0).startsWith("Media Files (*.mp4 *.mkv *.avi *.mov *.webm *.flv *.wmv *.mpeg *.mpg *.m4v "
+                                        "*.3gp *.mp3 *.wav *.flac *.aac *.m4a *.ogg *.aiff *.aif "));
     // The entries go in a piece at a time, each with a turn of the event loop.
     QTRY_COMPARE_WITH_TIMEOUT(window->file_list->count(), 2, 30000);
     // As the system writes paths: with backslashes on Windows.

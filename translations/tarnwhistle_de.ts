@@ -500,7 +500,7 @@
     </message>
 </context>
 <context>
-    <name>FileQueue</name>
+    <name>QueueView</name>
     <message>
         <source>Show in Folder</source>
         <translation>Im Ordner anzeigen</translation>
@@ -515,7 +515,7 @@
     </message>
 </context>
 <context>
-    <name>FileStatus</name>
+    <name>EntryState</name>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>

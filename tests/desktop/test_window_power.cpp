@@ -15,9 +15,9 @@
 #include "tests/ui/window_test_support.h"
 
 #include "desktop/batch_desktop.h"
-#include "ui/countdown_box.h"
-#include "ui/encoder_window.h"
-#include "ui/end_of_batch.h"
+#include "ui/power/countdown_box.h"
+#include "ui/window/encoder_window.h"
+#include "ui/power/end_of_batch.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include "desktop/end_notice.h"
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
-#include "ui/file_progress.h"
+#include "ui/batch/file_progress.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

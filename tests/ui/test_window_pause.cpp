@@ -9,7 +9,7 @@
 #include "tests/robustness/fault_support.h"
 
 #include "desktop/batch_desktop.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // Helpers for driving the real EncoderWindow from tests: closing its modal boxes,
 // applying settings as a user would, reading its log and running a whole batch.
 
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QAccessible>
 #include <QApplication>

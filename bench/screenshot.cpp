@@ -6,8 +6,8 @@
 //   window_screenshot OUT.png
 
 #include "ui/batch/batch_controller.h"
-#include "ui/window/encoder_window.h"
 #include "ui/queue/file_list_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QDir>

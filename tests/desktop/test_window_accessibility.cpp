@@ -10,11 +10,11 @@
 
 #include "app/translations.h"
 #include "tests/support/stand_in.h"
-#include "ui/window/encoder_window.h"
-#include "ui/queue/file_list_panel.h"
 #include "ui/power/power_panel.h"
 #include "ui/progress/progress_panel.h"
+#include "ui/queue/file_list_panel.h"
 #include "ui/settings/settings_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

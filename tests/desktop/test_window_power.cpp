@@ -16,8 +16,8 @@
 
 #include "desktop/batch_desktop.h"
 #include "ui/power/countdown_box.h"
-#include "ui/window/encoder_window.h"
 #include "ui/power/end_of_batch.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

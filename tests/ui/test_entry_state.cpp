@@ -2,8 +2,8 @@
 // Each state of a file of the list in words (beside the path, in the tooltip, for a
 // screen reader), and on a list entry whose text stays its path.
 
-#include "ui/queue/queue_entry.h"
 #include "ui/batch/entry_state.h"
+#include "ui/queue/queue_entry.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -3,8 +3,8 @@
 // everything in the order given, each entry a QueueEntry with its path as text, and a
 // cancel that leaves out whatever has not gone in yet.
 
-#include "ui/queue/queue_entry.h"
 #include "ui/queue/file_list_filler.h"
+#include "ui/queue/queue_entry.h"
 
 #include <QDir>
 #include <QFile>

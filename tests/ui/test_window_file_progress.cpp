@@ -6,8 +6,8 @@
 #include "stand_in_ffmpeg.h"
 #include "window_test_support.h"
 
-#include "ui/window/encoder_window.h"
 #include "ui/batch/file_progress.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QLabel>

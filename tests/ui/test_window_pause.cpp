@@ -5,8 +5,8 @@
 // paused ending the batch at once with no child left behind.
 
 #include "stand_in_ffmpeg.h"
-#include "window_test_support.h"
 #include "tests/robustness/fault_support.h"
+#include "window_test_support.h"
 
 #include "desktop/batch_desktop.h"
 #include "ui/window/encoder_window.h"

@@ -8,8 +8,8 @@
 #include "tests/support/stand_in.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/batch/batch_controller.h"
-#include "ui/queue/queue_entry.h"
 #include "ui/queue/file_list_panel.h"
+#include "ui/queue/queue_entry.h"
 #include "ui/queue/queue_view.h"
 #include "ui/settings/settings_panel.h"
 

@@ -6,8 +6,8 @@
 #include "window_test_support.h"
 
 #include "app/constants.h"
-#include "ui/window/encoder_window.h"
 #include "ui/batch/file_progress.h"
+#include "ui/window/encoder_window.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,38 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch/batch_controller.h"
 
-#include "desktop/batch_desktop.h"
-#include "engine/app_identity.h"
 #include "ui/batch/when_done.h"
 
 #include <QFileInfo>
-#include <QTimer>
-
-namespace {
-
-// The longest the file's figures lag behind a change of the running file. The changes
-// of that time are shown together: a fast file repaints them at most four times a
-// second, and a batch of files that end at once hardly more often.
-constexpr int file_refresh_ms = 250;
-
-} // namespace
 
 BatchController::BatchController(QObject *parent, RunClock::Now now)
-    : QObject(parent), now(now), status(tr("Ready")), file(now), batch_clock(now)
+    : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
+      view(file, [this] { emit file_view_changed(); }), batch_clock(now)
 {
-    batch_desktop = new BatchDesktop(APP_NAME, APP_ID, this);
-    connect(batch_desktop, &BatchDesktop::log_line, this, &BatchController::append_log);
-    connect(batch_desktop->power_source(), &PowerSource::changed, this, &BatchController::on_power_changed);
-    log_flush = new QTimer(this);
-    log_flush->setSingleShot(true);
-    log_flush->setInterval(0);
-    connect(log_flush, &QTimer::timeout, this, &BatchController::flush_log);
-    file_tick = new QTimer(this);
-    file_tick->setSingleShot(true);
-    connect(file_tick, &QTimer::timeout, this, [this] {
-        emit file_view_changed();
-        arm_file_tick();
-    });
 }
 
 BatchController::~BatchController() = default;
@@ -76,9 +52,8 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
         inputs.append(job.input_file);
     batch_estimate = BatchEstimate::for_inputs(inputs, known_duration);
     batch_clock.start();
-    status_job = 0;
-    running_status = status;
-    pending_log.clear();
+    status.batch_started();
+    log.clear();
     emit started(total);
     append_log(tr("Starting batch encode of %n file(s)...", nullptr, total));
     append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
@@ -99,9 +74,8 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     connect(worker, &EncodingThread::batch_held, this, &BatchController::on_batch_held, Qt::QueuedConnection);
     connect(worker, &QThread::finished, this, &BatchController::on_encoding_finished, Qt::QueuedConnection);
     set_state(State::running);
-    emit file_view_changed();
-    // Desktop: keep the computer awake and show the batch in the dock.
-    batch_desktop->batch_started(total);
+    view.now();
+    emit worker_starting(total);
     worker->start();
     // Only a batch that can be paused pauses for the battery.
     if (EncodingThread::can_pause())
@@ -131,7 +105,7 @@ void BatchController::pause()
     if (current_state != State::running || !can_pause())
         return;
     battery.user_paused();
-    hold(paused_status(), tr("Paused."));
+    hold(Hold::user, paused_status(), tr("Paused."));
 }
 
 void BatchController::resume()
@@ -142,14 +116,14 @@ void BatchController::resume()
     go_on(tr("Resumed."));
 }
 
-void BatchController::hold(const QString &paused_text, const QString &log)
+void BatchController::hold(Hold why, const QString &paused_text, const QString &line)
 {
     encoding_thread->pause();
     set_status(paused_text);
-    append_log(log);
+    append_log(line);
     flush_log();
     hold_clocks();
-    batch_desktop->batch_paused();
+    emit paused_by(why, paused_text);
 }
 
 void BatchController::on_batch_held(int current, const BatchHold &hold)
@@ -164,7 +138,7 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     append_log(why);
     flush_log();
     hold_clocks();
-    batch_desktop->batch_held(is_watched && is_watched(), why);
+    emit paused_by(Hold::worker, why);
 }
 
 void BatchController::hold_clocks()
@@ -172,23 +146,23 @@ void BatchController::hold_clocks()
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
     file.pause();
-    file_tick->stop();
+    view.stop_ticks();
     set_state(State::paused);
-    emit file_view_changed();
+    view.now();
 }
 
-void BatchController::go_on(const QString &log)
+void BatchController::go_on(const QString &line)
 {
     held = false;
     encoding_thread->resume();
-    set_status(running_status);
-    append_log(log);
+    set_status(status.running_text());
+    append_log(line);
     flush_log();
     batch_clock.resume();
     file.resume();
-    arm_file_tick();
+    view.tick();
     set_state(State::running);
-    batch_desktop->batch_resumed();
+    emit resumed();
 }
 
 void BatchController::set_battery_pause(bool on)
@@ -212,8 +186,7 @@ void BatchController::follow(BatteryPause::Step step)
         break;
     case BatteryPause::Step::pause: {
         const QString text = WhenDone::battery_pause_text(battery.power().percentage);
-        hold(text, text);
-        batch_desktop->battery_paused(text);
+        hold(Hold::battery, text, text);
         break;
     }
     case BatteryPause::Step::resume:
@@ -224,41 +197,18 @@ void BatchController::follow(BatteryPause::Step step)
     }
 }
 
-void BatchController::window_closing()
-{
-    batch_desktop->window_closing();
-}
-
-void BatchController::outcome_seen()
-{
-    batch_desktop->outcome_seen();
-}
-
-QString BatchController::paused_status() const
-{
-    if (battery.reason() == BatteryPause::Reason::battery)
-        return WhenDone::battery_pause_text(battery.power().percentage);
-    if (status_job <= 0)
-        return tr("Paused");
-    return tr("Paused: file %1/%2: %3").arg(status_job).arg(status_total).arg(status_file);
-}
-
 void BatchController::on_job_started(int current, int total, const QString &filename)
 {
-    status_job = current;
-    status_total = total;
-    status_file = filename;
-    running_status = tr("Encoding file %1/%2: %3").arg(current).arg(total).arg(filename);
+    const QString running_text = status.file_started(current, total, filename);
     // Announced before the worker took the pause in: it waits for "Resume".
-    set_status(paused() ? paused_status() : running_status);
+    set_status(paused() ? paused_status() : running_text);
     append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
     emit batch_progress(-1, total);
     emit file_started(current, total, filename);
-    batch_desktop->job_started(current);
     // The file bar starts empty, its time from zero.
     file.start(current, paused());
     batch_estimate.file_started(current - 1);
-    show_file_soon();
+    view.soon();
     set_file_status(current, EntryState{EntryState::Kind::converting});
 }
 
@@ -273,7 +223,7 @@ void BatchController::on_job_progress(int current, qint64 position_ms, qint64 du
     // A change of the bar or the percentage is shown soon; anything else (the time
     // left) waits for the next whole second, so that it does not flicker.
     if (moved)
-        show_file_soon();
+        view.soon();
     const int percent = file.percent();
     if (percent != shown_percent) {
         EntryState converting{EntryState::Kind::converting};
@@ -305,12 +255,12 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
     append_log(tr("Completed %1/%n files", nullptr, total).arg(completed));
     emit batch_progress(completed, total);
-    batch_desktop->job_complete(completed);
+    emit file_counted(completed);
     // The file bar is full after a success and shows where the file got to otherwise.
     file.end(success, result.skipped());
     batch_estimate.file_ended(completed - 1, success, result.skipped() ? 0 : file.elapsed_ms());
     show_batch_fraction();
-    show_file_soon();
+    view.soon();
     set_file_status(completed, BatchQueue::status_of(result, file.elapsed_ms()));
     emit file_finished(completed, result);
 }
@@ -330,21 +280,16 @@ void BatchController::on_encoding_finished()
 {
     batch_clock.pause();
     file.pause();
-    file_tick->stop();
+    view.stop_ticks();
     loop_ended = true;
     battery.batch_ended();
     flush_log();
     // The entries a cancel kept from starting; those a retry would run.
     entries.end();
     emit file_statuses_changed();
-    set_status(tr("Encoding complete!"));
+    set_status(StatusLine::ended_text());
     set_state(State::idle);
-    emit file_view_changed();
-    // Desktop: before the view's box, which may stay up for hours; a notice if nobody
-    // watched, with the counts of the outcome.
-    batch_desktop->batch_ended(is_watched && is_watched(),
-                               {batch_outcome.converted, batch_outcome.failed, batch_outcome.skipped,
-                                batch_outcome.not_started(), batch_outcome.cancelled, batch_outcome.first_failure()});
+    view.now();
     emit batch_ended();
 }
 
@@ -363,22 +308,6 @@ QString BatchController::batch_time_text() const
     return BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file.time_left_ms()));
 }
 
-void BatchController::append_log(const QString &text)
-{
-    pending_log.append(text);
-    if (!log_flush->isActive())
-        log_flush->start();
-}
-
-void BatchController::flush_log()
-{
-    log_flush->stop();
-    if (pending_log.isEmpty())
-        return;
-    const QStringList lines = std::exchange(pending_log, {});
-    emit log_lines(lines);
-}
-
 void BatchController::set_state(State state)
 {
     current_state = state;
@@ -387,27 +316,11 @@ void BatchController::set_state(State state)
 
 void BatchController::set_status(const QString &text)
 {
-    status = text;
+    status.set(text);
     emit status_changed(text);
 }
 
 void BatchController::show_batch_fraction()
 {
-    batch_desktop->batch_progress(batch_estimate.fraction());
-}
-
-void BatchController::show_file_soon()
-{
-    const int due = file_tick->remainingTime();
-    if (due < 0 || due > file_refresh_ms)
-        file_tick->start(file_refresh_ms);
-}
-
-void BatchController::arm_file_tick()
-{
-    if (!file.counting())
-        return;
-    // A few milliseconds past the second, so that a timer that fires a little early
-    // or late still finds the new second there.
-    file_tick->start(int(1000 - file.elapsed_ms() % 1000) + 5);
+    emit batch_fraction(batch_estimate.fraction());
 }

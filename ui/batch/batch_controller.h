@@ -5,11 +5,14 @@
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
-#include "ui/batch/batch_queue.h"
 #include "ui/batch/batch_estimate.h"
+#include "ui/batch/batch_queue.h"
 #include "ui/batch/battery_pause.h"
+#include "ui/batch/file_view_pacer.h"
+#include "ui/batch/log_buffer.h"
 #include "ui/batch/run_clock.h"
 #include "ui/batch/running_file.h"
+#include "ui/batch/status_line.h"
 
 #include <QList>
 #include <QObject>
@@ -18,14 +21,13 @@
 #include <functional>
 #include <memory>
 
-class BatchDesktop;
-class QTimer;
-
 // Runs one batch at a time and tells a view what it needs to show: the batch's state,
-// the status line, the log's lines, which file runs and how each ended, the figures of
-// both bars and the batch's end. It owns the worker, the batch's jobs and outcome, the
-// estimates and clocks of the running file and the batch, and what the desktop is told
-// (BatchDesktop). No widgets: it can be driven without a window.
+// the status line (StatusLine), the log's lines (LogBuffer), which file runs and how
+// each ended, the figures of both bars (FileViewPacer) and the batch's end; and, for
+// what reports the batch outside the window (report_to_desktop()), when the worker
+// starts, pauses, goes on and counts a file. It owns the worker, the batch's jobs and
+// outcome, and the estimates and clocks of the running file and the batch. No widgets:
+// it can be driven without a window.
 //
 // Lives on, and is called from, the UI thread; the worker's notifications reach the
 // on_* slots by queued delivery, in the order the worker emitted them. The slots take
@@ -45,6 +47,14 @@ public:
         stopping,
     };
     Q_ENUM(State)
+    // Who paused the batch: the user, the battery pause, or the worker itself until
+    // the user acts (BatchHold).
+    enum class Hold {
+        user,
+        battery,
+        worker,
+    };
+    Q_ENUM(Hold)
 
     // `now` is the clock the file's and the batch's running times are read from.
     explicit BatchController(QObject *parent = nullptr, RunClock::Now now = &RunClock::monotonic_ns);
@@ -89,9 +99,8 @@ public:
     const QList<EncodingJob> &jobs() const { return batch_jobs; }
     const std::unique_ptr<EncodingThread> &worker() const { return encoding_thread; }
     const BatchOutcome &outcome() const { return batch_outcome; }
-    BatchDesktop *desktop() const { return batch_desktop; }
 
-    QString status_text() const { return status; }
+    QString status_text() const { return status.text(); }
     // The running file's bar (0 to FileProgress::bar_steps) and its text, and the
     // batch's time left (or, once it has ended, how long it took).
     int file_bar_value() const { return file.bar_value(); }
@@ -130,15 +139,15 @@ public:
     // Whether the user watches the window, asked when the batch ends: the desktop's
     // notice is sent only when nobody did.
     void set_watched(std::function<bool()> watched) { is_watched = std::move(watched); }
-    // The window is being closed during the batch: the computer may sleep at once, and
-    // no notice is sent for this batch.
-    void window_closing();
-    // The user has seen how the batch ended.
-    void outcome_seen();
+    bool watched() const { return is_watched && is_watched(); }
     // Hands on the log lines still held back, at once.
-    void flush_log();
+    void flush_log() { log.flush(); }
 
 public slots:
+    // A line for the log, after the others (the desktop's reports, for instance).
+    void append_log(const QString &text) { log.append(text); }
+    // The computer's power has changed: the battery pause follows it.
+    void on_power_changed(const PowerState &state);
     void on_job_started(int current, int total, const QString &filename);
     // Called up to ten times a second for hours: it only stores the figures.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
@@ -174,28 +183,34 @@ signals:
     // forgotten).
     void file_statuses_changed();
 
+    // The worker is about to run the batch of `total` files.
+    void worker_starting(int total);
+    // File `completed` has ended and is counted among the files done.
+    void file_counted(int completed);
+    // The batch's share done, 0 to 1, weighed by the files' lengths.
+    void batch_fraction(double fraction);
+    // The batch is paused, with `text` as its status line.
+    void paused_by(BatchController::Hold why, const QString &text);
+    // The paused batch goes on.
+    void resumed();
+
 private:
 
     // Starts `jobs`, whose entries `entries` has been told.
     void start_batch(QList<EncodingJob> jobs, bool skip_existing);
     void set_file_status(int current, const EntryState &status);
 
-    void append_log(const QString &text);
     // The pause and the resume, by the user or for the battery: `status` and `log`
     // say which.
-    void hold(const QString &status, const QString &log);
+    void hold(Hold why, const QString &status, const QString &log);
     void go_on(const QString &log);
-    void on_power_changed(const PowerState &state);
     void follow(BatteryPause::Step step);
     void set_state(State state);
     void set_status(const QString &text);
-    QString paused_status() const;
-    void show_file_soon();
-    // Wakes the view just after the running file's time reaches its next whole second.
-    void arm_file_tick();
+    QString paused_status() const { return status.paused_text(battery); }
     void show_batch_fraction();
 
-    // Holds the clocks and the running file's view, and the desktop, for a pause.
+    // Holds the clocks and the running file's view for a pause.
     void hold_clocks();
 
     RunClock::Now now;
@@ -203,18 +218,11 @@ private:
     // Paused by the worker itself (BatchHold), until resume().
     bool held = false;
     bool loop_ended = false;
-    QString status;
-    // The file last announced (number 0 before the first), and the status line while
-    // the batch is not paused.
-    int status_job = 0;
-    int status_total = 0;
-    QString status_file;
-    QString running_status;
+    StatusLine status;
 
     std::unique_ptr<EncodingThread> encoding_thread;
     QList<EncodingJob> batch_jobs;
     BatchOutcome batch_outcome;
-    BatchDesktop *batch_desktop = nullptr;
     std::function<bool()> is_watched;
     std::function<qint64(const QString &)> known_duration;
 
@@ -226,11 +234,10 @@ private:
     int finished_job = 0;
     JobResult finished_result;
 
-    QStringList pending_log;
-    QTimer *log_flush = nullptr;
+    LogBuffer log;
 
     RunningFile file;
-    QTimer *file_tick = nullptr;
+    FileViewPacer view;
     BatchEstimate batch_estimate;
     RunClock batch_clock;
 };

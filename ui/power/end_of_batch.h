@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/encoding_job.h"
-#include "ui/power/countdown_box.h"
 #include "ui/batch/when_done.h"
+#include "ui/power/countdown_box.h"
 
 #include <QList>
 #include <QObject>

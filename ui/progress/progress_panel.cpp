@@ -2,8 +2,8 @@
 #include "ui/progress/progress_panel.h"
 
 #include "ui/batch/batch_estimate.h"
-#include "ui/widgets/elided_label.h"
 #include "ui/batch/file_progress.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/plain_bar.h"
 #include "ui/widgets/widget_helpers.h"
 

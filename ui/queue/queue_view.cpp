@@ -3,8 +3,8 @@
 
 #include "desktop/show_in_folder.h"
 #include "ui/batch/batch_controller.h"
-#include "ui/queue/queue_entry.h"
 #include "ui/queue/file_list_panel.h"
+#include "ui/queue/queue_entry.h"
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>

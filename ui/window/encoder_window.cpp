@@ -5,15 +5,16 @@
 #include "engine/app_identity.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
-#include "ui/window/batch_boxes.h"
-#include "ui/widgets/elided_label.h"
+#include "ui/batch/desktop_report.h"
 #include "ui/power/end_of_batch.h"
-#include "ui/queue/file_list_panel.h"
-#include "ui/queue/queue_view.h"
 #include "ui/power/power_panel.h"
 #include "ui/progress/progress_panel.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/queue/queue_view.h"
 #include "ui/settings/settings_panel.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/widget_helpers.h"
+#include "ui/window/batch_boxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,9 +33,11 @@
 
 EncoderWindow::EncoderWindow(QWidget *parent)
     : QMainWindow(parent), controller(new BatchController(this)), encoding_thread(controller->worker()),
-      jobs(controller->jobs()), desktop(controller->desktop()),
+      jobs(controller->jobs()), desktop(new BatchDesktop(APP_NAME, APP_ID, this)),
       session_ending([] { return qGuiApp && qGuiApp->isSavingSession(); })
 {
+    // The desktop hears of the batch's end before the window shows its box.
+    report_to_desktop(controller, desktop);
     init_ui();
     connect_controller();
     // One search for FFmpeg at start-up, where the batch will look for it, so a user
@@ -322,7 +325,7 @@ void EncoderWindow::show_outcome()
 void EncoderWindow::show_complete_box()
 {
     show_outcome_box(this, controller->outcome());
-    controller->outcome_seen();
+    desktop->outcome_seen();
 }
 
 void EncoderWindow::closeEvent(QCloseEvent *event)
@@ -365,7 +368,7 @@ void EncoderWindow::stop_and_close()
     }
     // Never wait for the worker here: cancel it and close once its end arrives.
     close_when_finished = true;
-    controller->window_closing();
+    desktop->window_closing();
     if (!encoding_thread->cancelled())
         controller->cancel();
 }

@@ -7,8 +7,8 @@
 #include "engine/job_result.h"
 #include "ui/batch/batch_controller.h"
 #include "ui/queue/file_list_panel.h"
-#include "ui/widgets/plain_bar.h"
 #include "ui/settings/settings_panel.h"
+#include "ui/widgets/plain_bar.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -10,6 +10,7 @@
 
 #include "app/translations.h"
 #include "tests/support/stand_in.h"
+#include "tests/ui/window_test_support.h"
 #include "ui/power/power_panel.h"
 #include "ui/progress/progress_panel.h"
 #include "ui/queue/file_list_panel.h"
@@ -163,9 +164,7 @@ void TestWindowAccessibility::cleanupTestCase()
 void TestWindowAccessibility::init()
 {
     if (!window) {
-        window = std::make_unique<EncoderWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_new_window(window));
     }
 }
 

@@ -33,12 +33,7 @@ protected:
         return show_window();
     }
     // A new window, shown, for a test that sets up its watcher itself.
-    bool show_window()
-    {
-        window = std::make_unique<EncoderWindow>();
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
-    }
+    bool show_window() { return show_new_window(window); }
     // cleanup(): the window first, then the watcher of its boxes.
     void close_window()
     {

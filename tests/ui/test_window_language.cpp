@@ -128,9 +128,7 @@ private:
 
 void TestWindowLanguage::init()
 {
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowLanguage::cleanup()

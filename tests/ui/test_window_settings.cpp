@@ -118,9 +118,7 @@ private:
 void TestWindowSettings::init()
 {
     watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowSettings::cleanup()

@@ -200,10 +200,10 @@ private:
     void start_batch(QList<EncodingJob> jobs, bool skip_existing);
     void set_file_status(int current, const EntryState &status);
 
-    // The pause and the resume, by the user or for the battery: `status` and `log`
-    // say which.
-    void hold(Hold why, const QString &status, const QString &log);
-    void go_on(const QString &log);
+    // The pause and the resume, by the user or for the battery: `paused_text` and the
+    // log's `line` say which.
+    void hold(Hold why, const QString &paused_text, const QString &line);
+    void go_on(const QString &line);
     void follow(BatteryPause::Step step);
     void set_state(State state);
     void set_status(const QString &text);

@@ -255,6 +255,8 @@ void TestWindowAccessibility::names_data()
                           "push button \"" + shown("Clear All") + "\"",
                           "combo box \"" + shown("Output &Format:") + "\"",
                           "check box \"" + shown("Audio Only (Extract/Convert)") + "\"",
+                          "check box \"" + shown("Keep all tracks, subtitles and tags") + "\"",
+                          "check box \"" + shown("Keep the originals' dates") + "\"",
                           "combo box \"" + shown("Audio &Codec:") + "\"",
                           "combo box \"" + shown("Bit &Depth:") + "\"",
                           "combo box \"" + shown("&Sample Rate:") + "\"",

@@ -14,6 +14,7 @@
 #include "ui/batch/running_file.h"
 #include "ui/batch/status_line.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -135,6 +136,9 @@ public:
     {
         known_duration = std::move(duration);
     }
+    // What the inputs were probed to be so far, by input path: a batch that keeps all
+    // streams plans each file from it.
+    void set_known_probes(std::function<QHash<QString, ProbeResult>()> probes) { known_probes = std::move(probes); }
 
     // Whether the user watches the window, asked when the batch ends: the desktop's
     // notice is sent only when nobody did.
@@ -225,6 +229,7 @@ private:
     BatchOutcome batch_outcome;
     std::function<bool()> is_watched;
     std::function<qint64(const QString &)> known_duration;
+    std::function<QHash<QString, ProbeResult>()> known_probes;
 
     // Where each entry of the list stands.
     BatchQueue entries;

@@ -78,6 +78,7 @@ EntryState BatchQueue::status_of(const JobResult &result, qint64 elapsed_ms)
     EntryState status;
     status.cause = result.cause;
     status.message = result.message;
+    status.kept = result.kept;
     switch (result.kind) {
     case JobKind::converted:
         status.kind = EntryState::Kind::converted;

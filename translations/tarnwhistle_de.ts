@@ -554,7 +554,7 @@
     </message>
 </context>
 <context>
-    <name>FileQueue</name>
+    <name>QueueView</name>
     <message>
         <source>Show in Folder</source>
         <translation>Im Ordner anzeigen</translation>
@@ -569,7 +569,7 @@
     </message>
 </context>
 <context>
-    <name>FileStatus</name>
+    <name>EntryState</name>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>

@@ -13,7 +13,7 @@
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
 #include "engine/stream_plan.h"
-#include "ui/file_progress.h"
+#include "ui/batch/file_progress.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -129,9 +129,7 @@ private:
 
 void TestWindowLanguage::init()
 {
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowLanguage::cleanup()

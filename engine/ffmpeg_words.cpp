@@ -190,6 +190,11 @@ bool is_write_error(QByteArrayView line)
     return starts_with_any(line, {"Error writing trailer of", "Error closing file"});
 }
 
+bool is_cut_off_file(QByteArrayView line)
+{
+    return trimmed(line) == "moov atom not found";
+}
+
 bool is_own_cause(QByteArrayView line)
 {
     return starts_with_any(line, {"Unknown encoder", "Unknown decoder", "Unrecognized option",

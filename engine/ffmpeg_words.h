@@ -60,6 +60,10 @@ bool is_failure_line(QByteArrayView line);
 // still exit with 0 then. `line` without its component.
 bool is_write_error(QByteArrayView line);
 
+// FFmpeg's (and ffprobe's) words for a file cut off before the end its container needs
+// ("moov atom not found": an mp4 without its index); `line` without its component.
+bool is_cut_off_file(QByteArrayView line);
+
 // FFmpeg's lines that are a failure and its cause in one ("Unknown encoder 'x'");
 // `line` without its component.
 bool is_own_cause(QByteArrayView line);

@@ -3,10 +3,12 @@
 
 #include "engine/child_control.h"
 #include "engine/clock_text.h"
+#include "engine/ffmpeg_words.h"
 #include "engine/media_files.h"
 #include "engine/program_lookup.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +60,18 @@ MediaStream::Kind kind_of(const QString &type)
     if (type == QLatin1String("attachment"))
         return MediaStream::Kind::attachment;
     return MediaStream::Kind::data;
+}
+
+// Whether the file begins with the box an mp4 (or mov, m4a, 3gp) begins with: ffprobe
+// says "moov atom not found" of any file named so, but only of such a file does it
+// mean that the file was cut off.
+bool begins_as_mp4(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(8);
+    return head.size() == 8 && head.mid(4) == "ftyp";
 }
 
 MediaStream stream_from(const QJsonObject &object)
@@ -127,6 +141,14 @@ ProbeResult ProbeResult::from_ffprobe(const QString &path, bool crashed, int exi
         return result;
     }
     if (exit_code != 0) {
+        for (const QByteArray &line : errors.split('\n')) {
+            if (ffmpeg_words::is_cut_off_file(ffmpeg_words::without_component(ffmpeg_words::trimmed(line)))
+                && begins_as_mp4(path)) {
+                result.kind = Kind::incomplete;
+                result.reason = QString::fromUtf8(ffmpeg_words::trimmed(ffmpeg_words::without_component(line)));
+                return result;
+            }
+        }
         result.kind = Kind::not_media;
         result.reason = last_words(path, errors);
         if (result.reason.isEmpty())
@@ -193,6 +215,8 @@ QString ProbeResult::words() const
         return QString();
     case Kind::not_regular_file:
         return reason;
+    case Kind::incomplete:
+        return tr("the file is incomplete");
     case Kind::not_media:
         return tr("not a media file: %1").arg(reason);
     case Kind::media:

@@ -60,6 +60,9 @@ public:
         not_media,
         // Nothing is known: ffprobe crashed, could not start or took too long.
         unknown,
+        // A media file cut off before the end its container needs (an mp4 without its
+        // index: "moov atom not found"), as a full disk or a broken copy leaves it.
+        incomplete,
         // A FIFO, a socket or a device, not a file: reading it may wait forever or
         // never end, so it is not probed (nor converted).
         not_regular_file,
@@ -75,13 +78,15 @@ public:
     int chapters = 0;
     QStringList tags;
     // not_media: ffprobe's own words of why (or "no audio or video stream");
-    // unknown: what went wrong with ffprobe; not_regular_file: "not a regular file".
+    // unknown: what went wrong with ffprobe; not_regular_file: "not a regular file";
+    // incomplete: ffprobe's words that say so ("moov atom not found").
     // Empty for media.
     QString reason;
 
     // The result of one ffprobe run on `path` with the arguments of ffprobe_arguments():
     // its exit (`crashed`: it did not exit by itself), its standard output (JSON) and its
-    // error output.
+    // error output. Where ffprobe finds no index in an mp4, the file's first bytes tell
+    // a file cut off (incomplete) from one that is no mp4 at all.
     static ProbeResult from_ffprobe(const QString &path, bool crashed, int exit_code, const QByteArray &output,
                                     const QByteArray &errors);
     // The result for a path that is_special_file() (media_files.h) names, without ffprobe.
@@ -93,7 +98,8 @@ public:
     const MediaStream *first(MediaStream::Kind kind) const;
 
     // In a few words for the file list: "video 1920×1080 h264, audio aac · 2:03:10",
-    // "audio flac 44.1 kHz · 4:12", "not a media file: <reason>", "not a regular file";
+    // "audio flac 44.1 kHz · 4:12", "not a media file: <reason>", "not a regular file",
+    // "the file is incomplete";
     // empty when unknown.
     QString words() const;
 };

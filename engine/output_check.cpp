@@ -26,6 +26,7 @@ OutputVerdict OutputCheck::judge(const ProbeResult &output, qint64 input_duratio
     case ProbeResult::Kind::unknown:
         return {OutputVerdict::Kind::unchecked, output.reason};
     case ProbeResult::Kind::not_media:
+    case ProbeResult::Kind::incomplete:
     case ProbeResult::Kind::not_regular_file:
         return {OutputVerdict::Kind::incomplete, output.reason};
     case ProbeResult::Kind::media:

@@ -100,6 +100,18 @@ void TestMediaProbe::initTestCase()
                  {"-f", "lavfi", "-i", "sine=sample_rate=44100:duration=3", "-c:a", "flac"}));
     QVERIFY(make(media.filePath(QStringLiteral("song.mp3")),
                  {"-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-c:a", "libmp3lame"}));
+    // An mp4 cut in half, as a full disk or a broken copy leaves it: its index, written
+    // last, is gone.
+    QVERIFY(make(media.filePath(QStringLiteral("whole.mp4")),
+                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=2", "-c:v", "libx264"}));
+    {
+        QFile whole(media.filePath(QStringLiteral("whole.mp4")));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(media.filePath(QStringLiteral("cut.mp4")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QCOMPARE(cut.write(bytes.left(bytes.size() / 2)), bytes.size() / 2);
+    }
     // A film of two audio tracks with languages and titles, a forced SubRip subtitle,
     // a font, chapters and tags; a song with a PNG cover.
     QFile srt(media.filePath(QStringLiteral("lines.srt")));
@@ -211,6 +223,9 @@ void TestMediaProbe::real_ffprobe_data()
                                     << "not a media file: Invalid data found when processing input";
     QTest::newRow("missing") << "gone.wav" << ProbeResult::Kind::not_media
                              << "not a media file: No such file or directory";
+    // ffprobe's "moov atom not found" says more than its last words.
+    QTest::newRow("an mp4 cut before its index") << "cut.mp4" << ProbeResult::Kind::incomplete
+                                                 << "the file is incomplete";
     // ffprobe would wait at the open of a FIFO until something writes to it.
     QTest::newRow("a FIFO") << "pipe.mp3" << ProbeResult::Kind::not_regular_file << "not a regular file";
     QTest::newRow("a socket") << "socket.wav" << ProbeResult::Kind::not_regular_file << "not a regular file";

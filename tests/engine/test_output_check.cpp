@@ -153,7 +153,7 @@ void TestOutputCheck::real_outputs_data()
     QTest::newRow("a sound mp4") << "sound.mp4" << qint64(4000) << V::sound << QString();
     QTest::newRow("a sound mp3") << "tone.mp3" << qint64(4000) << V::sound << QString();
     QTest::newRow("an mp4 without its index") << "no index.mp4" << qint64(4000) << V::incomplete
-                                              << "Invalid data found when processing input";
+                                              << "moov atom not found";
     QTest::newRow("a quarter of its input") << "short.mkv" << qint64(4000) << V::incomplete
                                             << "1.0 s long, its input 4.0 s";
     // ffprobe's words, whichever they are.

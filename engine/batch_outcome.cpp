@@ -66,14 +66,16 @@ void BatchOutcome::record(const EncodingJob &job, const JobResult &result)
     case JobKind::timed_out:
         ++failed;
         if (failures.size() < listed_failures)
-            failures.append({QFileInfo(job.output_file).fileName(),
+            failures.append({QFileInfo(result.about_input ? job.input_file : job.output_file).fileName(),
                              result.cause.isEmpty() ? reason(job, result.message) : result.cause});
         break;
     }
 }
 
-QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
+QString BatchOutcome::reason(const EncodingJob &job, const QString &message, bool *about_input)
 {
+    if (about_input)
+        *about_input = false;
     const bool from_ffmpeg = message.startsWith(job_messages::ffmpeg_error_prefix());
     QString text = job_messages::without_ffmpeg_error_prefix(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -110,11 +112,15 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
 
     // FFmpeg names the file a system error is about in front of it ("/out/a.mp3:
     // Read-only file system"); the end of a batch names the file already.
-    for (const QString &path : paths) {
-        const QString own = path + QStringLiteral(": ");
-        const qsizetype at = path.isEmpty() ? -1 : line.lastIndexOf(own);
-        if (at >= 0 && line.size() > at + own.size())
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        const QString own = paths.at(k) + QStringLiteral(": ");
+        const qsizetype at = paths.at(k).isEmpty() ? -1 : line.lastIndexOf(own);
+        if (at >= 0 && line.size() > at + own.size()) {
+            // The input is the last of them.
+            if (about_input)
+                *about_input = k == paths.size() - 1;
             return line.mid(at + own.size());
+        }
     }
     return line;
 }

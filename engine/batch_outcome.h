@@ -16,7 +16,8 @@ struct BatchOutcome {
 
 public:
     // A failed job as the end of a batch names it: the output's file name, as the log
-    // shows it, and the last meaningful line of the job's message.
+    // shows it, or the input's where the cause is about the input (JobResult's
+    // about_input), and the last meaningful line of the job's message.
     struct Failure {
         QString name;
         QString reason;
@@ -56,7 +57,8 @@ public:
     // without the text up to the job's own path ("Error closing file /out/a.mp3: No
     // space left on device" gives "No space left on device"). A fixed message is its
     // own reason.
-    static QString reason(const EncodingJob &job, const QString &message);
+    // `about_input`, when given, is set to whether that text named the job's input.
+    static QString reason(const EncodingJob &job, const QString &message, bool *about_input = nullptr);
 
     int total = 0;
     int converted = 0;

@@ -103,29 +103,33 @@ bool CausePicker::decide(QByteArrayView line, const QList<QByteArray> &before, D
     return false;
 }
 
-QString CausePicker::cause(const QStringList &paths) const
+QString CausePicker::cause(const QStringList &paths, int *named) const
 {
+    if (named)
+        *named = -1;
     Decision chosen = decision;
     if (!decided && !decide(lines.unfinished(), recent, &chosen))
         return QString();
 
-    QByteArrayView line = trimmed(without_component(chosen.line));
-    if (chosen.error_only) {
-        const SystemErrorText *error = ending_error(line);
-        return error ? QString::fromLatin1(error->text.data(), qsizetype(error->text.size())) : QString();
-    }
+    const QByteArrayView line = trimmed(without_component(chosen.line));
     QString text = decode(line);
     // FFmpeg names the file it is about in front of the cause; the user knows which
-    // file it is.
-    for (const QString &path : paths) {
-        if (path.isEmpty())
+    // file it is, once the end of a batch names it.
+    for (int k = 0; k < paths.size(); ++k) {
+        if (paths.at(k).isEmpty())
             continue;
-        const QString own = path + QStringLiteral(": ");
+        const QString own = paths.at(k) + QStringLiteral(": ");
         const qsizetype at = text.lastIndexOf(own);
         if (at >= 0 && text.size() > at + own.size()) {
             text = text.mid(at + own.size());
+            if (named)
+                *named = k;
             break;
         }
+    }
+    if (chosen.error_only) {
+        const SystemErrorText *error = ending_error(line);
+        return error ? QString::fromLatin1(error->text.data(), qsizetype(error->text.size())) : QString();
     }
     return text;
 }

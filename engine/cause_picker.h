@@ -39,7 +39,9 @@ public:
     // prefix ("[mp4 @ 0x55bc...] ") and without the text up to one of `paths` (the
     // job's own files) followed by ": ". Empty when FFmpeg's output marks no failure.
     // A last line still without its line end counts as a line.
-    QString cause(const QStringList &paths) const;
+    // `named`, when given, is set to the index in `paths` of the file the cause was
+    // said about, or -1.
+    QString cause(const QStringList &paths, int *named = nullptr) const;
 
     // The system error the cause names, if any.
     SystemError system_error() const;

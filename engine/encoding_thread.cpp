@@ -148,7 +148,7 @@ void EncodingThread::run()
         }
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
-            result.cause = BatchOutcome::reason(job, result.message);
+            result.cause = BatchOutcome::reason(job, result.message, &result.about_input);
         const int completed = ++completed_jobs;
         if (result.skipped())
             emit job_skipped(completed);
@@ -237,8 +237,11 @@ std::optional<JobResult> EncodingThread::refusal(const EncodingJob &job)
     }
     // A FIFO would hold FFmpeg at its open until something writes to it, a device
     // feed it without end.
-    if (is_special_file(job.input_file))
-        return JobResult{JobKind::failed, job_messages::not_a_regular_file(), job_messages::not_a_regular_file()};
+    if (is_special_file(job.input_file)) {
+        JobResult refused{JobKind::failed, job_messages::not_a_regular_file(), job_messages::not_a_regular_file()};
+        refused.about_input = true;
+        return refused;
+    }
     return std::nullopt;
 }
 

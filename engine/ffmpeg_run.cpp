@@ -199,6 +199,8 @@ FfmpegEnd FfmpegRun::run(const QStringList &args)
                 parser.duration_ms()};
 
     // FFmpeg names the input and the file it writes as they were given to it.
-    return {{JobKind::failed, job_messages::ffmpeg_error(tail.text()), cause.cause(own_paths(args))},
-            cause.system_error(), parser.duration_ms()};
+    int named = -1;
+    JobResult failed{JobKind::failed, job_messages::ffmpeg_error(tail.text()), cause.cause(own_paths(args), &named)};
+    failed.about_input = named == 0;
+    return {failed, cause.system_error(), parser.duration_ms()};
 }

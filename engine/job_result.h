@@ -32,6 +32,9 @@ struct JobResult {
     // (without its component prefix and the job's paths), or the worker's own reason.
     // Empty when the job was converted or cancelled.
     QString cause;
+    // The cause is about the job's input (FFmpeg named it, or the input is no regular
+    // file), not about the file it writes: the end of a batch names the input then.
+    bool about_input = false;
     // For a job that kept all it could of its input: what it kept and what it left out
     // (StreamPlan::words()). Empty otherwise.
     QString kept;

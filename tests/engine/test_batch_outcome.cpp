@@ -43,6 +43,8 @@ class TestBatchOutcome : public QObject
 private slots:
     void reason_data();
     void reason();
+    void failure_named_by_the_file_at_fault_data();
+    void failure_named_by_the_file_at_fault();
     void summary_data();
     void summary();
     void failures_listed_data();
@@ -53,18 +55,20 @@ void TestBatchOutcome::reason_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("reason");
+    // Whether the reason was said of the job's input.
+    QTest::addColumn<bool>("about_input");
 
     const QString e = QStringLiteral("FFmpeg error: ");
-    QTest::newRow("cancelled") << "Cancelled by user" << "Cancelled by user";
+    QTest::newRow("cancelled") << "Cancelled by user" << "Cancelled by user" << false;
     QTest::newRow("FFmpeg missing") << "FFmpeg not found. Please install FFmpeg and add it to PATH."
-                                    << "FFmpeg not found. Please install FFmpeg and add it to PATH.";
-    QTest::newRow("timed out") << "Encoding timed out (over 1 hour)" << "Encoding timed out (over 1 hour)";
-    QTest::newRow("empty tail") << e + "Unknown error" << "Unknown error";
+                                    << "FFmpeg not found. Please install FFmpeg and add it to PATH." << false;
+    QTest::newRow("timed out") << "Encoding timed out (over 1 hour)" << "Encoding timed out (over 1 hour)" << false;
+    QTest::newRow("empty tail") << e + "Unknown error" << "Unknown error" << false;
     QTest::newRow("one line without a line end") << e + "b.wav: Invalid data found when processing input"
-                                                 << "b.wav: Invalid data found when processing input";
+                                                 << "b.wav: Invalid data found when processing input" << false;
     QTest::newRow("the banner's end, then the error")
         << e + "7.100 / libavfilter 8. 44.100\n  libswscale 6. 7.100\nConversion failed!\n"
-        << "Conversion failed!";
+        << "Conversion failed!" << false;
     // FFmpeg's own closing lines come after the line that names the cause (measured with
     // FFmpeg 5.1: a container that refuses the codec, and a full disk).
     QTest::newRow("a codec the container refuses")
@@ -74,41 +78,65 @@ void TestBatchOutcome::reason_data()
                "supported in container\n"
                "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n"
                "Error initializing output stream 0:0 -- \nConversion failed!\n"
-        << "Could not find tag for codec pcm_s16le in stream #0, codec not currently supported in container";
+        << "Could not find tag for codec pcm_s16le in stream #0, codec not currently supported in container" << false;
     QTest::newRow("a full disk, under the unfinished name")
         << e + "Error writing trailer of /out dir/take: one_encoded.tarnwhistle-part.mp3: No space left on device\n"
                "size=      64kB time=00:00:02.97 bitrate= 176.4kbits/s speed=43.3x    \n"
                "video:0kB audio:256kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: unknown\n"
                "Error closing file /out dir/take: one_encoded.tarnwhistle-part.mp3: No space left on device\n"
                "Conversion failed!\n"
-        << "No space left on device";
+        << "No space left on device" << false;
     QTest::newRow("nothing but closing lines") << e + "Error initializing output stream 0:0 -- \nConversion failed!\n"
-                                               << "Conversion failed!";
+                                               << "Conversion failed!" << false;
     // A child killed from outside leaves its banner and statistics: no cause.
     QTest::newRow("nothing but a description and statistics")
         << e + "  Duration: 00:00:10.00, start: 0.000000, bitrate: 1411 kb/s\n"
                "size=     256kB time=00:00:01.49 bitrate=1411.2kbits/s speed=7.45x    \r"
-        << "Unknown error";
-    QTest::newRow("blank lines after the error") << e + "first\nthe error  \n\n \n" << "the error";
+        << "Unknown error" << false;
+    QTest::newRow("blank lines after the error") << e + "first\nthe error  \n\n \n" << "the error" << false;
     // An input's description is indented: it names no cause.
     QTest::newRow("a description after the error")
-        << e + "the error\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 1411 kb/s\n" << "the error";
-    QTest::newRow("a tail of blank lines") << e + "\n \n" << "Unknown error";
+        << e + "the error\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 1411 kb/s\n" << "the error" << false;
+    QTest::newRow("a tail of blank lines") << e + "\n \n" << "Unknown error" << false;
     QTest::newRow("the output's path in front") << e + "Stream #0:0 -> #0:0\n" + output + ": Read-only file system\n"
-                                                << "Read-only file system";
+                                                << "Read-only file system" << false;
     QTest::newRow("the input's path in front") << e + input + ": Invalid data found when processing input\n"
-                                               << "Invalid data found when processing input";
+                                               << "Invalid data found when processing input" << true;
     QTest::newRow("another path in front stays") << e + "/other/take: one.wav: No such file or directory"
-                                                 << "/other/take: one.wav: No such file or directory";
-    QTest::newRow("only the path") << e + output + ":\n" << output + ":";
-    QTest::newRow("a description with CR line ends") << "first\r\nlast words\r" << "last words";
+                                                 << "/other/take: one.wav: No such file or directory" << false;
+    QTest::newRow("only the path") << e + output + ":\n" << output + ":" << false;
+    QTest::newRow("a description with CR line ends") << "first\r\nlast words\r" << "last words" << false;
 }
 
 void TestBatchOutcome::reason()
 {
     QFETCH(QString, message);
     QFETCH(QString, reason);
-    QCOMPARE(BatchOutcome::reason(take_one(), message), reason);
+    QFETCH(bool, about_input);
+    bool said_of_input = !about_input;
+    QCOMPARE(BatchOutcome::reason(take_one(), message, &said_of_input), reason);
+    QCOMPARE(said_of_input, about_input);
+}
+
+void TestBatchOutcome::failure_named_by_the_file_at_fault_data()
+{
+    QTest::addColumn<bool>("about_input");
+    QTest::addColumn<QString>("first_failure");
+    // A missing input is named as the user picked it, not by the output it would have
+    // had; a full disk by the output.
+    QTest::newRow("the input") << true << "take: one.wav: No such file or directory";
+    QTest::newRow("the output") << false << "take: one_encoded.mp3: No such file or directory";
+}
+
+void TestBatchOutcome::failure_named_by_the_file_at_fault()
+{
+    QFETCH(bool, about_input);
+    QFETCH(QString, first_failure);
+    BatchOutcome outcome(1);
+    JobResult result{JobKind::failed, QStringLiteral("FFmpeg error: whatever"), QStringLiteral("No such file or directory")};
+    result.about_input = about_input;
+    outcome.record(take_one(), result);
+    QCOMPARE(outcome.first_failure(), first_failure);
 }
 
 void TestBatchOutcome::summary_data()

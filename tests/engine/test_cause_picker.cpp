@@ -60,6 +60,8 @@ private slots:
     void cause_of_text_data();
     void cause_of_text();
     void cause_after_a_flood_of_lines();
+    void file_named_data();
+    void file_named();
     void write_failure_data();
     void write_failure();
 };
@@ -207,6 +209,30 @@ void TestCausePicker::cause_after_a_flood_of_lines()
     QCOMPARE(picker.system_error(), CausePicker::SystemError::none);
 }
 
+
+void TestCausePicker::file_named_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("named");
+    // Which of the job's files (input, output) FFmpeg said its cause of.
+    QTest::newRow("the input is gone") << QByteArray("/in/a.wav: No such file or directory\n") << 0;
+    QTest::newRow("the output cannot be written")
+        << QByteArray("Error opening output /out/a.mp3: Permission denied\n"
+                      "/out/a.mp3: Permission denied\n") << 1;
+    QTest::newRow("a full disk, in FFmpeg's words about the output")
+        << QByteArray("Error writing trailer of /out/a.mp3: No space left on device\n") << 1;
+    QTest::newRow("no file named") << QByteArray("[mp4 @ 0x1] Could not find tag for codec mp3\n"
+                                                 "Conversion failed!\n") << -1;
+}
+
+void TestCausePicker::file_named()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(int, named);
+    int found = -2;
+    fed(output, 7).cause({QStringLiteral("/in/a.wav"), QStringLiteral("/out/a.mp3")}, &found);
+    QCOMPARE(found, named);
+}
 
 void TestCausePicker::write_failure_data()
 {

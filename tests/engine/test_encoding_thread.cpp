@@ -3,6 +3,7 @@
 // messages, the order of notifications, progress, cancel, the stall guard, what becomes
 // of the output of a job that did not succeed, and that no child outlives its job or
 // the application. Runs on Linux and on Windows.
+#include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
 #include "engine/name_limit.h"
 #include "engine/output_files.h"
@@ -195,6 +196,8 @@ private slots:
     void end_named_for_what_it_was();
     void refused_before_ffmpeg_runs_data();
     void refused_before_ffmpeg_runs();
+    void the_file_at_fault_is_named_data();
+    void the_file_at_fault_is_named();
     void original_date_data();
     void original_date();
     void batch_waits_while_the_disk_is_full_data();
@@ -1033,6 +1036,37 @@ void TestEncodingThread::refused_before_ffmpeg_runs()
     QVERIFY(is_unfinished_name(written));
     QVERIFY2(name_length(written) <= name_limit(dir->path()), qPrintable(written));
     QVERIFY(QFile::exists(job(input).output_file));
+}
+
+void TestEncodingThread::the_file_at_fault_is_named_data()
+{
+    // What FFmpeg says, and which file the end of the batch then names.
+    QTest::addColumn<QByteArray>("error_text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("the input gone") << QByteArray("{input}: No such file or directory\n") << "clip.wav";
+    QTest::newRow("the output refused") << QByteArray("{unfinished}: Permission denied\n") << "clip_encoded.mp3";
+    QTest::newRow("nothing named, as a refused codec") << QByteArray("[mp3 @ 0x5] Unsupported sample rate\n"
+                                                                     "Conversion failed!\n")
+                                                       << "clip_encoded.mp3";
+}
+
+void TestEncodingThread::the_file_at_fault_is_named()
+{
+    QFETCH(QByteArray, error_text);
+    QFETCH(QString, named);
+    const EncodingJob clip = job("clip.wav");
+    QVERIFY(write_file(clip.input_file, "wave"));
+    behave("clip.wav", "stderr",
+           error_text.replace("{input}", clip.input_file.toUtf8())
+               .replace("{unfinished}", unfinished_path(clip.output_file).toUtf8()));
+    behave("clip.wav", "code", "1");
+    EncodingThread worker({clip});
+    BatchRecorder recorder(worker);
+    BatchOutcome outcome(1);
+    QObject::connect(&worker, &EncodingThread::job_finished, &recorder.context,
+                     [&](int, const JobResult &result) { outcome.record(clip, result); });
+    QVERIFY(run_to_end(worker, recorder));
+    QVERIFY2(outcome.first_failure().startsWith(named + ": "), qPrintable(outcome.first_failure()));
 }
 
 void TestEncodingThread::original_date_data()

@@ -159,7 +159,8 @@ void TestWindowBatch::end_of_batch_tells_what_happened_data()
                                        "b_encoded.mp3: " + invalid + "\n"
                                        "silent_encoded.mp3: Unknown error\n"
                                        "multi_encoded.mp3: Permission denied\n"
-                                       "bad_encoded.mp3: " + invalid;
+                                       // FFmpeg names the input it cannot read: so does the box.
+                                       "bad.wav: " + invalid;
     QTest::newRow("FFmpeg missing") << QStringList{"a.wav", "c.wav"} << false << "" << "Done: 2 failed."
                                     << "2 failed.\n\na_encoded.mp3: " + not_found + "\nc_encoded.mp3: " + not_found;
     QTest::newRow("cancelled") << QStringList{"a.wav", "slow.wav", "c.wav", "d.wav"} << true << "slow.wav"
@@ -170,13 +171,13 @@ void TestWindowBatch::end_of_batch_tells_what_happened_data()
     for (int i = 1; i <= 7; ++i) {
         many << QStringLiteral("bad%1.wav").arg(i);
         if (i <= 5)
-            first_five += QStringLiteral("\nbad%1_encoded.mp3: ").arg(i) + invalid;
+            first_five += QStringLiteral("\nbad%1.wav: ").arg(i) + invalid;
     }
     QTest::newRow("more than five failures") << many << true << "" << "Done: 1 converted, 7 failed."
                                              << "1 converted, 7 failed.\n" + first_five + "\n\u2026 and 2 more";
     QTest::newRow("names that look like markup")
         << QStringList{"bad <i>one<i> &amp; <b>.wav"} << true << "" << "Done: 1 failed."
-        << "1 failed.\n\nbad <i>one<i> &amp; <b>_encoded.mp3: " + invalid;
+        << "1 failed.\n\nbad <i>one<i> &amp; <b>.wav: " + invalid;
 }
 
 void TestWindowBatch::end_of_batch_tells_what_happened()

@@ -40,7 +40,8 @@ inline void add()
     QTest::newRow("waiting") << status(Kind::waiting) << "Waiting" << path + "\nWaiting";
     QTest::newRow("converting") << converting << "Converting 42%" << path + "\nConverting 42%";
     QTest::newRow("converting, length unknown") << status(Kind::converting) << "Converting" << path + "\nConverting";
-    QTest::newRow("converted") << converted << "Converted in 1:02" << path + "\nConverted in 1:02\nSuccess";
+    // "Success" says no more than the state.
+    QTest::newRow("converted") << converted << "Converted in 1:02" << path + "\nConverted in 1:02";
     QTest::newRow("failed") << status(Kind::failed, "No space left on device",
                                       "FFmpeg error: Error closing file /out/talk.mp3: No space left on device")
                             << "Failed: No space left on device"

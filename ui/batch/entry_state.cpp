@@ -16,6 +16,9 @@ QString with_cause(const QString &text, const QString &cause)
 QString state_in_full(const EntryState &status)
 {
     const QString text = status.short_text();
+    // A converted file's message ("Success") says no more than "Converted in 1:02".
+    if (status.kind == EntryState::Kind::converted)
+        return text;
     if (status.message.isEmpty() || status.message == status.cause || text.endsWith(status.message))
         return text;
     return text + QLatin1Char('\n') + status.message;

@@ -66,9 +66,13 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     file_list->setAccessibleDescription(tr("The input files of the next batch, converted from top to bottom"));
     layout->addWidget(file_list);
     add_btn = new QPushButton(tr("Add Files"), this);
+    add_folder_btn = new QPushButton(tr("Add Folder..."), this);
+    add_folder_btn->setObjectName(QStringLiteral("add_folder_btn"));
+    add_folder_btn->setToolTip(tr("Add the media files of a folder and of all folders inside it"));
     remove_btn = new QPushButton(tr("Remove Selected"), this);
     clear_btn = new QPushButton(tr("Clear All"), this);
     connect(add_btn, &QPushButton::clicked, this, &FileListPanel::add_files);
+    connect(add_folder_btn, &QPushButton::clicked, this, &FileListPanel::add_folder);
     connect(remove_btn, &QPushButton::clicked, this, &FileListPanel::remove_files);
     connect(clear_btn, &QPushButton::clicked, this, &FileListPanel::clear_files);
     // Ctrl+O, as in every program that opens files, anywhere in the window.
@@ -76,7 +80,7 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     connect(open_key, &QShortcut::activated, this, &FileListPanel::add_files);
     keys << open_key;
     add_btn->setToolTip(tr("Add files to the list (%1)").arg(open_key->key().toString(QKeySequence::NativeText)));
-    layout->addLayout(row({add_btn, remove_btn, clear_btn, nullptr}));
+    layout->addLayout(row({add_btn, add_folder_btn, remove_btn, clear_btn, nullptr}));
 }
 
 QString FileListPanel::media_filter()
@@ -94,6 +98,18 @@ QStringList FileListPanel::paths() const
     return list;
 }
 
+QList<ListedFile> FileListPanel::listed_files() const
+{
+    QList<ListedFile> list;
+    list.reserve(file_list->count());
+    for (int i = 0; i < file_list->count(); ++i) {
+        const QListWidgetItem *item = file_list->item(i);
+        const auto *entry = dynamic_cast<const FileEntry *>(item);
+        list.append({item->text(), entry ? entry->root() : QString()});
+    }
+    return list;
+}
+
 qint64 FileListPanel::probed_duration_ms(const QString &path) const
 {
     const auto found = probed.constFind(path);
@@ -108,7 +124,7 @@ bool FileListPanel::filling() const
 void FileListPanel::set_editable(bool can_edit)
 {
     editable = can_edit;
-    for (QWidget *button : {add_btn, remove_btn, clear_btn})
+    for (QWidget *button : {add_btn, add_folder_btn, remove_btn, clear_btn})
         button->setEnabled(can_edit);
     for (QShortcut *key : std::as_const(keys))
         key->setEnabled(can_edit);
@@ -117,6 +133,13 @@ void FileListPanel::set_editable(bool can_edit)
 void FileListPanel::add_files()
 {
     add_paths(QFileDialog::getOpenFileNames(window(), tr("Select Media Files"), QString(), media_filter()));
+}
+
+void FileListPanel::add_folder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(window(), tr("Select a Folder of Media Files"));
+    if (!folder.isEmpty() && editable)
+        filler->add_dropped({QUrl::fromLocalFile(folder)});
 }
 
 void FileListPanel::add_paths(const QStringList &paths)

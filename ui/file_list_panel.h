@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/media_files.h"
 #include "ui/file_list_entries.h"
 
 #include <QGroupBox>
@@ -28,6 +29,8 @@ public:
 
     // The entries, top to bottom.
     QStringList paths() const;
+    // The same with the folder each was added from.
+    QList<ListedFile> listed_files() const;
     // What each file added is, as far as it has been probed.
     const ProbedFiles &probed_files() const { return probed; }
     // The probed duration of `path`, -1 when unknown.
@@ -40,6 +43,7 @@ public:
 
     QListWidget *file_list = nullptr;
     QPushButton *add_btn = nullptr;
+    QPushButton *add_folder_btn = nullptr;
     QPushButton *remove_btn = nullptr;
     QPushButton *clear_btn = nullptr;
     FileListFiller *filler = nullptr;
@@ -47,6 +51,8 @@ public:
 
 public slots:
     void add_files();
+    // Adds the media files of a folder chosen in a dialog, as a drop of it does.
+    void add_folder();
     void remove_files();
     void clear_files();
     // Appends the paths, in native form, in that order, after any still on their way.

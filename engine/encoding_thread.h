@@ -2,27 +2,24 @@
 #pragma once
 
 #include "engine/batch_hold.h"
-#include "engine/cause_picker.h"
 #include "engine/encoding_job.h"
-#include "engine/folder_place.h"
+#include "engine/ffmpeg_run.h"
+#include "engine/folder_watch.h"
 #include "engine/job_result.h"
+#include "engine/run_control.h"
 
-#include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QPair>
 #include <QThread>
-#include <QWaitCondition>
+
 #include <atomic>
 #include <chrono>
-#include <functional>
-#include <optional>
 
-class QProcess;
-
-// Runs a batch of jobs on its own thread, one FFmpeg child at a time.
-// Talks to the window only through its signals; cancel(), pause() and resume() may be
-// called from any thread.
+// Runs a batch of jobs on its own thread, one FFmpeg child at a time: the batch loop
+// over its parts (BatchPlan decides whether each job runs, FolderWatch whether its
+// folders are still there, FfmpegRun runs its child, OutputCommit puts the result in
+// place). Talks to the window only through its signals; cancel(), pause() and
+// resume() may be called from any thread (RunControl says how the threads meet).
 class EncodingThread : public QThread
 {
     Q_OBJECT
@@ -41,7 +38,7 @@ public:
     // once. Both return at once; either has no effect where it would change nothing.
     void pause();
     void resume();
-    bool paused() const { return is_paused.load(); }
+    bool paused() const { return control.paused(); }
     // Whether pause() can stop a child on this system.
     static bool can_pause();
 
@@ -80,7 +77,7 @@ public:
     static QString same_output_message(const QString &earlier_input);
 
     const QList<EncodingJob> &job_list() const { return jobs; }
-    bool cancelled() const { return is_cancelled.load(); }
+    bool cancelled() const { return control.cancelled(); }
 
 signals:
     void job_started(int current, int total, const QString &filename);
@@ -116,58 +113,25 @@ protected:
     void run() override;
 
 private:
-    // encode_file() with the end typed, the cause FFmpeg named and the kind of system
-    // error it named (when `error` is given); a cause it did not name is left for
-    // run() to fill.
-    JobResult encode_job(const EncodingJob &job, CausePicker::SystemError *error = nullptr);
-    JobResult run_child(const QStringList &args, CausePicker::SystemError *error);
+    // encode_file() with the end typed and the kind of system error FFmpeg named; a
+    // cause it did not name is left for run() to fill.
+    FfmpegEnd encode_job(const EncodingJob &job);
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
     JobResult encode_until_done(const EncodingJob &job, int current, int total);
-    // Moves the finished file over the output's name, trying again for a few seconds
-    // while another program holds the older output open, then holding the batch until
-    // it can; the system's reason when it could not, or empty. A cancel while held
-    // makes `result` the job's cancel.
-    QString move_into_place(const QString &unfinished, const QString &output, JobResult *result);
-    // Remembers where each input and output folder of the batch is.
-    void watch_folders();
-    // The hold for a folder of the job that is no longer where it was, if any.
-    std::optional<BatchHold> unreachable_folder(const EncodingJob &job);
     // Pauses the batch, reports why, and waits for resume() or cancel(); false when
     // the batch was cancelled.
     bool hold_batch(int current, const BatchHold &hold);
-    // Makes the missing output folders of the batch; the reasons of those that could
-    // not be made, by the folder's key.
-    QHash<QString, QString> prepare_output_folders();
-    void forget_process();
-    void set_paused(bool paused);
-    // Waits, without spinning, while the batch is held between two jobs.
-    void wait_while_paused();
-
-    // The 1-based number of the job run() is running, 0 outside it. Only ever used by
-    // the thread that runs the batch.
-    int running_job = 0;
-    // Where each folder of the batch was at its start, by file_key(). Only ever used by
-    // the thread that runs the batch.
-    QHash<QString, FolderPlace> places;
 
     const QList<EncodingJob> jobs;
-    std::atomic<bool> is_cancelled{false};
+    RunControl control;
     std::atomic<bool> skip_existing{false};
-    std::atomic<bool> is_paused{false};
     std::atomic<int> completed_jobs{0};
     std::atomic<qint64> time_limit_ms;
 
-    // The child of the running job, or null. Written by the thread that runs the
-    // job; read by cancel(), pause() and resume(), which only ever post to the child's
-    // own thread. The mutex also orders is_paused against the record and guards the
-    // wait between jobs.
-    QMutex process_mutex;
-    QProcess *current_process = nullptr;
-    QWaitCondition unpaused;
-
-    // Brings the running child to the state is_paused asks for. Set by run_child while
-    // its child is recorded; only ever set, called and cleared on the thread that runs
-    // the job.
-    std::function<void()> follow_pause;
+    // The 1-based number of the job run() is running, 0 outside it, and where the
+    // batch's folders were at its start. Only ever used by the thread that runs the
+    // batch.
+    int running_job = 0;
+    FolderWatch folders;
 };

@@ -131,3 +131,19 @@ QString create_folder(const QString &path)
         return QCoreApplication::translate("EncodingThread", "Not a directory");
     return QString();
 }
+
+QString file_key(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    QString key = canonical;
+    if (key.isEmpty()) {
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        key = folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
+    }
+#if defined(Q_OS_WIN)
+    return key.toCaseFolded();
+#else
+    return key;
+#endif
+}

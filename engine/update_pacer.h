@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// Paces the updates of something shown outside the window (the dock's progress, the
-// taskbar button's) to at most one per interval: an update asked for when the interval
+// Paces updates to at most one per interval (the worker's progress reports, the
+// dock's progress, the taskbar button's): an update asked for when the interval
 // since the last one has passed goes out at once, a sooner one waits for the rest of
 // the interval, and those asked for meanwhile go out as one. The sender reads the
 // latest values when it is called, so the latest values win. Lives on, and is called

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/update_pacer.h"
+#include "engine/update_pacer.h"
 
 UpdatePacer::UpdatePacer(int interval_ms, std::function<void()> send) : interval_ms(interval_ms), send(std::move(send))
 {

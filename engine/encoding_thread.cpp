@@ -86,6 +86,11 @@ void EncodingThread::set_skip_existing(bool skip)
     skip_existing = skip;
 }
 
+void EncodingThread::set_problems(const QList<OutputProblem> &found)
+{
+    problems = found;
+}
+
 bool EncodingThread::can_pause()
 {
     return child_control::can_stop();
@@ -111,9 +116,7 @@ void EncodingThread::resume()
 void EncodingThread::run()
 {
     const int total = int(jobs.size());
-    BatchPlan plan(jobs, skip_existing);
-    plan.make_output_folders(
-        [this](const QString &folder, const QString &reason) { emit output_folder_failed(folder, reason); });
+    BatchPlan plan(jobs, skip_existing, problems);
     folders.watch(jobs);
 
     for (int index = 0; index < total; ++index) {
@@ -125,7 +128,7 @@ void EncodingThread::run()
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
 
         const std::optional<JobResult> not_run = plan.decide(index);
-        JobResult result = not_run ? *not_run : encode_until_done(job, index + 1, total);
+        JobResult result = not_run ? *not_run : encode_until_done(plan, index + 1, total);
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
             result.cause = BatchOutcome::reason(job, result.message);
@@ -147,17 +150,26 @@ bool EncodingThread::hold_batch(int current, const BatchHold &hold)
     return !control.cancelled();
 }
 
-JobResult EncodingThread::encode_until_done(const EncodingJob &job, int current, int total)
+JobResult EncodingThread::encode_until_done(BatchPlan &plan, int current, int total)
 {
+    const EncodingJob &job = jobs.at(current - 1);
     // A job whose file cannot be written or read now holds the batch: every later job
     // would fail the same way. After "Resume" it runs again from its beginning, as
     // often as it is held.
     for (bool again = false;; again = true) {
         if (again)
             emit job_started(current, total, QFileInfo(job.input_file).fileName());
+        // Never a folder made where a drive was: only once the folder above it is
+        // still where it was.
         std::optional<BatchHold> hold = folders.unreachable(job);
         JobResult result;
         if (!hold) {
+            const std::optional<JobResult> no_folder = plan.make_output_folder(
+                current - 1,
+                [this](const QString &folder, const QString &reason) { emit output_folder_failed(folder, reason); });
+            if (no_folder)
+                return *no_folder;
+            folders.watch_made(QFileInfo(job.output_file).absolutePath());
             const FfmpegEnd end = encode_job(job);
             result = end.result;
             if (result.kind != JobKind::failed)

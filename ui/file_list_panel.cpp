@@ -6,6 +6,7 @@
 #include "ui/file_list_filler.h"
 #include "ui/widget_helpers.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -80,7 +81,18 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     connect(open_key, &QShortcut::activated, this, &FileListPanel::add_files);
     keys << open_key;
     add_btn->setToolTip(tr("Add files to the list (%1)").arg(open_key->key().toString(QKeySequence::NativeText)));
-    layout->addLayout(row({add_btn, add_folder_btn, remove_btn, clear_btn, nullptr}));
+    // Where the outputs of the files added from a folder go; it takes effect, and is
+    // enabled by the window, only with an output folder chosen.
+    mirror_folders_check = new QCheckBox(tr("Keep the folders' layout"), this);
+    mirror_folders_check->setObjectName(QStringLiteral("mirror_folders_check"));
+    mirror_folders_check->setEnabled(false);
+    mirror_folders_check->setToolTip(
+        tr("In the output directory, write the files added from a folder into a folder of that folder's "
+           "name, with the folders inside it as they are. Files added on their own go straight into the "
+           "output directory. Only with an output directory chosen."));
+    mirror_folders_check->setAccessibleDescription(
+        tr("Files added from a folder keep its folders inside the output directory"));
+    layout->addLayout(row({add_btn, add_folder_btn, remove_btn, clear_btn, nullptr, mirror_folders_check}));
 }
 
 QString FileListPanel::media_filter()

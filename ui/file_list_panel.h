@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class FileListFiller;
+class QCheckBox;
 class MediaProbe;
 class QListWidget;
 class QPushButton;
@@ -46,6 +47,8 @@ public:
     QPushButton *add_folder_btn = nullptr;
     QPushButton *remove_btn = nullptr;
     QPushButton *clear_btn = nullptr;
+    // "Keep the folders' layout": set by the user, enabled by the window.
+    QCheckBox *mirror_folders_check = nullptr;
     FileListFiller *filler = nullptr;
     MediaProbe *probe = nullptr;
 

@@ -323,13 +323,6 @@
         <source>Files That Cannot Be Written</source>
         <translation>Dateien, die nicht geschrieben werden können</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) of this batch cannot be written as planned and would not be converted:</source>
-        <translation>
-            <numerusform>%n Datei dieses Stapels kann nicht wie geplant geschrieben werden und würde nicht konvertiert:</numerusform>
-            <numerusform>%n Dateien dieses Stapels können nicht wie geplant geschrieben werden und würden nicht konvertiert:</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Go On Without Them</source>
         <translation>Ohne sie fortfahren</translation>
@@ -337,6 +330,10 @@
     <message>
         <source>Go Back</source>
         <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Diese Dateien des Stapels können nicht wie geplant geschrieben werden und würden nicht konvertiert:</translation>
     </message>
 </context>
 <context>

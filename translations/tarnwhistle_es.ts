@@ -323,13 +323,6 @@
         <source>Files That Cannot Be Written</source>
         <translation>Archivos que no se pueden escribir</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) of this batch cannot be written as planned and would not be converted:</source>
-        <translation>
-            <numerusform>%n archivo de este lote no se puede escribir como estaba previsto y no se convertiría:</numerusform>
-            <numerusform>%n archivos de este lote no se pueden escribir como estaba previsto y no se convertirían:</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Go On Without Them</source>
         <translation>Continuar sin ellos</translation>
@@ -337,6 +330,10 @@
     <message>
         <source>Go Back</source>
         <translation>Volver</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Estos archivos del lote no se pueden escribir como estaba previsto y no se convertirían:</translation>
     </message>
 </context>
 <context>

@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>%1: %2</source>
-        <translation>%1 : %2</translation>
+        <translation>%1&#xa0;: %2</translation>
     </message>
     <message numerus="yes">
         <source>… and %n more</source>
@@ -323,13 +323,6 @@
         <source>Files That Cannot Be Written</source>
         <translation>Fichiers impossibles à écrire</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) of this batch cannot be written as planned and would not be converted:</source>
-        <translation>
-            <numerusform>%n fichier de ce lot ne peut pas être écrit comme prévu et ne serait pas converti :</numerusform>
-            <numerusform>%n fichiers de ce lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis :</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Go On Without Them</source>
         <translation>Continuer sans eux</translation>
@@ -337,6 +330,10 @@
     <message>
         <source>Go Back</source>
         <translation>Revenir</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Ces fichiers du lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis :</translation>
     </message>
 </context>
 <context>
@@ -627,31 +624,31 @@
     <name>OutputProblem</name>
     <message>
         <source>the name “%1” is kept by Windows for a device</source>
-        <translation>le nom « %1 » est réservé par Windows à un périphérique</translation>
+        <translation>le nom «&#xa0;%1&#xa0;» est réservé par Windows à un périphérique</translation>
     </message>
     <message>
         <source>the name “%1” ends with a dot or a space</source>
-        <translation>le nom « %1 » se termine par un point ou une espace</translation>
+        <translation>le nom «&#xa0;%1&#xa0;» se termine par un point ou une espace</translation>
     </message>
     <message>
         <source>the name “%1” holds the character %2</source>
-        <translation>le nom « %1 » contient le caractère %2</translation>
+        <translation>le nom «&#xa0;%1&#xa0;» contient le caractère %2</translation>
     </message>
     <message>
         <source>the name “%1” holds a control character</source>
-        <translation>le nom « %1 » contient un caractère de contrôle</translation>
+        <translation>le nom «&#xa0;%1&#xa0;» contient un caractère de contrôle</translation>
     </message>
     <message>
         <source>the name “%1” is too long for the output&apos;s file system</source>
-        <translation>le nom « %1 » est trop long pour le système de fichiers de sortie</translation>
+        <translation>le nom «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
     </message>
     <message>
         <source>the folder name “%1” is too long for the output&apos;s file system</source>
-        <translation>le nom de dossier « %1 » est trop long pour le système de fichiers de sortie</translation>
+        <translation>le nom de dossier «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
     </message>
     <message>
         <source>Skipped: %1</source>
-        <translation>Ignoré : %1</translation>
+        <translation>Ignoré&#xa0;: %1</translation>
     </message>
     <message>
         <source>its output would be written inside %1, among the files this batch converts</source>

@@ -50,12 +50,10 @@ bool ask_to_go_on_without(QWidget *parent, const QList<EncodingJob> &jobs, const
     QStringList shown = lines.mid(0, listed);
     if (lines.size() > listed)
         shown << QCoreApplication::translate("EncoderWindow", "\u2026 and %n more", nullptr, int(lines.size() - listed));
-    const int count = int(problems.size());
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("EncoderWindow", "Files That Cannot Be Written"),
                     QCoreApplication::translate("EncoderWindow",
-                                                "%n file(s) of this batch cannot be written as planned and would "
-                                                "not be converted:",
-                                                nullptr, count),
+                                                "These files of the batch cannot be written as planned, and would "
+                                                "not be converted:"),
                     QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("plan_question"));
     box.setTextFormat(Qt::PlainText);

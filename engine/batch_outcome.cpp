@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/batch_outcome.h"
 
+#include "engine/error_tail.h"
 #include "engine/ffmpeg_words.h"
 #include "engine/job_messages.h"
 #include "engine/output_files.h"
@@ -73,6 +74,7 @@ void BatchOutcome::record(const EncodingJob &job, const JobResult &result)
 
 QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
 {
+    const bool from_ffmpeg = message.startsWith(job_messages::ffmpeg_error_prefix());
     QString text = job_messages::without_ffmpeg_error_prefix(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
@@ -80,11 +82,15 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
         if (!line.trimmed().isEmpty())
             lines << line;
     }
+    // A tail as long as the worker keeps was most likely cut inside its first line.
+    if (from_ffmpeg && text.size() >= ErrorTail::characters && lines.size() > 1)
+        lines.removeFirst();
     if (lines.isEmpty())
         return job_messages::unknown_error();
 
-    // The last line that names the cause; FFmpeg's closing lines come after it. With
-    // nothing but those, the last line is all there is.
+    const QStringList paths{unfinished_path(job.output_file), job.output_file, job.input_file};
+    // The last line that names the cause; FFmpeg's closing lines come after it.
+    // With nothing but those, the last line is all there is.
     QString line = lines.last();
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         if (!is_generic_line(*it)) {
@@ -95,9 +101,8 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
     line = without_component(line.trimmed());
 
     // FFmpeg names the file a system error is about in front of it ("/out/a.mp3:
-    // Read-only file system", "Error closing file /out/a.mp3: No space left on device");
-    // the end of a batch names the file already.
-    for (const QString &path : {unfinished_path(job.output_file), job.output_file, job.input_file}) {
+    // Read-only file system"); the end of a batch names the file already.
+    for (const QString &path : paths) {
         const QString own = path + QStringLiteral(": ");
         const qsizetype at = path.isEmpty() ? -1 : line.lastIndexOf(own);
         if (at >= 0 && line.size() > at + own.size())

@@ -109,6 +109,18 @@ bool names_a_library_version(QByteArrayView line)
     return false;
 }
 
+// What an encoder reports as it opens and closes (libx264's settings and totals, the
+// frames still queued when it is closed).
+bool is_encoder_report(QByteArrayView line)
+{
+    return trimmed(line).endsWith("frames left in the queue on closing")
+        || starts_with_any(line, {"using SAR=", "using cpu capabilities:", "profile ", "264 - core", "frame I:",
+                                  "frame P:", "frame B:", "mb I ", "mb P ", "mb B ", "final ratefactor:",
+                                  "8x8 transform intra:", "coded y,uvDC,uvAC", "i16 v,h,dc,p:", "i8 v,h,dc,",
+                                  "i4 v,h,dc,", "i8c dc,h,v,p:", "Weighted P-Frames:", "ref P L0:", "ref B L0:",
+                                  "ref B L1:", "kb/s:", "consecutive B-frames:", "direct mvs", "field mbs:"});
+}
+
 } // namespace
 
 QByteArrayView trimmed(QByteArrayView line)
@@ -158,8 +170,8 @@ bool is_noise(QByteArrayView line)
     return starts_with_any(own, {"ffmpeg version", "built with", "configuration:", "Input #", "Output #",
                                  "Stream mapping:", "Press [q] to stop", "size=", "frame=", "video:",
                                  "Last message repeated", "Guessed Channel Layout", "x265 [info]",
-                                 "x265 [warning]", "encoded "})
-        || names_a_library_version(own);
+                                 "x265 [warning]", "encoded ", "Qavg:"})
+        || is_encoder_report(own) || names_a_library_version(own);
 }
 
 bool is_failure_line(QByteArrayView line)

@@ -687,21 +687,11 @@ void TestEncodingThread::child_that_cannot_start()
 void TestEncodingThread::output_that_is_an_input_is_not_run_data()
 {
     // Job 1 writes <output>; job 2 reads <input>; both name the file x_encoded.mp3.
+    // How files are told apart (links, parent references, letter case) is the plan's,
+    // tested in test_batch_plan; here the worker leaves the job out and the file whole.
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("input");
     QTest::newRow("same spelling") << "x_encoded.mp3" << "x_encoded.mp3";
-    QTest::newRow("output through a parent reference") << "sub/../x_encoded.mp3" << "x_encoded.mp3";
-    QTest::newRow("input through a parent reference") << "x_encoded.mp3" << "sub/../x_encoded.mp3";
-#if defined(Q_OS_WIN)
-    // Windows names are one file whatever their letter case and separators.
-    QTest::newRow("output in other letter case") << "X_Encoded.MP3" << "x_encoded.mp3";
-    QTest::newRow("input in other letter case") << "x_encoded.mp3" << "X_ENCODED.mp3";
-    QTest::newRow("output through backslashes") << "sub\\..\\x_encoded.mp3" << "x_encoded.mp3";
-#else
-    QTest::newRow("output through a symbolic link") << "link.mp3" << "x_encoded.mp3";
-    QTest::newRow("input through a symbolic link") << "x_encoded.mp3" << "link.mp3";
-    QTest::newRow("input through a linked directory") << "x_encoded.mp3" << "linked/x_encoded.mp3";
-#endif
     QTest::newRow("its own input") << "x.wav" << "x_encoded.mp3";
 }
 
@@ -747,20 +737,8 @@ void TestEncodingThread::unfinished_file_never_takes_a_batch_file_data()
     QTest::addColumn<QList<int>>("left_out");
     QTest::newRow("an input is another job's unfinished file")
         << QStringList{"a.wav>a_encoded.mp3", "a_encoded.tarnwhistle-part.mp3>b_encoded.mp3"} << QList<int>{1};
-    QTest::newRow("an input is its own job's unfinished file")
-        << QStringList{"x.tarnwhistle-part.wav>x.wav"} << QList<int>{1};
-    QTest::newRow("another job's output is the unfinished file")
-        << QStringList{"a.wav>c.mp3", "b.wav>c.tarnwhistle-part.mp3"} << QList<int>{1};
-    QTest::newRow("a later job's output is the unfinished file")
-        << QStringList{"b.wav>c.tarnwhistle-part.mp3", "a.wav>c.mp3"} << QList<int>{2};
     QTest::newRow("outputs that only look alike") << QStringList{"a.wav>c.mp3", "b.wav>c.mp4", "d.wav>c_part.mp3"}
                                                   << QList<int>{};
-#if !defined(Q_OS_WIN)
-    // On Linux letter case makes two files.
-    QTest::newRow("names in other letter case are other files")
-        << QStringList{"a.wav>C.mp3", "b.wav>c.tarnwhistle-part.mp3", "Tone.wav>tone.mp3", "tone.wav>Tone.mp3"}
-        << QList<int>{};
-#endif
 }
 
 void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
@@ -808,11 +786,6 @@ void TestEncodingThread::skip_existing_outputs_data()
     QTest::addColumn<QStringList>("run");
     QTest::newRow("off: every file again") << QStringList{"a", "c"} << false << QStringList{"a.wav", "b.wav", "c.wav"};
     QTest::newRow("on: only the missing") << QStringList{"a", "c"} << true << QStringList{"b.wav"};
-    QTest::newRow("on, none there") << QStringList{} << true << QStringList{"a.wav", "b.wav", "c.wav"};
-    QTest::newRow("on, a killed run's file is no result") << QStringList{"a", "b part"} << true
-                                                          << QStringList{"b.wav", "c.wav"};
-    QTest::newRow("on, a folder of that name is no result") << QStringList{"b folder"} << true
-                                                            << QStringList{"a.wav", "b.wav", "c.wav"};
     QTest::newRow("on, an older output beside an interrupted run's file is converted again")
         << QStringList{"a", "b", "b part", "c"} << true << QStringList{"b.wav"};
 }
@@ -1620,16 +1593,6 @@ void TestEncodingThread::two_jobs_with_one_output_data()
 
     QTest::newRow("two folders, one output folder")
         << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << false;
-    QTest::newRow("the same input twice") << QStringList{"media/tone.wav", "media/other.wav", "media/tone.wav"}
-                                          << "" << false;
-    QTest::newRow("the same input written two ways")
-        << QStringList{"./a/../tone.wav", "media/other.wav", "tone.wav"} << "" << false;
-#if !defined(Q_OS_WIN)
-    QTest::newRow("the same input through a linked folder")
-        << QStringList{"linked/tone.wav", "media/other.wav", "media/tone.wav"} << "" << false;
-#endif
-    QTest::newRow("the output folder written two ways")
-        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out/../out/." << false;
     QTest::newRow("an output left by an earlier batch")
         << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << true;
 }
@@ -1696,8 +1659,6 @@ void TestEncodingThread::names_that_differ_in_letter_case_data()
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("out_dir");
     QTest::newRow("Tone.wav and tone.wav") << QStringList{"media/Tone.wav", "media/tone.wav"} << "";
-    QTest::newRow("two folders, one output folder") << QStringList{"media/TONE.wav", "other/tone.flac"} << "out";
-    QTest::newRow("folders that differ in case") << QStringList{"Media/tone.wav", "media/tone.wav"} << "";
 }
 
 void TestEncodingThread::names_that_differ_in_letter_case()

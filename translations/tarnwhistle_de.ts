@@ -309,17 +309,6 @@
         <translation>Datei %1 von %2 wird umgewandelt</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>… and %n more</source>
-        <translation>
-            <numerusform>… und %n weitere</numerusform>
-            <numerusform>… und %n weitere</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Files That Cannot Be Written</source>
         <translation>Dateien, die nicht geschrieben werden können</translation>
     </message>

@@ -309,17 +309,6 @@
         <translation>Convirtiendo el archivo %1 de %2</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>… and %n more</source>
-        <translation>
-            <numerusform>… y %n más</numerusform>
-            <numerusform>… y %n más</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Files That Cannot Be Written</source>
         <translation>Archivos que no se pueden escribir</translation>
     </message>

@@ -309,17 +309,6 @@
         <translation>Conversion du fichier %1 sur %2</translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation>%1&#xa0;: %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>… and %n more</source>
-        <translation>
-            <numerusform>… et %n autre</numerusform>
-            <numerusform>… et %n autres</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Files That Cannot Be Written</source>
         <translation>Fichiers impossibles à écrire</translation>
     </message>
@@ -333,7 +322,7 @@
     </message>
     <message>
         <source>These files of the batch cannot be written as planned, and would not be converted:</source>
-        <translation>Ces fichiers du lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis :</translation>
+        <translation>Ces fichiers du lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis&#xa0;:</translation>
     </message>
 </context>
 <context>

@@ -42,14 +42,15 @@ void show_outcome_box(QWidget *parent, const BatchOutcome &outcome)
 
 bool ask_to_go_on_without(QWidget *parent, const QList<EncodingJob> &jobs, const QList<OutputProblem> &problems)
 {
-    // A few in the box itself, every one behind "Show Details...".
+    // A few in the box itself, every one behind "Show Details...", in the words of the
+    // end of a batch.
     constexpr int listed = 8;
     QStringList lines;
     for (const OutputProblem &problem : problems)
-        lines << QCoreApplication::translate("EncoderWindow", "%1: %2").arg(jobs.at(problem.job).input_file, problem.reason);
+        lines << BatchOutcome::tr("%1: %2").arg(jobs.at(problem.job).input_file, problem.reason);
     QStringList shown = lines.mid(0, listed);
     if (lines.size() > listed)
-        shown << QCoreApplication::translate("EncoderWindow", "\u2026 and %n more", nullptr, int(lines.size() - listed));
+        shown << BatchOutcome::tr("\u2026 and %n more", nullptr, int(lines.size() - listed));
     QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("EncoderWindow", "Files That Cannot Be Written"),
                     QCoreApplication::translate("EncoderWindow",
                                                 "These files of the batch cannot be written as planned, and would "

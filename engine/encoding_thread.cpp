@@ -7,6 +7,7 @@
 #include "engine/job_messages.h"
 #include "engine/output_commit.h"
 #include "engine/output_files.h"
+#include "engine/system_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -213,7 +214,10 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
     FfmpegEnd end;
     try {
         QStringList args = build_command(job);
-        args.last() = unfinished;
+        // A path too long for the classic limit reaches FFmpeg in its long form.
+        args.last() = system_path(unfinished);
+        if (const qsizetype input = args.indexOf(QStringLiteral("-i")); input >= 0 && input + 1 < args.size())
+            args[input + 1] = system_path(job.input_file);
         end = FfmpegRun(control, time_limit(), progress).run(args);
         // Decided by the result itself, never by the cancel flag read again: a cancel
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"

@@ -13,6 +13,7 @@ FileSystemRules FileSystemRules::at(const QString &path)
     rules.windows_names = true;
     rules.name_in_utf16 = true;
     rules.path_in_utf16 = true;
-    rules.longest_path = 259;
+    // The long form's limit, 32767 characters with its prefix and the closing null.
+    rules.longest_path = 32760;
     return rules;
 }

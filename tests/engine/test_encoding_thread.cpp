@@ -198,6 +198,7 @@ private slots:
     void folders_of_the_layout_are_made_when_written();
     void folder_of_the_layout_never_made_where_the_drive_was();
     void skip_existing_with_the_layout_kept();
+    void layout_deeper_than_the_classic_windows_limit();
 #if !defined(Q_OS_WIN)
     void names_that_differ_in_letter_case_data();
     void names_that_differ_in_letter_case();
@@ -1145,6 +1146,26 @@ void TestEncodingThread::skip_existing_with_the_layout_kept()
     QCOMPARE(read_file(batch.at(0).output_file), QByteArray("older"));
     QCOMPARE(read_file(batch.at(1).output_file), QByteArray("new"));
     QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(1).output_file)));
+}
+
+void TestEncodingThread::layout_deeper_than_the_classic_windows_limit()
+{
+    // Folders whose output path passes Windows' classic 260 characters: made, written by
+    // FFmpeg and moved into place through their long form.
+    const QString deep = QStringList(5, QString(60, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QString name = "Album/" + deep + "/01.wav";
+    QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+    QVERIFY(write_file(in(name), "wave"));
+    QVERIFY(QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {deep + "/01.wav"});
+    QVERIFY(batch.at(0).output_file.size() > 300);
+    behave("01.wav", "write", "new");
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QCOMPARE(read_file(batch.at(0).output_file), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(0).output_file)));
 }
 
 void TestEncodingThread::batch_waits_while_the_older_output_is_in_use()

@@ -6,6 +6,7 @@
 #include "engine/format_rules.h"
 #include "engine/media_files.h"
 #include "engine/output_check.h"
+#include "engine/system_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,8 @@ private slots:
     void check();
     void check_names_the_reason();
     void plan_of_a_folder_tree();
+    void paths_as_the_system_takes_them_data();
+    void paths_as_the_system_takes_them();
 };
 
 void TestOutputPlan::root_names_data()
@@ -331,8 +334,12 @@ void TestOutputPlan::plan_of_a_folder_tree()
                              "Music/Album/Scans/back.png", "Backup/Album/01 Intro.flac", "Loose/talk.wav"})
         QVERIFY(write_file(tree.filePath(QString::fromUtf8(file))));
     QVERIFY(QDir().mkpath(tree.filePath("Music/Album/Empty")));
-    QVERIFY(QFile::link(tree.filePath("Backup/Album"), tree.filePath("Music/Album/link to backup")));
-    QVERIFY(QFile::link(tree.filePath("Loose/talk.wav"), tree.filePath("Backup/Album/linked talk.wav")));
+    // Windows' links are shortcut files of their own.
+    const bool links = QSysInfo::productType() != QLatin1String("windows");
+    if (links) {
+        QVERIFY(QFile::link(tree.filePath("Backup/Album"), tree.filePath("Music/Album/link to backup")));
+        QVERIFY(QFile::link(tree.filePath("Loose/talk.wav"), tree.filePath("Backup/Album/linked talk.wav")));
+    }
 
     const QList<ListedFile> files = files_from_drop({QUrl::fromLocalFile(tree.filePath("Music/Album")),
                                                      QUrl::fromLocalFile(tree.filePath("Backup/Album/")),
@@ -340,9 +347,12 @@ void TestOutputPlan::plan_of_a_folder_tree()
     QStringList listed;
     for (const ListedFile &file : files)
         listed << tree.relativeFilePath(file.path) + " | " + (file.root.isEmpty() ? "-" : tree.relativeFilePath(file.root));
-    QCOMPARE(listed, (QStringList{"Music/Album/CD1/01 Intro.wav | Music/Album", "Music/Album/CD2/01 Intro.wav | Music/Album",
-                                  "Backup/Album/01 Intro.flac | Backup/Album",
-                                  "Backup/Album/linked talk.wav | Backup/Album", "Loose/talk.wav | -"}));
+    QStringList expected{"Music/Album/CD1/01 Intro.wav | Music/Album", "Music/Album/CD2/01 Intro.wav | Music/Album",
+                         "Backup/Album/01 Intro.flac | Backup/Album", "Backup/Album/linked talk.wav | Backup/Album",
+                         "Loose/talk.wav | -"};
+    if (!links)
+        expected.removeAt(3);
+    QCOMPARE(listed, expected);
 
     const QString out = tree.filePath("out");
     const OutputPlan plan =
@@ -350,9 +360,11 @@ void TestOutputPlan::plan_of_a_folder_tree()
     QStringList outputs;
     for (const EncodingJob &job : plan.jobs)
         outputs << QDir(out).relativeFilePath(QDir::fromNativeSeparators(job.output_file));
-    QCOMPARE(outputs, (QStringList{"Album (2)/CD1/01 Intro_encoded.mp3", "Album (2)/CD2/01 Intro_encoded.mp3",
-                                   "Album/01 Intro_encoded.mp3", "Album/linked talk_encoded.mp3",
-                                   "talk_encoded.mp3"}));
+    QStringList expected_outputs{"Album (2)/CD1/01 Intro_encoded.mp3", "Album (2)/CD2/01 Intro_encoded.mp3",
+                                 "Album/01 Intro_encoded.mp3", "Album/linked talk_encoded.mp3", "talk_encoded.mp3"};
+    if (!links)
+        expected_outputs.removeAt(3);
+    QCOMPARE(outputs, expected_outputs);
     QCOMPARE(plan.places.size(), 2);
     QCOMPARE(plan.places.at(0).root, tree.filePath("Music/Album"));
     QCOMPARE(plan.places.at(0).folder, QDir::toNativeSeparators(QDir(out).filePath("Album (2)")));
@@ -370,6 +382,34 @@ void TestOutputPlan::plan_of_a_folder_tree()
     QCOMPARE(beside.jobs.at(1).output_file,
              QDir::toNativeSeparators(tree.filePath("Music/Album/CD2/01 Intro_encoded.mp3")));
     QVERIFY(beside.places.isEmpty());
+}
+
+void TestOutputPlan::paths_as_the_system_takes_them_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("system");
+
+    const QString deep = QStringList(6, QString(50, QLatin1Char('d'))).join(QLatin1Char('/'));
+#if defined(Q_OS_WIN)
+    // Past the classic 260 characters, the long form, absolute, cleaned, in backslashes.
+    const QString native_deep = QString(deep).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QTest::newRow("short") << "C:/out/a.mp3" << "C:/out/a.mp3";
+    QTest::newRow("long") << "C:/out/" + deep + "/a.mp3" << "\\\\?\\C:\\out\\" + native_deep + "\\a.mp3";
+    QTest::newRow("long, cleaned") << "C:/out/x/../" + deep + "/a.mp3" << "\\\\?\\C:\\out\\" + native_deep + "\\a.mp3";
+    QTest::newRow("long, on a share") << "//server/films/" + deep + "/a.mkv"
+                                      << "\\\\?\\UNC\\server\\films\\" + native_deep + "\\a.mkv";
+    QTest::newRow("long form already") << "\\\\?\\C:\\x" << "\\\\?\\C:\\x";
+#else
+    QTest::newRow("short") << "/out/a.mp3" << "/out/a.mp3";
+    QTest::newRow("long, as it is") << "/out/" + deep + "/a.mp3" << "/out/" + deep + "/a.mp3";
+#endif
+}
+
+void TestOutputPlan::paths_as_the_system_takes_them()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, system);
+    QCOMPARE(system_path(path), system);
 }
 
 QTEST_GUILESS_MAIN(TestOutputPlan)

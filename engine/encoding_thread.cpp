@@ -4,6 +4,7 @@
 #include "engine/batch_outcome.h"
 #include "engine/batch_plan.h"
 #include "engine/child_control.h"
+#include "engine/file_dates.h"
 #include "engine/job_messages.h"
 #include "engine/output_commit.h"
 #include "engine/output_files.h"
@@ -92,6 +93,11 @@ void EncodingThread::set_problems(const QList<OutputProblem> &found)
     problems = found;
 }
 
+void EncodingThread::set_probes(QHash<QString, ProbeResult> probes)
+{
+    known_probes = std::move(probes);
+}
+
 bool EncodingThread::can_pause()
 {
     return child_control::can_stop();
@@ -119,6 +125,7 @@ void EncodingThread::run()
     const int total = int(jobs.size());
     BatchPlan plan(jobs, skip_existing, problems);
     folders.watch(jobs);
+    const QHash<int, StreamPlan> plans = make_plans();
 
     for (int index = 0; index < total; ++index) {
         control.wait_while_paused();
@@ -129,7 +136,17 @@ void EncodingThread::run()
         emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
 
         const std::optional<JobResult> not_run = plan.decide(index);
-        JobResult result = not_run ? *not_run : encode_until_done(plan, index + 1, total);
+        JobResult result;
+        if (not_run) {
+            result = *not_run;
+        } else if (job.keep_streams) {
+            // A file the window had not probed yet is probed now, at its turn.
+            const auto made = plans.constFind(index);
+            const StreamPlan stream_plan = made != plans.cend() ? *made : plan_for(job);
+            result = encode_until_done(plan, &stream_plan, index + 1, total);
+        } else {
+            result = encode_until_done(plan, nullptr, index + 1, total);
+        }
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
             result.cause = BatchOutcome::reason(job, result.message);
@@ -151,7 +168,29 @@ bool EncodingThread::hold_batch(int current, const BatchHold &hold)
     return !control.cancelled();
 }
 
-JobResult EncodingThread::encode_until_done(BatchPlan &plan, int current, int total)
+QHash<int, StreamPlan> EncodingThread::make_plans()
+{
+    // Only from what is known: a probe costs about a tenth of a second, and a pre-pass
+    // that probed a thousand files would hold the batch for minutes with nothing shown.
+    QHash<int, StreamPlan> plans;
+    for (int index = 0; index < jobs.size(); ++index) {
+        const EncodingJob &job = jobs.at(index);
+        const auto known = known_probes.constFind(job.input_file);
+        if (job.keep_streams && known != known_probes.cend() && known->kind != ProbeResult::Kind::unknown)
+            plans.insert(index, StreamPlan::make(job, *known));
+    }
+    return plans;
+}
+
+StreamPlan EncodingThread::plan_for(const EncodingJob &job)
+{
+    auto known = known_probes.constFind(job.input_file);
+    if (known == known_probes.cend() || known->kind == ProbeResult::Kind::unknown)
+        known = known_probes.insert(job.input_file, probe_and_wait(job.input_file));
+    return StreamPlan::make(job, *known);
+}
+
+JobResult EncodingThread::encode_until_done(BatchPlan &batch_plan, const StreamPlan *plan, int current, int total)
 {
     const EncodingJob &job = jobs.at(current - 1);
     // A job whose file cannot be written or read now holds the batch: every later job
@@ -165,13 +204,13 @@ JobResult EncodingThread::encode_until_done(BatchPlan &plan, int current, int to
         std::optional<BatchHold> hold = folders.unreachable(job);
         JobResult result;
         if (!hold) {
-            const std::optional<JobResult> no_folder = plan.make_output_folder(
+            const std::optional<JobResult> no_folder = batch_plan.make_output_folder(
                 current - 1,
                 [this](const QString &folder, const QString &reason) { emit output_folder_failed(folder, reason); });
             if (no_folder)
                 return *no_folder;
             folders.watch_made(QFileInfo(job.output_file).absolutePath());
-            const FfmpegEnd end = encode_job(job);
+            const FfmpegEnd end = encode_job(job, plan);
             result = end.result;
             if (result.kind != JobKind::failed)
                 return result;
@@ -189,11 +228,45 @@ JobResult EncodingThread::encode_until_done(BatchPlan &plan, int current, int to
 
 QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
 {
+    if (job.keep_streams) {
+        const StreamPlan plan = plan_for(job);
+        const JobResult result = encode_job(job, &plan).result;
+        return {result.success(), result.message};
+    }
     const JobResult result = encode_job(job).result;
     return {result.success(), result.message};
 }
 
-FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
+FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *plan)
+{
+    if (!plan)
+        return run_once(job, nullptr);
+    // Keeping must never fail a file that converts without it: what FFmpeg refuses
+    // goes, one stream at a time where it names one, else the whole plan.
+    StreamPlan tried = *plan;
+    FfmpegEnd end = run_once(job, &tried);
+    QStringList notes;
+    while (tried.known && end.result.kind == JobKind::failed
+           && end.system_error == ffmpeg_words::SystemError::none && !control.cancelled()) {
+        const QString refusal = end.result.cause.isEmpty() ? job_messages::unknown_error() : end.result.cause;
+        const int refused = StreamPlan::refused_stream(refusal);
+        if (tried.can_leave_out(refused)) {
+            notes << StreamPlan::refused_note(tried.stream_words(refused), refusal);
+            tried = tried.without(refused, refusal);
+        } else {
+            notes << StreamPlan::plan_refused_note(refusal);
+            tried = StreamPlan();
+        }
+        end = run_once(job, &tried);
+    }
+    // What was kept is told of a file that was converted.
+    if (end.result.kind == JobKind::converted)
+        end.result.kept = tried.known || notes.isEmpty() ? tried.words() : StreamPlan::without_plan_words();
+    end.result.notes = notes + end.result.notes;
+    return end;
+}
+
+FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *plan)
 {
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
@@ -213,7 +286,7 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
     }
     FfmpegEnd end;
     try {
-        QStringList args = build_command(job);
+        QStringList args = plan ? build_kept_command(job, *plan) : build_command(job);
         // A path too long for the classic limit reaches FFmpeg in its long form.
         args.last() = system_path(unfinished);
         if (const qsizetype input = args.indexOf(QStringLiteral("-i")); input >= 0 && input + 1 < args.size())
@@ -224,6 +297,12 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job)
         // or came too late to, and the result takes the output's name or not with that.
         if (end.result.kind == JobKind::converted)
             end.result = OutputCommit(control, wait_until_free).move_into_place(unfinished, job.output_file, end.result);
+        // The date follows the file into place; not having it never fails the file.
+        if (end.result.kind == JobKind::converted && job.keep_dates) {
+            const QString reason = copy_modification_time(job.input_file, job.output_file);
+            if (!reason.isEmpty())
+                end.result.notes << job_messages::date_not_kept(reason);
+        }
     } catch (const std::exception &e) {
         // The child's record has been cleared by the unwinding of FfmpegRun::run.
         end = {{JobKind::failed, QString::fromLocal8Bit(e.what()), QString()}};

@@ -6,9 +6,12 @@
 #include "engine/ffmpeg_run.h"
 #include "engine/folder_watch.h"
 #include "engine/job_result.h"
+#include "engine/media_probe.h"
 #include "engine/output_check.h"
 #include "engine/run_control.h"
+#include "engine/stream_plan.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QThread>
@@ -46,6 +49,7 @@ public:
     static bool can_pause();
 
     // Runs one job in the calling thread and returns (success, message). Never throws.
+    // A job that keeps all its streams probes its input first.
     // FFmpeg writes unfinished_path() of the output; only a complete result is moved
     // over the output's name, so that an older file there survives any other end, and
     // the unfinished file is removed when the job does not succeed.
@@ -64,6 +68,12 @@ public:
     // planned: they are not run, and are reported as not run with the problem's
     // message() and reason. None unless set before start().
     void set_problems(const QList<OutputProblem> &problems);
+
+    // What ffprobe has found the inputs to be, by the input's path as the jobs name it.
+    // When the batch starts, each job that keeps all its streams (keep_streams) gets
+    // its plan from it; a job whose input it lacks probes its input at its turn. Set
+    // before start().
+    void set_probes(QHash<QString, ProbeResult> probes);
 
     // The result message of a job that was cancelled while it ran.
     static QString cancelled_message();
@@ -122,13 +132,21 @@ protected:
     void run() override;
 
 private:
+    // The plan of each job that keeps all its streams and whose input has been probed,
+    // by the job's index.
+    QHash<int, StreamPlan> make_plans();
+    // The job's plan from what its input is, probed now where it is not known.
+    StreamPlan plan_for(const EncodingJob &job);
     // encode_file() with the end typed and the kind of system error FFmpeg named; a
-    // cause it did not name is left for run() to fill.
-    FfmpegEnd encode_job(const EncodingJob &job);
+    // cause it did not name is left for run() to fill. With a plan, what FFmpeg
+    // refuses of it is left out and the job runs again, as often as it takes.
+    FfmpegEnd encode_job(const EncodingJob &job, const StreamPlan *plan = nullptr);
+    // One run of FFmpeg for the job, with the plan's argument list when there is one.
+    FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan);
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
     // Its output folder is made just before its child starts, where it is missing.
-    JobResult encode_until_done(BatchPlan &plan, int current, int total);
+    JobResult encode_until_done(BatchPlan &batch_plan, const StreamPlan *plan, int current, int total);
     // Pauses the batch, reports why, and waits for resume() or cancel(); false when
     // the batch was cancelled.
     bool hold_batch(int current, const BatchHold &hold);
@@ -140,6 +158,8 @@ private:
     QList<OutputProblem> problems;
     std::atomic<int> completed_jobs{0};
     std::atomic<qint64> time_limit_ms;
+    // Written before start() only.
+    QHash<QString, ProbeResult> known_probes;
 
     // The 1-based number of the job run() is running, 0 outside it, and where the
     // batch's folders were at its start. Only ever used by the thread that runs the

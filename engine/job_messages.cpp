@@ -48,6 +48,11 @@ QString without_ffmpeg_error_prefix(const QString &message)
     return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
 }
 
+QString date_not_kept(const QString &reason)
+{
+    return QCoreApplication::translate("EncodingThread", "The converted file keeps today's date: %1").arg(reason);
+}
+
 QString not_saved(const QString &reason)
 {
     return QCoreApplication::translate("EncodingThread", "Could not save the converted file under its name: %1")

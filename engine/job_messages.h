@@ -23,6 +23,8 @@ QString ffmpeg_error(const QString &error_tail);
 QString without_ffmpeg_error_prefix(const QString &message);
 // The finished file could not take the output's name.
 QString not_saved(const QString &reason);
+// A note, not a failure: the converted file could not be given its original's date.
+QString date_not_kept(const QString &reason);
 QString already_converted();
 QString unfinished_name_taken(const QString &unfinished_name);
 QString output_folder(const QString &reason);

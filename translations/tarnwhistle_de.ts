@@ -379,6 +379,10 @@
         <source>Not a directory</source>
         <translation>Kein Ordner</translation>
     </message>
+    <message>
+        <source>The converted file keeps today&apos;s date: %1</source>
+        <translation>Die konvertierte Datei behält das heutige Datum: %1</translation>
+    </message>
 </context>
 <context>
     <name>EndNotice</name>
@@ -447,6 +451,13 @@
     <message>
         <source>Powering off the computer.</source>
         <translation>Der Computer wird ausgeschaltet.</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>das Datum des Originals lässt sich nicht lesen</translation>
     </message>
 </context>
 <context>
@@ -724,6 +735,10 @@
         <source>ffprobe took too long</source>
         <translation>ffprobe hat zu lange gebraucht</translation>
     </message>
+    <message>
+        <source>ffprobe not found</source>
+        <translation>ffprobe nicht gefunden</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
@@ -861,6 +876,185 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>„Original“ behält die Bildrate der Quelle bei.</translation>
+    </message>
+    <message>
+        <source>Keep all tracks, subtitles and tags</source>
+        <translation>Alle Spuren, Untertitel und Tags behalten</translation>
+    </message>
+    <message>
+        <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
+        <translation>Jede Video- und Tonspur jeder Datei umwandeln, dazu ihre Untertitel, Kapitel, Tags und ihr Cover, soweit das Ausgabeformat sie aufnehmen kann. Was es nicht aufnehmen kann, steht für jede Datei im Protokoll und in ihrem Tooltip.</translation>
+    </message>
+    <message>
+        <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
+        <translation>Nicht verfügbar: ffprobe, das mit FFmpeg kommt, wurde nicht gefunden, und ohne es kann Tarnwhistle nicht sagen, welche Spuren eine Datei enthält.</translation>
+    </message>
+    <message>
+        <source>Keep the originals&apos; dates</source>
+        <translation>Datum der Originale behalten</translation>
+    </message>
+    <message>
+        <source>Give each converted file the modification time of its original, so that a library sorted by date keeps its order.</source>
+        <translation>Jeder konvertierten Datei die Änderungszeit ihres Originals geben, damit eine nach Datum sortierte Sammlung ihre Ordnung behält.</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlan</name>
+    <message>
+        <source>1 video track</source>
+        <translation>1 Videospur</translation>
+    </message>
+    <message>
+        <source>%1 video tracks</source>
+        <translation>%1 Videospuren</translation>
+    </message>
+    <message>
+        <source>1 audio track</source>
+        <translation>1 Tonspur</translation>
+    </message>
+    <message>
+        <source>%1 audio tracks</source>
+        <translation>%1 Tonspuren</translation>
+    </message>
+    <message>
+        <source>1 subtitle</source>
+        <translation>1 Untertitel</translation>
+    </message>
+    <message>
+        <source>%1 subtitles</source>
+        <translation>%1 Untertitel</translation>
+    </message>
+    <message>
+        <source>1 image subtitle</source>
+        <translation>1 Bild-Untertitel</translation>
+    </message>
+    <message>
+        <source>%1 image subtitles</source>
+        <translation>%1 Bild-Untertitel</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 Anhang</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 Anhänge</translation>
+    </message>
+    <message>
+        <source>1 data stream</source>
+        <translation>1 Datenstrom</translation>
+    </message>
+    <message>
+        <source>%1 data streams</source>
+        <translation>%1 Datenströme</translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <translation>1 Kapitel</translation>
+    </message>
+    <message>
+        <source>%1 chapters</source>
+        <translation>%1 Kapitel</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds one)</source>
+        <translation>%1 (%2 fasst nur eine)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds none)</source>
+        <translation>%1 (%2 fasst keine)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds text subtitles only)</source>
+        <translation>%1 (%2 fasst nur Text-Untertitel)</translation>
+    </message>
+    <message>
+        <source>the cover (%1 takes none as FFmpeg writes it)</source>
+        <translation>das Cover (%1 nimmt keines auf, wie FFmpeg es schreibt)</translation>
+    </message>
+    <message>
+        <source>%1 (only mkv holds them)</source>
+        <translation>%1 (nur mkv fasst sie)</translation>
+    </message>
+    <message>
+        <source>%1 (never converted)</source>
+        <translation>%1 (nie umgewandelt)</translation>
+    </message>
+    <message>
+        <source>tags (%1 holds none)</source>
+        <translation>Tags (%1 fasst keine)</translation>
+    </message>
+    <message>
+        <source>track titles (%1 keeps none)</source>
+        <translation>Spurtitel (%1 behält keine)</translation>
+    </message>
+    <message>
+        <source>%1 (FFmpeg refused it: %2)</source>
+        <translation>%1 (FFmpeg hat abgelehnt: %2)</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>Video %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 als %2</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>das Cover</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
+        <translation>FFmpeg hat abgelehnt, %1 zu behalten (%2): neue Umwandlung ohne.</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
+        <translation>FFmpeg hat abgelehnt, alles zu behalten, was die Datei enthält (%1): neue Umwandlung mit den Strömen, die FFmpeg wählt.</translation>
+    </message>
+    <message>
+        <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>
+        <translation>Behalten: die Ströme, die FFmpeg selbst gewählt hat, einer je Art.</translation>
+    </message>
+    <message>
+        <source>a video track</source>
+        <translation>eine Videospur</translation>
+    </message>
+    <message>
+        <source>an audio track</source>
+        <translation>eine Tonspur</translation>
+    </message>
+    <message>
+        <source>a subtitle</source>
+        <translation>einen Untertitel</translation>
+    </message>
+    <message>
+        <source>an attachment</source>
+        <translation>einen Anhang</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds, so FFmpeg chose its streams.</source>
+        <translation>Unbekannt, was die Datei enthält, also hat FFmpeg ihre Ströme gewählt.</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds (%1), so FFmpeg chose its streams.</source>
+        <translation>Unbekannt, was die Datei enthält (%1), also hat FFmpeg ihre Ströme gewählt.</translation>
+    </message>
+    <message>
+        <source>Kept: nothing.</source>
+        <translation>Behalten: nichts.</translation>
+    </message>
+    <message>
+        <source>Kept: %1.</source>
+        <translation>Behalten: %1.</translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Weggelassen: %1.</translation>
     </message>
 </context>
 <context>

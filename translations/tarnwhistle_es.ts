@@ -379,6 +379,10 @@
         <source>Not a directory</source>
         <translation>No es una carpeta</translation>
     </message>
+    <message>
+        <source>The converted file keeps today&apos;s date: %1</source>
+        <translation>El archivo convertido conserva la fecha de hoy: %1</translation>
+    </message>
 </context>
 <context>
     <name>EndNotice</name>
@@ -447,6 +451,13 @@
     <message>
         <source>Powering off the computer.</source>
         <translation>Apagando el equipo.</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>no se puede leer la fecha del original</translation>
     </message>
 </context>
 <context>
@@ -724,6 +735,10 @@
         <source>ffprobe took too long</source>
         <translation>ffprobe tardó demasiado</translation>
     </message>
+    <message>
+        <source>ffprobe not found</source>
+        <translation>no se encontró ffprobe</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
@@ -861,6 +876,185 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«Original» conserva la velocidad de fotogramas de la fuente.</translation>
+    </message>
+    <message>
+        <source>Keep all tracks, subtitles and tags</source>
+        <translation>Conservar todas las pistas, subtítulos y etiquetas</translation>
+    </message>
+    <message>
+        <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
+        <translation>Convertir cada pista de vídeo y de audio de cada archivo, con sus subtítulos, capítulos, etiquetas y su portada, en la medida en que el formato de salida pueda contenerlos. Lo que no pueda contener se indica para cada archivo en el registro y en su descripción emergente.</translation>
+    </message>
+    <message>
+        <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
+        <translation>No disponible: no se encontró ffprobe, que viene con FFmpeg, y sin él Tarnwhistle no puede saber qué pistas contiene un archivo.</translation>
+    </message>
+    <message>
+        <source>Keep the originals&apos; dates</source>
+        <translation>Conservar las fechas de los originales</translation>
+    </message>
+    <message>
+        <source>Give each converted file the modification time of its original, so that a library sorted by date keeps its order.</source>
+        <translation>Dar a cada archivo convertido la fecha de modificación de su original, para que una biblioteca ordenada por fecha conserve su orden.</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlan</name>
+    <message>
+        <source>1 video track</source>
+        <translation>1 pista de vídeo</translation>
+    </message>
+    <message>
+        <source>%1 video tracks</source>
+        <translation>%1 pistas de vídeo</translation>
+    </message>
+    <message>
+        <source>1 audio track</source>
+        <translation>1 pista de audio</translation>
+    </message>
+    <message>
+        <source>%1 audio tracks</source>
+        <translation>%1 pistas de audio</translation>
+    </message>
+    <message>
+        <source>1 subtitle</source>
+        <translation>1 subtítulo</translation>
+    </message>
+    <message>
+        <source>%1 subtitles</source>
+        <translation>%1 subtítulos</translation>
+    </message>
+    <message>
+        <source>1 image subtitle</source>
+        <translation>1 subtítulo de imagen</translation>
+    </message>
+    <message>
+        <source>%1 image subtitles</source>
+        <translation>%1 subtítulos de imagen</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 adjunto</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 adjuntos</translation>
+    </message>
+    <message>
+        <source>1 data stream</source>
+        <translation>1 flujo de datos</translation>
+    </message>
+    <message>
+        <source>%1 data streams</source>
+        <translation>%1 flujos de datos</translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <translation>1 capítulo</translation>
+    </message>
+    <message>
+        <source>%1 chapters</source>
+        <translation>%1 capítulos</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds one)</source>
+        <translation>%1 (%2 solo admite una)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds none)</source>
+        <translation>%1 (%2 no los admite)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds text subtitles only)</source>
+        <translation>%1 (%2 solo admite subtítulos de texto)</translation>
+    </message>
+    <message>
+        <source>the cover (%1 takes none as FFmpeg writes it)</source>
+        <translation>la portada (%1 no la admite tal como FFmpeg lo escribe)</translation>
+    </message>
+    <message>
+        <source>%1 (only mkv holds them)</source>
+        <translation>%1 (solo mkv los admite)</translation>
+    </message>
+    <message>
+        <source>%1 (never converted)</source>
+        <translation>%1 (nunca se convierten)</translation>
+    </message>
+    <message>
+        <source>tags (%1 holds none)</source>
+        <translation>etiquetas (%1 no las admite)</translation>
+    </message>
+    <message>
+        <source>track titles (%1 keeps none)</source>
+        <translation>títulos de las pistas (%1 no conserva ninguno)</translation>
+    </message>
+    <message>
+        <source>%1 (FFmpeg refused it: %2)</source>
+        <translation>%1 (FFmpeg lo rechazó: %2)</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vídeo %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 como %2</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la portada</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>etiquetas</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
+        <translation>FFmpeg se negó a conservar %1 (%2): se convierte de nuevo sin ello.</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
+        <translation>FFmpeg se negó a conservar todo lo que contiene el archivo (%1): se convierte de nuevo con los flujos que elige FFmpeg.</translation>
+    </message>
+    <message>
+        <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>
+        <translation>Conservado: los flujos que FFmpeg eligió por sí mismo, uno de cada tipo.</translation>
+    </message>
+    <message>
+        <source>a video track</source>
+        <translation>una pista de vídeo</translation>
+    </message>
+    <message>
+        <source>an audio track</source>
+        <translation>una pista de audio</translation>
+    </message>
+    <message>
+        <source>a subtitle</source>
+        <translation>un subtítulo</translation>
+    </message>
+    <message>
+        <source>an attachment</source>
+        <translation>un adjunto</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds, so FFmpeg chose its streams.</source>
+        <translation>No se sabe qué contiene el archivo, así que FFmpeg eligió sus flujos.</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds (%1), so FFmpeg chose its streams.</source>
+        <translation>No se sabe qué contiene el archivo (%1), así que FFmpeg eligió sus flujos.</translation>
+    </message>
+    <message>
+        <source>Kept: nothing.</source>
+        <translation>Conservado: nada.</translation>
+    </message>
+    <message>
+        <source>Kept: %1.</source>
+        <translation>Conservado: %1.</translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Omitido: %1.</translation>
     </message>
 </context>
 <context>

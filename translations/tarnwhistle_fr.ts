@@ -379,6 +379,10 @@
         <source>Not a directory</source>
         <translation>N&apos;est pas un dossier</translation>
     </message>
+    <message>
+        <source>The converted file keeps today&apos;s date: %1</source>
+        <translation>Le fichier converti garde la date d&apos;aujourd&apos;hui&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>EndNotice</name>
@@ -447,6 +451,13 @@
     <message>
         <source>Powering off the computer.</source>
         <translation>Extinction de l&apos;ordinateur.</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>la date de l&apos;original ne peut pas être lue</translation>
     </message>
 </context>
 <context>
@@ -724,6 +735,10 @@
         <source>ffprobe took too long</source>
         <translation>ffprobe a mis trop de temps</translation>
     </message>
+    <message>
+        <source>ffprobe not found</source>
+        <translation>ffprobe introuvable</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
@@ -861,6 +876,185 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«&#xa0;D&apos;origine&#xa0;» conserve la fréquence d&apos;images de la source.</translation>
+    </message>
+    <message>
+        <source>Keep all tracks, subtitles and tags</source>
+        <translation>Garder toutes les pistes, sous-titres et balises</translation>
+    </message>
+    <message>
+        <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
+        <translation>Convertir chaque piste vidéo et audio de chaque fichier, avec ses sous-titres, chapitres, balises et sa pochette, dans la mesure où le format de sortie peut les contenir. Ce qu&apos;il ne peut pas contenir est indiqué pour chaque fichier dans le journal et dans son infobulle.</translation>
+    </message>
+    <message>
+        <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
+        <translation>Non disponible&#xa0;: ffprobe, fourni avec FFmpeg, est introuvable, et sans lui Tarnwhistle ne peut pas savoir quelles pistes contient un fichier.</translation>
+    </message>
+    <message>
+        <source>Keep the originals&apos; dates</source>
+        <translation>Garder les dates des originaux</translation>
+    </message>
+    <message>
+        <source>Give each converted file the modification time of its original, so that a library sorted by date keeps its order.</source>
+        <translation>Donner à chaque fichier converti la date de modification de son original, pour qu&apos;une bibliothèque triée par date garde son ordre.</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlan</name>
+    <message>
+        <source>1 video track</source>
+        <translation>1 piste vidéo</translation>
+    </message>
+    <message>
+        <source>%1 video tracks</source>
+        <translation>%1 pistes vidéo</translation>
+    </message>
+    <message>
+        <source>1 audio track</source>
+        <translation>1 piste audio</translation>
+    </message>
+    <message>
+        <source>%1 audio tracks</source>
+        <translation>%1 pistes audio</translation>
+    </message>
+    <message>
+        <source>1 subtitle</source>
+        <translation>1 sous-titre</translation>
+    </message>
+    <message>
+        <source>%1 subtitles</source>
+        <translation>%1 sous-titres</translation>
+    </message>
+    <message>
+        <source>1 image subtitle</source>
+        <translation>1 sous-titre en images</translation>
+    </message>
+    <message>
+        <source>%1 image subtitles</source>
+        <translation>%1 sous-titres en images</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 pièce jointe</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 pièces jointes</translation>
+    </message>
+    <message>
+        <source>1 data stream</source>
+        <translation>1 flux de données</translation>
+    </message>
+    <message>
+        <source>%1 data streams</source>
+        <translation>%1 flux de données</translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <translation>1 chapitre</translation>
+    </message>
+    <message>
+        <source>%1 chapters</source>
+        <translation>%1 chapitres</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds one)</source>
+        <translation>%1 (%2 n&apos;en contient qu&apos;une)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds none)</source>
+        <translation>%1 (%2 n&apos;en contient pas)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds text subtitles only)</source>
+        <translation>%1 (%2 ne contient que des sous-titres texte)</translation>
+    </message>
+    <message>
+        <source>the cover (%1 takes none as FFmpeg writes it)</source>
+        <translation>la pochette (%1 n&apos;en prend pas telle que FFmpeg l&apos;écrit)</translation>
+    </message>
+    <message>
+        <source>%1 (only mkv holds them)</source>
+        <translation>%1 (seul mkv les contient)</translation>
+    </message>
+    <message>
+        <source>%1 (never converted)</source>
+        <translation>%1 (jamais convertis)</translation>
+    </message>
+    <message>
+        <source>tags (%1 holds none)</source>
+        <translation>balises (%1 n&apos;en contient pas)</translation>
+    </message>
+    <message>
+        <source>track titles (%1 keeps none)</source>
+        <translation>titres des pistes (%1 n&apos;en garde aucun)</translation>
+    </message>
+    <message>
+        <source>%1 (FFmpeg refused it: %2)</source>
+        <translation>%1 (refusé par FFmpeg&#xa0;: %2)</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vidéo %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 en %2</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la pochette</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>balises</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
+        <translation>FFmpeg a refusé de garder %1 (%2)&#xa0;: nouvelle conversion sans.</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
+        <translation>FFmpeg a refusé de garder tout ce que contient le fichier (%1)&#xa0;: nouvelle conversion avec les flux que choisit FFmpeg.</translation>
+    </message>
+    <message>
+        <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>
+        <translation>Gardé&#xa0;: les flux que FFmpeg a choisis lui-même, un de chaque sorte.</translation>
+    </message>
+    <message>
+        <source>a video track</source>
+        <translation>une piste vidéo</translation>
+    </message>
+    <message>
+        <source>an audio track</source>
+        <translation>une piste audio</translation>
+    </message>
+    <message>
+        <source>a subtitle</source>
+        <translation>un sous-titre</translation>
+    </message>
+    <message>
+        <source>an attachment</source>
+        <translation>une pièce jointe</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds, so FFmpeg chose its streams.</source>
+        <translation>On ne sait pas ce que contient le fichier, FFmpeg a donc choisi ses flux.</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds (%1), so FFmpeg chose its streams.</source>
+        <translation>On ne sait pas ce que contient le fichier (%1), FFmpeg a donc choisi ses flux.</translation>
+    </message>
+    <message>
+        <source>Kept: nothing.</source>
+        <translation>Gardé&#xa0;: rien.</translation>
+    </message>
+    <message>
+        <source>Kept: %1.</source>
+        <translation>Gardé&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Laissé de côté&#xa0;: %1.</translation>
     </message>
 </context>
 <context>

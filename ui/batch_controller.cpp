@@ -105,6 +105,8 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, c
     EncodingThread *worker = encoding_thread.get();
     worker->set_skip_existing(skip_existing);
     worker->set_problems(problems);
+    if (known_probes)
+        worker->set_probes(known_probes());
     connect(worker, &EncodingThread::output_folder_failed, this, &BatchController::on_output_folder_failed,
             Qt::QueuedConnection);
     connect(worker, &EncodingThread::job_started, this, &BatchController::on_job_started, Qt::QueuedConnection);
@@ -319,6 +321,11 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
         batch_outcome.record(batch_jobs.at(completed - 1), result);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
     append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    // What a file that kept all it could kept, and what befell it on the way.
+    for (const QString &note : std::as_const(result.notes))
+        append_log(note);
+    if (!result.kept.isEmpty())
+        append_log(result.kept);
     append_log(tr("Completed %1/%n files", nullptr, total).arg(completed));
     emit batch_progress(completed, total);
     batch_desktop->job_complete(completed);

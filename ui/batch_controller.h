@@ -11,6 +11,7 @@
 #include "ui/run_clock.h"
 #include "ui/running_file.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -129,6 +130,9 @@ public:
     {
         known_duration = std::move(duration);
     }
+    // What the inputs were probed to be so far, by input path: a batch that keeps all
+    // streams plans each file from it.
+    void set_known_probes(std::function<QHash<QString, ProbeResult>()> probes) { known_probes = std::move(probes); }
 
     // Whether the user watches the window, asked when the batch ends: the desktop's
     // notice is sent only when nobody did.
@@ -222,6 +226,7 @@ private:
     BatchDesktop *batch_desktop = nullptr;
     std::function<bool()> is_watched;
     std::function<qint64(const QString &)> known_duration;
+    std::function<QHash<QString, ProbeResult>()> known_probes;
 
     // Where each entry of the list stands.
     BatchEntries entries;

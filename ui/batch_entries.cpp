@@ -78,6 +78,7 @@ FileStatus BatchEntries::status_of(const JobResult &result, qint64 elapsed_ms)
     FileStatus status;
     status.cause = result.cause;
     status.message = result.message;
+    status.kept = result.kept;
     switch (result.kind) {
     case JobKind::converted:
         status.kind = FileStatus::Kind::converted;

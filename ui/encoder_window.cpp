@@ -82,6 +82,8 @@ void EncoderWindow::init_ui()
     main_layout->addWidget(scroll);
     format_combo = settings_panel->format_combo;
     audio_only_check = settings_panel->audio_only_check;
+    keep_all_check = settings_panel->keep_all_check;
+    keep_dates_check = settings_panel->keep_dates_check;
     audio_codec_combo = settings_panel->audio_codec_combo;
     bit_depth_combo = settings_panel->bit_depth_combo;
     sample_rate_combo = settings_panel->sample_rate_combo;
@@ -194,6 +196,7 @@ void EncoderWindow::connect_controller()
     connect(skip_existing_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
     connect(mirror_folders_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
     controller->set_known_duration([this](const QString &input) { return file_panel->probed_duration_ms(input); });
+    controller->set_known_probes([this] { return file_panel->probed_files(); });
     connect(battery_pause_check, &QCheckBox::toggled, controller, &BatchController::set_battery_pause);
     connect(end_of_batch, &EndOfBatch::log_line, log_text, &QPlainTextEdit::appendPlainText);
     controller->set_watched([this] { return isActiveWindow(); });

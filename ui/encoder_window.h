@@ -77,6 +77,8 @@ public:
     QListWidget *file_list = nullptr;
     QComboBox *format_combo = nullptr;
     QCheckBox *audio_only_check = nullptr;
+    QCheckBox *keep_all_check = nullptr;
+    QCheckBox *keep_dates_check = nullptr;
     QComboBox *audio_codec_combo = nullptr;
     QComboBox *bit_depth_combo = nullptr;
     QComboBox *sample_rate_combo = nullptr;

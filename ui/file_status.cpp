@@ -55,6 +55,8 @@ QString FileStatus::tooltip(const QString &path, const QString &what_it_is) cons
     QStringList lines{path};
     if (kind != Kind::none)
         lines << state_in_full(*this);
+    if (!kept.isEmpty())
+        lines << kept;
     if (!what_it_is.isEmpty())
         lines << what_it_is;
     return lines.join(QLatin1Char('\n'));

@@ -37,11 +37,14 @@ public:
     QString cause;
     // The worker's whole message for the file, for the tooltip.
     QString message;
+    // converted: what of the original it kept, where it kept all it could (JobResult).
+    QString kept;
 
     // Beside the path: "Waiting", "Converting 42%", "Converted in 1:02", "Failed: No
     // space left on device", ...; empty for none.
     QString short_text() const;
-    // The entry's tooltip: the path, then the state with the whole message, then what
+    // The entry's tooltip: the path, then the state with the whole message and what
+    // the output kept, then what
     // the file is (`what_it_is`, MediaProbe's words) when known.
     QString tooltip(const QString &path, const QString &what_it_is) const;
     // What a screen reader says after the path: the short text, then what the file is.

@@ -2,6 +2,7 @@
 #include "ui/settings_panel.h"
 
 #include "engine/format_rules.h"
+#include "engine/program_lookup.h"
 #include "ui/widget_helpers.h"
 
 #include <QCheckBox>
@@ -25,7 +26,7 @@ SettingsPanel::SettingsPanel(QWidget *parent) : QWidget(parent)
     audio_only_check = new QCheckBox(tr("Audio Only (Extract/Convert)"), this);
     audio_only_check->setObjectName(QStringLiteral("audio_only_check"));
     audio_only_check->setChecked(true);
-    layout->addWidget(audio_only_check);
+    add_keep_choices(layout);
 
     auto *audio_group = new QGroupBox(tr("Audio Settings"), this);
     auto *audio_layout = new QVBoxLayout(audio_group);
@@ -85,6 +86,32 @@ SettingsPanel::SettingsPanel(QWidget *parent) : QWidget(parent)
     update_bit_depth_options();
 }
 
+// What else of the originals the outputs keep, in the row of "Audio Only". Off at every
+// start, so that a job is the plain conversion unless asked.
+void SettingsPanel::add_keep_choices(QVBoxLayout *layout)
+{
+    keep_all_check = new QCheckBox(tr("Keep all tracks, subtitles and tags"), this);
+    keep_all_check->setObjectName(QStringLiteral("keep_all_check"));
+    // What a file holds is told by ffprobe, found as the batch will look for it.
+    const bool can_probe = !find_program(QStringLiteral("ffprobe")).isEmpty();
+    keep_all_check->setEnabled(can_probe);
+    keep_all_check->setToolTip(
+        can_probe ? tr("Convert every video and audio track of each file, its subtitles, chapters, tags and cover, "
+                       "as far as the output format can hold them. What it cannot hold is said for each file in the "
+                       "log and in the file's tooltip.")
+                  : tr("Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle "
+                       "cannot tell which tracks a file holds."));
+    keep_all_check->setAccessibleDescription(keep_all_check->toolTip());
+    keep_dates_check = new QCheckBox(tr("Keep the originals' dates"), this);
+    keep_dates_check->setObjectName(QStringLiteral("keep_dates_check"));
+    keep_dates_check->setToolTip(tr("Give each converted file the modification time of its original, so that a "
+                                    "library sorted by date keeps its order."));
+    keep_dates_check->setAccessibleDescription(keep_dates_check->toolTip());
+    // Beside "Audio Only": a row of their own would push the video settings out of the
+    // settings' view at the window's first size.
+    layout->addLayout(row({audio_only_check, keep_all_check, keep_dates_check, nullptr}));
+}
+
 // What the settings that are not self-explanatory do to a job.
 void SettingsPanel::add_tooltips()
 {
@@ -122,7 +149,8 @@ void SettingsPanel::connect_rules()
         connect(combo, &QComboBox::currentIndexChanged, this, &SettingsPanel::settings_changed);
     for (QSpinBox *spin : {audio_bitrate_spin, video_bitrate_spin, width_spin, height_spin})
         connect(spin, &QSpinBox::valueChanged, this, &SettingsPanel::settings_changed);
-    connect(audio_only_check, &QCheckBox::toggled, this, &SettingsPanel::settings_changed);
+    for (QCheckBox *check : {audio_only_check, keep_all_check, keep_dates_check})
+        connect(check, &QCheckBox::toggled, this, &SettingsPanel::settings_changed);
 }
 
 void SettingsPanel::update_codec_options()
@@ -160,6 +188,8 @@ EncodingJob SettingsPanel::settings() const
     settings.bit_depth = bit_depth_combo->currentText();
     settings.audio_bitrate = QString::number(audio_bitrate_spin->value()) + QLatin1Char('k');
     settings.audio_only = audio_only_check->isChecked();
+    settings.keep_streams = keep_all_check->isChecked();
+    settings.keep_dates = keep_dates_check->isChecked();
     if (!settings.audio_only) {
         settings.video_codec = video_codec_combo->currentText();
         settings.video_bitrate = QString::number(video_bitrate_spin->value()) + QLatin1Char('k');

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QSpinBox;
+class QVBoxLayout;
 
 // The output format with the audio and video settings, and the rules that tie them
 // together (format_rules): choosing a format, or switching "Audio Only", selects the
@@ -21,13 +22,17 @@ class SettingsPanel : public QWidget
 public:
     explicit SettingsPanel(QWidget *parent = nullptr);
 
-    // The settings as a job without paths: every setting as the text FFmpeg takes,
+    // The settings as a job without paths: every setting as the text FFmpeg takes, the
+    // two keep choices,
     // the bit depth also while it is disabled, no video for audio-only output, and no
     // size or frame rate where "Original" is chosen (width and height each on its own).
     EncodingJob settings() const;
 
     QComboBox *format_combo = nullptr;
     QCheckBox *audio_only_check = nullptr;
+    // Off at every start; keep_all_check is disabled without ffprobe.
+    QCheckBox *keep_all_check = nullptr;
+    QCheckBox *keep_dates_check = nullptr;
     QComboBox *audio_codec_combo = nullptr;
     QComboBox *bit_depth_combo = nullptr;
     QComboBox *sample_rate_combo = nullptr;
@@ -53,5 +58,6 @@ signals:
 
 private:
     void add_tooltips();
+    void add_keep_choices(QVBoxLayout *layout);
     void connect_rules();
 };

@@ -259,6 +259,8 @@ void TestWindowAccessibility::names_data()
                           "check box \"" + shown("Keep the folders' layout") + "\"",
                           "combo box \"" + shown("Output &Format:") + "\"",
                           "check box \"" + shown("Audio Only (Extract/Convert)") + "\"",
+                          "check box \"" + shown("Keep all tracks, subtitles and tags") + "\"",
+                          "check box \"" + shown("Keep the originals' dates") + "\"",
                           "combo box \"" + shown("Audio &Codec:") + "\"",
                           "combo box \"" + shown("Bit &Depth:") + "\"",
                           "combo box \"" + shown("&Sample Rate:") + "\"",

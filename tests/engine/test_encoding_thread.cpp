@@ -190,6 +190,8 @@ private slots:
     void missing_output_folder_data();
     void missing_output_folder();
     void cause_comes_beside_the_message();
+    void original_date_data();
+    void original_date();
     void batch_waits_while_the_disk_is_full_data();
     void batch_waits_while_the_disk_is_full();
     void batch_waits_while_a_folder_is_gone_data();
@@ -923,6 +925,43 @@ void TestEncodingThread::cause_comes_beside_the_message()
     QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::failed});
     QCOMPARE(recorder.causes,
              QStringList{"Could not find tag for codec mp3 in stream #1, codec not currently supported in container"});
+}
+
+void TestEncodingThread::original_date_data()
+{
+    QTest::addColumn<bool>("input_there");
+    QTest::newRow("the original's date") << true;
+    // The stand-in converts an input that is not there; its date cannot be read, which
+    // is a note and never a failure.
+    QTest::newRow("no date to give") << false;
+}
+
+void TestEncodingThread::original_date()
+{
+    QFETCH(bool, input_there);
+    const QDateTime then(QDate(2001, 2, 3), QTime(4, 5, 6));
+    if (input_there) {
+        QVERIFY(write_file(in("a.wav"), "RIFF"));
+        QFile input(in("a.wav"));
+        QVERIFY(input.open(QIODevice::ReadWrite) && input.setFileTime(then, QFileDevice::FileModificationTime));
+    }
+    EncodingJob dated = job("a.wav");
+    dated.keep_dates = true;
+    EncodingThread worker({dated});
+    BatchRecorder recorder(worker);
+    QStringList notes;
+    QObject::connect(&worker, &EncodingThread::job_finished, &recorder.context,
+                     [&notes](int, const JobResult &result) { notes = result.notes; });
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QVERIFY(QFileInfo::exists(dated.output_file));
+    if (input_there) {
+        QCOMPARE(QFileInfo(dated.output_file).lastModified(), then);
+        QCOMPARE(notes, QStringList());
+    } else {
+        QVERIFY(QFileInfo(dated.output_file).lastModified() > then);
+        QCOMPARE(notes, QStringList{"The converted file keeps today's date: the original's date cannot be read"});
+    }
 }
 
 void TestEncodingThread::batch_waits_while_the_disk_is_full_data()

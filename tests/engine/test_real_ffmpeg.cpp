@@ -10,6 +10,7 @@
 #include "batch_recorder.h"
 #include "child_times.h"
 #include "job_builder.h"
+#include "run_tool.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -17,21 +18,6 @@
 #include <utility>
 
 namespace {
-
-// Runs a tool to its end; its standard output goes to *output when given.
-bool run_tool(const QString &program, const QStringList &args, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(' ') << "failed:" << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 // The streams of a media file as ffprobe reports them, one per line in ffprobe's
 // order: "audio <codec> <sample rate>" or "video <codec> <width>x<height> <frame rate>".

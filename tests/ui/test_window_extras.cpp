@@ -457,6 +457,8 @@ void TestWindowExtras::tab_order_data()
                                                  "mirror_folders_check",
                                                  "format_combo",
                                                  "audio_only_check",
+                                                 "keep_all_check",
+                                                 "keep_dates_check",
                                                  "audio_codec_combo",
                                                  "bit_depth_combo",
                                                  "sample_rate_combo",
@@ -481,7 +483,7 @@ void TestWindowExtras::tab_order_data()
     QTest::newRow("start-up") << false
                               << QStringList{"file_list",         "Add Files",          "add_folder_btn",
                                              "Remove Selected",   "Clear All",          "format_combo",
-                                             "audio_only_check",
+                                             "audio_only_check",  "keep_all_check",     "keep_dates_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
                                              "Browse...",         "skip_existing_check", "encode_btn",
                                              "battery_pause_check", "when_done_combo",  "log_text"};

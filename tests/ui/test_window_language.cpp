@@ -12,6 +12,7 @@
 #include "desktop/end_notice.h"
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
+#include "engine/stream_plan.h"
 #include "ui/file_list_panel.h"
 #include "ui/file_progress.h"
 
@@ -161,6 +162,37 @@ void TestWindowLanguage::texts_data()
                                 << Texts{{"de", "Nur Audio (extrahieren/konvertieren)"},
                                          {"fr", "Audio seul (extraire/convertir)"},
                                          {"es", "Solo audio (extraer/convertir)"}};
+    QTest::newRow("keep all") << shown_window.keep_all_check->text() << "Keep all tracks, subtitles and tags"
+                              << Texts{{"de", "Alle Spuren, Untertitel und Tags behalten"},
+                                       {"fr", "Garder toutes les pistes, sous-titres et balises"},
+                                       {"es", "Conservar todas las pistas, subtítulos y etiquetas"}};
+    QTest::newRow("keep dates") << shown_window.keep_dates_check->text() << "Keep the originals' dates"
+                                << Texts{{"de", "Datum der Originale behalten"},
+                                         {"fr", "Garder les dates des originaux"},
+                                         {"es", "Conservar las fechas de los originales"}};
+    {
+        // What a kept file kept, as the log and its tooltip say it.
+        EncodingJob to_mp4;
+        to_mp4.format = QStringLiteral("mp4");
+        to_mp4.audio_only = true;
+        ProbeResult probe;
+        probe.kind = ProbeResult::Kind::media;
+        MediaStream track{MediaStream::Kind::audio, QStringLiteral("aac"), 0, 0, 48000};
+        track.index = 0;
+        MediaStream picture_subtitle{MediaStream::Kind::subtitle, QStringLiteral("dvd_subtitle")};
+        picture_subtitle.index = 1;
+        probe.streams = {track, picture_subtitle};
+        probe.chapters = 2;
+        QTest::newRow("what was kept")
+            << StreamPlan::make(to_mp4, probe).words()
+            << "Kept: 1 audio track, 2 chapters. Left out: 1 image subtitle (mp4 holds text subtitles only)."
+            << Texts{{"de", "Behalten: 1 Tonspur, 2 Kapitel. Weggelassen: 1 Bild-Untertitel (mp4 fasst nur "
+                            "Text-Untertitel)."},
+                     {"fr", "Gardé\u00a0: 1 piste audio, 2 chapitres. Laissé de côté\u00a0: 1 sous-titre en images "
+                            "(mp4 ne contient que des sous-titres texte)."},
+                     {"es", "Conservado: 1 pista de audio, 2 capítulos. Omitido: 1 subtítulo de imagen (mp4 solo "
+                            "admite subtítulos de texto)."}};
+    }
     QTest::newRow("size at its special value")
         << shown_window.width_spin->specialValueText() << "Original"
         << Texts{{"de", "Original"}, {"fr", "D'origine"}, {"es", "Original"}};

@@ -141,6 +141,10 @@ void TestWindowSettings::start_up_state_data()
     row("format_combo", "currentText", "mp3");
     row("audio_only_check", "checked", true);
     row("audio_only_check", "text", "Audio Only (Extract/Convert)");
+    row("keep_all_check", "checked", false);
+    row("keep_all_check", "text", "Keep all tracks, subtitles and tags");
+    row("keep_dates_check", "checked", false);
+    row("keep_dates_check", "text", "Keep the originals' dates");
     row("video_group", "visible", false);
     row("audio_codec_combo", "currentText", "mp3");
     row("bit_depth_combo", "currentText", "16");
@@ -282,7 +286,8 @@ void TestWindowSettings::layout_rows_data()
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, add_folder_btn, Remove Selected, Clear All, ~, mirror_folders_check]]";
     QTest::newRow("settings panel")
         << "settings"
-        << "[[Output &Format:, format_combo, ~], audio_only_check, Audio Settings, video_group, ~]";
+        << "[[Output &Format:, format_combo, ~], [audio_only_check, keep_all_check, keep_dates_check, ~], "
+           "Audio Settings, video_group, ~]";
     QTest::newRow("audio settings")
         << "Audio Settings"
         << "[[Audio &Codec:, audio_codec_combo, ~], "

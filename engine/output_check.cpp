@@ -15,6 +15,13 @@ QString clean(const QString &path)
     return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
 
+// One spelling for an output and a root alike: absolute (with its drive on Windows),
+// clean, forward slashes.
+QString absolute(const QString &path)
+{
+    return clean(QDir(QString()).absoluteFilePath(clean(path)));
+}
+
 int length_in(const QString &text, bool utf16)
 {
     return int(utf16 ? text.size() : text.toUtf8().size());
@@ -138,7 +145,7 @@ QList<OutputProblem> check_outputs(const QList<EncodingJob> &jobs, const QString
     QStringList roots;
     for (const QString &root : layout_roots) {
         if (!root.isEmpty())
-            roots << clean(root);
+            roots << absolute(root);
     }
     roots.removeDuplicates();
 
@@ -149,7 +156,7 @@ QList<OutputProblem> check_outputs(const QList<EncodingJob> &jobs, const QString
     QList<OutputProblem> problems;
     for (int index = 0; index < jobs.size(); ++index) {
         const QString &output = jobs.at(index).output_file;
-        const QString path = clean(QDir(QString()).absoluteFilePath(clean(output)));
+        const QString path = absolute(output);
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
         auto rules = rules_of_folder.find(folder);
         if (rules == rules_of_folder.end())

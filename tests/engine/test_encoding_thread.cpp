@@ -1202,7 +1202,7 @@ void TestEncodingThread::layout_deeper_than_the_classic_windows_limit()
     EncodingThread worker(batch);
     BatchRecorder recorder(worker);
     QVERIFY(run_to_end(worker, recorder));
-    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
     QCOMPARE(read_file(batch.at(0).output_file), QByteArray("new"));
     QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(0).output_file)));
 }

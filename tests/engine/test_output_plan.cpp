@@ -236,11 +236,16 @@ void TestOutputPlan::check_data()
         << QStringList{"0 name_refused", "1 name_refused"};
     QTest::newRow("characters Windows refuses")
         << QStringList{"/out/A/Live: 1999/1_encoded.mp3", "/out/A/Who?/1_encoded.mp3", "/out/A/a<b>/1_encoded.mp3",
-                       "/out/A/\"q\"/1_encoded.mp3", "/out/A/x|y*/1_encoded.mp3", "/out/A/AC\\DC_encoded.mp3",
-                       "/out/A/tab\there_encoded.mp3", "/out/A/fine, (really) & [ok]!_encoded.mp3"}
-        << QStringList(8, "/m/A") << "/out" << usb_stick()
+                       "/out/A/\"q\"/1_encoded.mp3", "/out/A/x|y*/1_encoded.mp3", "/out/A/tab\there_encoded.mp3",
+                       "/out/A/fine, (really) & [ok]!_encoded.mp3"}
+        << QStringList(7, "/m/A") << "/out" << usb_stick()
         << QStringList{"0 name_refused", "1 name_refused", "2 name_refused", "3 name_refused", "4 name_refused",
-                       "5 name_refused", "6 name_refused"};
+                       "5 name_refused"};
+#if !defined(Q_OS_WIN)
+    // A name of a Linux file system that holds a backslash, written to a FAT stick.
+    QTest::newRow("a backslash in a name") << QStringList{"/out/A/AC\\DC_encoded.mp3"} << QStringList{"/m/A"}
+                                           << "/out" << usb_stick() << QStringList{"0 name_refused"};
+#endif
     QTest::newRow("the output folder's own name is not the batch's")
         << QStringList{"/what?/out/a_encoded.mp3"} << QStringList{"-"} << "/what?/out" << usb_stick()
         << QStringList{};

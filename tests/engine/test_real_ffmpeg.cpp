@@ -7,6 +7,7 @@
 #include "engine/media_files.h"
 #include "engine/output_check.h"
 #include "engine/output_files.h"
+#include "engine/system_path.h"
 #include "batch_recorder.h"
 #include "child_times.h"
 #include "job_builder.h"
@@ -73,6 +74,7 @@ private slots:
     void initTestCase();
     void batch_of_real_conversions();
     void dropped_folders_keep_their_layout();
+    void layout_deeper_than_the_classic_windows_limit();
     void progress_of_a_real_conversion();
     void cancelled_conversion_leaves_no_output_data();
     void cancelled_conversion_leaves_no_output();
@@ -190,6 +192,29 @@ void TestRealFfmpeg::dropped_folders_keep_their_layout()
                                    "Album/CD1/01 Intro_encoded.mp3", "Album/CD2", "Album/CD2/01 Intro_encoded.mp3"}));
     for (const EncodingJob &job : plan.jobs)
         QCOMPARE(describe(job.output_file), QStringList({"audio mp3 44100"}));
+}
+
+void TestRealFfmpeg::layout_deeper_than_the_classic_windows_limit()
+{
+    // Input and output paths past Windows' classic 260 characters reach FFmpeg in their
+    // long form; the output is whole where the layout puts it.
+    const QString deep = QStringList(5, QString(60, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QDir top(dir.filePath("deep"));
+    const QString input = top.filePath("Album/" + deep + "/tone.wav");
+    QVERIFY(QDir().mkpath(QFileInfo(input).absolutePath()));
+    QVERIFY(QFile::copy(tone, input));
+    const OutputPlan plan = plan_outputs({{input, top.filePath("Album")}},
+                                         Job("mp3", QString(), QString()).audio("mp3").audio_only(),
+                                         top.filePath("out"), true, &FileSystemRules::at);
+    QVERIFY(plan.problems.isEmpty());
+    QVERIFY(plan.jobs.at(0).output_file.size() > 300);
+    EncodingThread worker(plan.jobs);
+    BatchRecorder recorder(worker);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
+    QCOMPARE(describe(system_path(plan.jobs.at(0).output_file)), QStringList({"audio mp3 44100"}));
 }
 
 void TestRealFfmpeg::progress_of_a_real_conversion()

@@ -149,7 +149,9 @@ QList<OutputProblem> check_outputs(const QList<EncodingJob> &jobs, const QString
     }
     roots.removeDuplicates();
 
-    // The rules are the same throughout a folder: asked once for each.
+    // The rules are the same throughout a folder, and throughout the output folder,
+    // whose folders below are made by the batch: asked once for each.
+    const QString top = output_dir && !output_dir->isEmpty() ? absolute(*output_dir) + QLatin1Char('/') : QString();
     QHash<QString, FileSystemRules> rules_of_folder;
     QHash<QString, int> first_writer;
     QHash<QString, int> first_writer_any_case;
@@ -157,7 +159,8 @@ QList<OutputProblem> check_outputs(const QList<EncodingJob> &jobs, const QString
     for (int index = 0; index < jobs.size(); ++index) {
         const QString &output = jobs.at(index).output_file;
         const QString path = absolute(output);
-        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+        const QString folder =
+            !top.isEmpty() && path.startsWith(top) ? top : path.left(path.lastIndexOf(QLatin1Char('/')));
         auto rules = rules_of_folder.find(folder);
         if (rules == rules_of_folder.end())
             rules = rules_of_folder.insert(folder, rules_at(output));

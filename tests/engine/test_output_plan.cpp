@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using Rules = FileSystemRules;
 Q_DECLARE_METATYPE(FileSystemRules)
 
@@ -303,8 +305,12 @@ void TestOutputPlan::check()
     };
     const std::optional<QString> dir = out_dir.isEmpty() ? std::nullopt : std::optional<QString>(out_dir);
     QCOMPARE(found(check_outputs(jobs, layout_roots, dir, rules_at)), problems);
-    // Asked once per folder, not per file.
+    // Asked once per folder, not per file; once for all below the output folder.
     QVERIFY(asked <= outputs.size());
+    if (!out_dir.isEmpty() && std::all_of(outputs.cbegin(), outputs.cend(), [&](const QString &output) {
+            return output.startsWith(out_dir + '/');
+        }))
+        QCOMPARE(asked, 1);
 }
 
 void TestOutputPlan::check_names_the_reason()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,6 +72,7 @@ private slots:
     void mirrored_path();
     void file_system_rules_data();
     void file_system_rules();
+    void file_system_rules_where_a_path_is();
     void check_data();
     void check();
     void check_names_the_reason();
@@ -186,6 +188,26 @@ void TestOutputPlan::file_system_rules()
     QCOMPARE(rules.windows_names, windows_names);
     QCOMPARE(rules.name_in_utf16, name_in_utf16);
     QCOMPARE(rules.longest_name, 255);
+}
+
+void TestOutputPlan::file_system_rules_where_a_path_is()
+{
+    // Those of the file system that holds the nearest folder there, as the mount table
+    // names it; on Windows always Windows' own.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("not/there/yet/a_encoded.mp3"));
+    const Rules rules = Rules::at(output);
+#if defined(Q_OS_WIN)
+    QVERIFY(rules.ignores_case && rules.windows_names && rules.name_in_utf16 && rules.path_in_utf16);
+    QVERIFY(rules.longest_path > 32000);
+#else
+    const Rules expected = Rules::of_type(QStorageInfo(dir.path()).fileSystemType());
+    QCOMPARE(rules.ignores_case, expected.ignores_case);
+    QCOMPARE(rules.windows_names, expected.windows_names);
+    QCOMPARE(rules.name_in_utf16, expected.name_in_utf16);
+    QCOMPARE(rules.longest_path, expected.longest_path);
+#endif
 }
 
 void TestOutputPlan::check_data()

@@ -454,6 +454,57 @@
     </message>
 </context>
 <context>
+    <name>EntryState</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Wird umgewandelt, %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Umgewandelt in %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Zeit überschritten</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Nicht begonnen</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>Nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Bereits umgewandelt</translation>
+    </message>
+</context>
+<context>
     <name>FileDates</name>
     <message>
         <source>the original&apos;s date cannot be read</source>
@@ -552,72 +603,6 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileQueue</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Im Ordner anzeigen</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-</context>
-<context>
-    <name>FileStatus</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>Wartet</translation>
-    </message>
-    <message>
-        <source>Converting</source>
-        <translation>Wird umgewandelt</translation>
-    </message>
-    <message>
-        <source>Converting %1%</source>
-        <translation>Wird umgewandelt, %1 %</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>Umgewandelt</translation>
-    </message>
-    <message>
-        <source>Converted in %1</source>
-        <translation>Umgewandelt in %1</translation>
-    </message>
-    <message>
-        <source>Failed</source>
-        <translation>Fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Timed out</source>
-        <translation>Zeit überschritten</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>Abgebrochen</translation>
-    </message>
-    <message>
-        <source>Not started</source>
-        <translation>Nicht begonnen</translation>
-    </message>
-    <message>
-        <source>Not run</source>
-        <translation>Nicht ausgeführt</translation>
-    </message>
-    <message>
-        <source>Already converted</source>
-        <translation>Bereits umgewandelt</translation>
     </message>
 </context>
 <context>
@@ -777,6 +762,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>

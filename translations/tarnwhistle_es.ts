@@ -454,6 +454,57 @@
     </message>
 </context>
 <context>
+    <name>EntryState</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Convirtiendo</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Convirtiendo %1 %</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Convertido</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Convertido en %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falló</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Tiempo agotado</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>No iniciado</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>No ejecutado</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Ya convertido</translation>
+    </message>
+</context>
+<context>
     <name>FileDates</name>
     <message>
         <source>the original&apos;s date cannot be read</source>
@@ -552,72 +603,6 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Detenido al %1&#xa0;% tras %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileQueue</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Mostrar en la carpeta</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-</context>
-<context>
-    <name>FileStatus</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>En espera</translation>
-    </message>
-    <message>
-        <source>Converting</source>
-        <translation>Convirtiendo</translation>
-    </message>
-    <message>
-        <source>Converting %1%</source>
-        <translation>Convirtiendo %1 %</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>Convertido</translation>
-    </message>
-    <message>
-        <source>Converted in %1</source>
-        <translation>Convertido en %1</translation>
-    </message>
-    <message>
-        <source>Failed</source>
-        <translation>Falló</translation>
-    </message>
-    <message>
-        <source>Timed out</source>
-        <translation>Tiempo agotado</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>Cancelado</translation>
-    </message>
-    <message>
-        <source>Not started</source>
-        <translation>No iniciado</translation>
-    </message>
-    <message>
-        <source>Not run</source>
-        <translation>No ejecutado</translation>
-    </message>
-    <message>
-        <source>Already converted</source>
-        <translation>Ya convertido</translation>
     </message>
 </context>
 <context>
@@ -777,6 +762,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto ha tardado hasta ahora y cuánto necesita aún aproximadamente: sobre todo al ritmo del último medio minuto, combinado con el de todo el archivo. Un archivo tarda lo que necesite; solo se detiene un FFmpeg que lleva una hora sin avanzar.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
     </message>
 </context>
 <context>

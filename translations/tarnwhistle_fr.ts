@@ -454,6 +454,57 @@
     </message>
 </context>
 <context>
+    <name>EntryState</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Converting %1%</source>
+        <translation>Conversion %1&#xa0;%</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Converti</translation>
+    </message>
+    <message>
+        <source>Converted in %1</source>
+        <translation>Converti en %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Échec</translation>
+    </message>
+    <message>
+        <source>Timed out</source>
+        <translation>Délai dépassé</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Pas commencé</translation>
+    </message>
+    <message>
+        <source>Not run</source>
+        <translation>Pas exécuté</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Déjà converti</translation>
+    </message>
+</context>
+<context>
     <name>FileDates</name>
     <message>
         <source>the original&apos;s date cannot be read</source>
@@ -552,72 +603,6 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Interrompu à %1&#xa0;% après %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileQueue</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Afficher dans le dossier</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
-    </message>
-</context>
-<context>
-    <name>FileStatus</name>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1&#xa0;: %2</translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>En attente</translation>
-    </message>
-    <message>
-        <source>Converting</source>
-        <translation>Conversion</translation>
-    </message>
-    <message>
-        <source>Converting %1%</source>
-        <translation>Conversion %1&#xa0;%</translation>
-    </message>
-    <message>
-        <source>Converted</source>
-        <translation>Converti</translation>
-    </message>
-    <message>
-        <source>Converted in %1</source>
-        <translation>Converti en %1</translation>
-    </message>
-    <message>
-        <source>Failed</source>
-        <translation>Échec</translation>
-    </message>
-    <message>
-        <source>Timed out</source>
-        <translation>Délai dépassé</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>Annulé</translation>
-    </message>
-    <message>
-        <source>Not started</source>
-        <translation>Pas commencé</translation>
-    </message>
-    <message>
-        <source>Not run</source>
-        <translation>Pas exécuté</translation>
-    </message>
-    <message>
-        <source>Already converted</source>
-        <translation>Déjà converti</translation>
     </message>
 </context>
 <context>
@@ -777,6 +762,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Où en est le fichier en cours de conversion, combien de temps il a pris jusqu&apos;ici et combien de temps il lui faut encore à peu près&#xa0;: surtout d&apos;après l&apos;allure de la dernière demi-minute, mêlée à celle du fichier entier. Un fichier prend le temps qu&apos;il lui faut&#xa0;; seul un FFmpeg qui n&apos;a pas avancé depuis une heure est arrêté.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
     </message>
 </context>
 <context>

@@ -10,11 +10,12 @@
 
 #include "app/translations.h"
 #include "tests/support/stand_in.h"
-#include "ui/encoder_window.h"
-#include "ui/file_list_panel.h"
-#include "ui/power_panel.h"
-#include "ui/progress_panel.h"
-#include "ui/settings_panel.h"
+#include "tests/ui/window_test_support.h"
+#include "ui/power/power_panel.h"
+#include "ui/progress/progress_panel.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/settings/settings_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,9 +164,7 @@ void TestWindowAccessibility::cleanupTestCase()
 void TestWindowAccessibility::init()
 {
     if (!window) {
-        window = std::make_unique<EncoderWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_new_window(window));
     }
 }
 

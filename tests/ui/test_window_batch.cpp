@@ -4,11 +4,10 @@
 // cancelling; the argument list FFmpeg gets; an output that would overwrite an input
 // or another file's output; closing the window during a batch.
 
-#include "stand_in_ffmpeg.h"
-#include "window_test_support.h"
+#include "tests/ui/stand_in_window.h"
 
 #include "engine/output_files.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +32,7 @@ QByteArray contents(const QString &path)
 
 } // namespace
 
-class TestWindowBatch : public QObject
+class TestWindowBatch : public StandInWindowTest
 {
     Q_OBJECT
 
@@ -66,36 +65,26 @@ private slots:
     void thousands_of_jobs_ending_at_once();
 
 private:
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
     bool wait_for_status(const QString &status, int timeout_ms = 20000)
     {
         return QTest::qWaitFor([&] { return window->status_label->text() == status; }, timeout_ms);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<EncoderWindow> window;
-    std::unique_ptr<ModalWatcher> watcher;
 };
 
 void TestWindowBatch::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(install_stand_in());
 }
 
 void TestWindowBatch::init()
 {
-    stand_in::forget_runs(dir.path());
-    watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(open_window());
 }
 
 void TestWindowBatch::cleanup()
 {
-    window.reset();
-    watcher.reset();
+    close_window();
 }
 
 void TestWindowBatch::two_files_second_fails()

@@ -4,8 +4,8 @@
 // the keyboard's tab order.
 
 #include "engine/media_files.h"
-#include "ui/encoder_window.h"
-#include "ui/file_list_panel.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,9 +8,9 @@
 
 #include "tests/support/stand_in.h"
 #include "tests/ui/window_test_support.h"
-#include "ui/file_list_entries.h"
-#include "ui/file_list_filler.h"
-#include "ui/file_list_panel.h"
+#include "ui/queue/file_list_filler.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/queue/queue_entry.h"
 
 #include <QFileDialog>
 #include <QListWidget>
@@ -20,7 +20,7 @@
 
 #include <memory>
 
-using Kind = FileStatus::Kind;
+using Kind = EntryState::Kind;
 
 class TestWindowFolders : public QObject
 {
@@ -247,14 +247,14 @@ void TestWindowFolders::files_that_cannot_be_written()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(watcher->count(QStringLiteral("Complete")) == 1, 30000);
-    const QList<FileStatus> &states = window->controller->file_statuses();
+    const QList<EntryState> &states = window->controller->file_statuses();
     QCOMPARE(states.size(), 6);
     const int row = refused == 1 ? 1 : 0;
     QCOMPARE(states.at(row).kind, Kind::not_run);
     QVERIFY2(states.at(row).short_text().startsWith("Not run: " + reason.left(10)),
              qPrintable(states.at(row).short_text()));
     int not_run = 0;
-    for (const FileStatus &state : states)
+    for (const EntryState &state : states)
         not_run += state.kind == Kind::not_run ? 1 : 0;
     QCOMPARE(not_run, refused);
     QCOMPARE(log_lines(*window).last(), refused == 1 ? QStringLiteral("Done: 5 converted, 1 skipped.")

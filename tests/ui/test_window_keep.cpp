@@ -6,7 +6,7 @@
 #include "window_test_support.h"
 
 #include "engine/output_files.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QCheckBox>
 #include <QDateTime>

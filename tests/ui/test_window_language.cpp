@@ -13,8 +13,8 @@
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
 #include "engine/stream_plan.h"
-#include "ui/file_list_panel.h"
-#include "ui/file_progress.h"
+#include "ui/batch/file_progress.h"
+#include "ui/queue/file_list_panel.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -130,9 +130,7 @@ private:
 
 void TestWindowLanguage::init()
 {
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowLanguage::cleanup()

@@ -6,8 +6,8 @@
 #include "window_test_support.h"
 
 #include "app/constants.h"
-#include "ui/encoder_window.h"
-#include "ui/file_progress.h"
+#include "ui/batch/file_progress.h"
+#include "ui/window/encoder_window.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -118,9 +118,7 @@ private:
 void TestWindowSettings::init()
 {
     watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowSettings::cleanup()

@@ -4,7 +4,7 @@
 // Helpers for driving the real EncoderWindow from tests: closing its modal boxes,
 // applying settings as a user would, reading its log and running a whole batch.
 
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +22,15 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+// Makes `window` a new EncoderWindow, shown; whether it came up on the screen.
+inline bool show_new_window(std::unique_ptr<EncoderWindow> &window)
+{
+    window = std::make_unique<EncoderWindow>();
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
 
 // The marks of the log's result lines, and the second line every batch opens with.
 inline const QString success_mark = QStringLiteral("\u2713");

@@ -327,10 +327,11 @@ void TestOutputPlan::check()
     };
     const std::optional<QString> dir = out_dir.isEmpty() ? std::nullopt : std::optional<QString>(out_dir);
     QCOMPARE(found(check_outputs(jobs, layout_roots, dir, rules_at)), problems);
-    // Asked once per folder, not per file; once for all below the output folder.
+    // Asked once per folder, not per file; once for all below the output folder (a path
+    // with a colon in a name is one Windows does not take apart as others).
     QVERIFY(asked <= outputs.size());
     if (!out_dir.isEmpty() && std::all_of(outputs.cbegin(), outputs.cend(), [&](const QString &output) {
-            return output.startsWith(out_dir + '/');
+            return output.startsWith(out_dir + '/') && !output.contains(':');
         }))
         QCOMPARE(asked, 1);
 }

@@ -19,12 +19,30 @@ QString clean(const QString &path)
 // clean, forward slashes.
 QString absolute(const QString &path)
 {
-    return clean(QDir(QString()).absoluteFilePath(clean(path)));
+    const QString cleaned = clean(path);
+    return QDir::isAbsolutePath(cleaned) ? cleaned : clean(QDir::current().absoluteFilePath(cleaned));
 }
 
 int length_in(const QString &text, bool utf16)
 {
-    return int(utf16 ? text.size() : text.toUtf8().size());
+    if (utf16)
+        return int(text.size());
+    // The UTF-8 length, counted without encoding the text.
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
 }
 
 // The names Windows keeps for devices, alone or with any extension ("nul.tar.gz").
@@ -41,10 +59,11 @@ bool is_device_name(const QString &name)
         }
         return set;
     }();
-    QString base = name.left(name.indexOf(QLatin1Char('.')));
+    QStringView base = QStringView(name).left(name.indexOf(QLatin1Char('.')));
     while (base.endsWith(QLatin1Char(' ')))
         base.chop(1);
-    return devices.contains(base.toLower());
+    // The longest is "conout$".
+    return base.size() >= 3 && base.size() <= 7 && devices.contains(base.toString().toLower());
 }
 
 // Why Windows' rules refuse a name, or empty.

@@ -30,6 +30,7 @@ void FolderWatch::watch(const QList<EncodingJob> &jobs)
 
 std::optional<BatchHold> FolderWatch::unreachable(const EncodingJob &job)
 {
+    QMutexLocker lock(&mutex);
     for (const QString &folder : folders_of(job)) {
         const auto place = places.find(file_key(folder));
         if (place != places.end() && !FolderPlace::still_reachable(folder, *place))

@@ -7,13 +7,15 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 
 #include <optional>
 
 // Where each folder of a batch (its inputs' and its outputs') was at the batch's
 // start, to tell later whether it is still there: a drive that goes away mid-batch
-// leaves an empty folder of the disk above in its place, or none at all. Used by the
-// thread that runs the batch only.
+// leaves an empty folder of the disk above in its place, or none at all. watch() comes
+// before the batch's files run; unreachable() may then be called from the threads of
+// several files at once.
 class FolderWatch
 {
 public:
@@ -25,6 +27,7 @@ public:
     std::optional<BatchHold> unreachable(const EncodingJob &job);
 
 private:
-    // By file_key().
+    // By file_key(); under the mutex once the files run.
     QHash<QString, FolderPlace> places;
+    QMutex mutex;
 };

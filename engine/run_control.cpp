@@ -7,12 +7,13 @@ void RunControl::cancel()
 {
     is_cancelled = true;
     QMutexLocker lock(&mutex);
-    // A batch held between two jobs ends at once.
+    // A batch held between two files ends at once.
     unpaused.wakeAll();
-    if (QProcess *child = process) {
-        QMetaObject::invokeMethod(child, [child] { child->kill(); }, Qt::QueuedConnection);
-        process = nullptr;
+    for (const Child &child : std::as_const(children)) {
+        QProcess *process = child.process;
+        QMetaObject::invokeMethod(process, [process] { process->kill(); }, Qt::QueuedConnection);
     }
+    children.clear();
 }
 
 void RunControl::set_paused(bool paused)
@@ -22,10 +23,25 @@ void RunControl::set_paused(bool paused)
         return;
     if (!paused)
         unpaused.wakeAll();
-    if (QProcess *child = process) {
+    follow_all();
+}
+
+void RunControl::follow_all()
+{
+    for (const Child &child : std::as_const(children)) {
+        QProcess *process = child.process;
         QMetaObject::invokeMethod(
-            child,
-            [this] {
+            process,
+            [this, process] {
+                // On the child's own thread, which alone clears its record.
+                std::function<void()> follow;
+                {
+                    QMutexLocker lock(&mutex);
+                    for (const Child &recorded : std::as_const(children)) {
+                        if (recorded.process == process)
+                            follow = recorded.follow;
+                    }
+                }
                 if (follow)
                     follow();
             },
@@ -33,18 +49,16 @@ void RunControl::set_paused(bool paused)
     }
 }
 
-void RunControl::attach(QProcess *child, std::function<void()> follow_pause)
+void RunControl::attach(QProcess *process, std::function<void()> follow)
 {
     QMutexLocker lock(&mutex);
-    process = child;
-    follow = std::move(follow_pause);
+    children.append({process, std::move(follow)});
 }
 
-void RunControl::detach()
+void RunControl::detach(QProcess *process)
 {
     QMutexLocker lock(&mutex);
-    process = nullptr;
-    follow = nullptr;
+    children.removeIf([process](const Child &child) { return child.process == process; });
 }
 
 void RunControl::wait_while_paused()
@@ -59,6 +73,7 @@ bool RunControl::hold()
     QMutexLocker lock(&mutex);
     if (is_cancelled)
         return false;
-    is_paused = true;
+    if (!is_paused.exchange(true))
+        follow_all();
     return true;
 }

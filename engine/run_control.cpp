@@ -6,9 +6,9 @@
 void RunControl::cancel()
 {
     is_cancelled = true;
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     // A batch held between two files ends at once.
-    unpaused.wakeAll();
+    unpaused.notify_all();
     for (const Child &child : std::as_const(children)) {
         QProcess *process = child.process;
         QMetaObject::invokeMethod(process, [process] { process->kill(); }, Qt::QueuedConnection);
@@ -18,59 +18,44 @@ void RunControl::cancel()
 
 void RunControl::set_paused(bool paused)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     if (is_paused.exchange(paused) == paused)
         return;
     if (!paused)
-        unpaused.wakeAll();
+        unpaused.notify_all();
     follow_all();
 }
 
 void RunControl::follow_all()
 {
     for (const Child &child : std::as_const(children)) {
-        QProcess *process = child.process;
-        QMetaObject::invokeMethod(
-            process,
-            [this, process] {
-                // On the child's own thread, which alone clears its record.
-                std::function<void()> follow;
-                {
-                    QMutexLocker lock(&mutex);
-                    for (const Child &recorded : std::as_const(children)) {
-                        if (recorded.process == process)
-                            follow = recorded.follow;
-                    }
-                }
-                if (follow)
-                    follow();
-            },
-            Qt::QueuedConnection);
+        // The call runs on the child's own thread while the child lives: a call still
+        // queued when it is destroyed is dropped with it.
+        QMetaObject::invokeMethod(child.process, [follow = child.follow] { follow(); }, Qt::QueuedConnection);
     }
 }
 
 void RunControl::attach(QProcess *process, std::function<void()> follow)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     children.append({process, std::move(follow)});
 }
 
 void RunControl::detach(QProcess *process)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     children.removeIf([process](const Child &child) { return child.process == process; });
 }
 
 void RunControl::wait_while_paused()
 {
-    QMutexLocker lock(&mutex);
-    while (is_paused && !is_cancelled)
-        unpaused.wait(&mutex);
+    std::unique_lock lock(mutex);
+    unpaused.wait(lock, [this] { return !is_paused || is_cancelled; });
 }
 
 bool RunControl::hold()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     if (is_cancelled)
         return false;
     if (!is_paused.exchange(true))

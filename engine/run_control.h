@@ -2,11 +2,11 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class QProcess;
 
@@ -57,7 +57,8 @@ private:
 
     std::atomic<bool> is_cancelled{false};
     std::atomic<bool> is_paused{false};
-    QMutex mutex;
-    QWaitCondition unpaused;
+    // The standard library's, whose waits thread checkers see as they are.
+    std::mutex mutex;
+    std::condition_variable unpaused;
     QList<Child> children;
 };

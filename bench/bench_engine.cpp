@@ -32,7 +32,7 @@
 
 #include "engine/encoding_thread.h"
 #include "engine/media_probe.h"
-#include "engine/output_check.h"
+#include "engine/result_check.h"
 #include "engine/stream_plan.h"
 
 #include <QCoreApplication>
@@ -191,9 +191,9 @@ int check(const QString &workdir, double short_seconds, double long_seconds, int
             if (!result.first)
                 fail(QStringLiteral("the conversion failed: ") + result.second.right(300));
             const double check_start = now_ms();
-            const OutputVerdict verdict = OutputCheck::check(jobs.at(k).output_file, lengths_ms[k]);
+            const ResultVerdict verdict = ResultCheck::check(jobs.at(k).output_file, lengths_ms[k]);
             const double checked = now_ms() - check_start;
-            if (verdict.kind != OutputVerdict::Kind::sound)
+            if (verdict.kind != ResultVerdict::Kind::sound)
                 fail(QStringLiteral("the output did not pass its check: ") + verdict.detail);
             print(conversion_keys[k], converted);
             print(check_keys[k], checked);

@@ -12,11 +12,11 @@ void FolderScan::scan(const QList<QUrl> &urls)
     const int from = thread->round();
     thread->run([this, thread, from, urls] {
         LeftOutFiles left_out;
-        const QStringList paths =
-            paths_from_drop(urls, [thread, from] { return thread->round() != from; }, &left_out);
-        thread->answer(from, [this, paths, left_out] {
+        const QList<ListedFile> files =
+            files_from_drop(urls, [thread, from] { return thread->round() != from; }, &left_out);
+        thread->answer(from, [this, files, left_out] {
             --waiting;
-            emit scanned(paths, left_out);
+            emit scanned(files, left_out);
         });
     });
 }

@@ -27,7 +27,7 @@ QString not_saved(const QString &reason);
 QString stopped_by_signal(int signal, const QString &name);
 // FFmpeg ended abnormally (Windows: an exception, or a forced end) with that code.
 QString ended_abnormally(quint32 code);
-// The finished file failed the check before it counts (output_check.h): `detail`
+// The finished file failed the check before it counts (result_check.h): `detail`
 // says how.
 QString incomplete_output(const QString &detail);
 // The input is a FIFO, a socket or a device.

@@ -69,6 +69,10 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Fortgesetzt: Der Computer hängt wieder am Stromnetz.</translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Dateien aus %1 kommen nach %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -303,6 +307,22 @@
     <message>
         <source>Converting file %1 of %2</source>
         <translation>Datei %1 von %2 wird umgewandelt</translation>
+    </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Dateien, die nicht geschrieben werden können</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Ohne sie fortfahren</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Diese Dateien des Stapels können nicht wie geplant geschrieben werden und würden nicht konvertiert:</translation>
     </message>
 </context>
 <context>
@@ -572,6 +592,30 @@
             <numerusform>%n Dateien ausgelassen, die keine Mediendateien sind: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Die Mediendateien eines Ordners und aller Ordner darin hinzufügen</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Ordnerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>Im Ausgabeordner die aus einem Ordner hinzugefügten Dateien in einen Ordner mit dessen Namen schreiben, mit den Ordnern darin, wie sie sind. Einzeln hinzugefügte Dateien kommen direkt in den Ausgabeordner. Nur mit einem gewählten Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Aus einem Ordner hinzugefügte Dateien behalten dessen Ordner im Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Ordner mit Mediendateien auswählen</translation>
+    </message>
 </context>
 <context>
     <name>FileProgress</name>
@@ -602,6 +646,53 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>der Name „%1“ ist unter Windows einem Gerät vorbehalten</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>der Name „%1“ endet mit einem Punkt oder Leerzeichen</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>der Name „%1“ enthält das Zeichen %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>der Name „%1“ enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>der Name „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>der Ordnername „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>seine Ausgabe würde in %1 geschrieben, zwischen die Dateien, die dieser Stapel konvertiert</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>der Pfad seiner Ausgabe ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>eine andere Datei dieses Stapels schreibt dieselbe Ausgabedatei (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>eine andere Datei dieses Stapels schreibt %1, was das Dateisystem der Ausgabe für denselben Namen hält (%2)</translation>
     </message>
 </context>
 <context>

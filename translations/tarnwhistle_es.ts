@@ -69,6 +69,10 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Reanudado: el equipo vuelve a estar conectado a la corriente.</translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Los archivos de %1 van a %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -303,6 +307,22 @@
     <message>
         <source>Converting file %1 of %2</source>
         <translation>Convirtiendo el archivo %1 de %2</translation>
+    </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Archivos que no se pueden escribir</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Continuar sin ellos</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Volver</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Estos archivos del lote no se pueden escribir como estaba previsto y no se convertirían:</translation>
     </message>
 </context>
 <context>
@@ -572,6 +592,30 @@
             <numerusform>Se omitieron %n archivos que no son multimedia: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Añadir los archivos multimedia de una carpeta y de todas las carpetas que contiene</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Conservar las carpetas</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>En la carpeta de salida, escribir los archivos añadidos desde una carpeta en una carpeta con su nombre, con las carpetas que contiene tal como están. Los archivos añadidos sueltos van directamente a la carpeta de salida. Solo con una carpeta de salida elegida.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Los archivos añadidos desde una carpeta conservan sus carpetas en la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Seleccionar una carpeta de archivos multimedia</translation>
+    </message>
 </context>
 <context>
     <name>FileProgress</name>
@@ -602,6 +646,53 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Detenido al %1&#xa0;% tras %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>el nombre «%1» está reservado por Windows para un dispositivo</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>el nombre «%1» termina en un punto o un espacio</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>el nombre «%1» contiene el carácter %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>el nombre «%1» contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>el nombre «%1» es demasiado largo para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>el nombre de carpeta «%1» es demasiado largo para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Omitido: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>su salida se escribiría dentro de %1, entre los archivos que convierte este lote</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>la ruta de su salida es demasiado larga para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>otro archivo de este lote escribe el mismo archivo de salida (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>otro archivo de este lote escribe %1, que el sistema de archivos de salida toma por el mismo nombre (%2)</translation>
     </message>
 </context>
 <context>

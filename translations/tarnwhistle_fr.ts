@@ -69,6 +69,10 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Reprise&#xa0;: l&apos;ordinateur est de nouveau sur secteur.</translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Les fichiers de %1 vont dans %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -303,6 +307,22 @@
     <message>
         <source>Converting file %1 of %2</source>
         <translation>Conversion du fichier %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Fichiers impossibles à écrire</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Continuer sans eux</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Revenir</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Ces fichiers du lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis&#xa0;:</translation>
     </message>
 </context>
 <context>
@@ -572,6 +592,30 @@
             <numerusform>%n fichiers laissés de côté, qui ne sont pas des médias : %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Ajouter les fichiers multimédias d&apos;un dossier et de tous les dossiers qu&apos;il contient</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Conserver l&apos;arborescence</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>Dans le dossier de sortie, écrire les fichiers ajoutés depuis un dossier dans un dossier du même nom, avec les dossiers qu&apos;il contient tels quels. Les fichiers ajoutés seuls vont directement dans le dossier de sortie. Seulement si un dossier de sortie est choisi.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Les fichiers ajoutés depuis un dossier gardent ses dossiers dans le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Sélectionner un dossier de fichiers multimédias</translation>
+    </message>
 </context>
 <context>
     <name>FileProgress</name>
@@ -602,6 +646,53 @@
     <message>
         <source>Stopped at %1% after %2</source>
         <translation>Interrompu à %1&#xa0;% après %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>le nom «&#xa0;%1&#xa0;» est réservé par Windows à un périphérique</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>le nom «&#xa0;%1&#xa0;» se termine par un point ou une espace</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>le nom «&#xa0;%1&#xa0;» contient le caractère %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>le nom «&#xa0;%1&#xa0;» contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>le nom «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>le nom de dossier «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Ignoré&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>sa sortie serait écrite dans %1, parmi les fichiers que ce lot convertit</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>le chemin de sa sortie est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>un autre fichier de ce lot écrit le même fichier de sortie (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>un autre fichier de ce lot écrit %1, que le système de fichiers de sortie prend pour le même nom (%2)</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,10 @@
 
 #include "ui/batch/when_done.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 BatchController::BatchController(QObject *parent, RunClock::Now now)
     : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
@@ -13,12 +16,14 @@ BatchController::BatchController(QObject *parent, RunClock::Now now)
 
 BatchController::~BatchController() = default;
 
-bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
+bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing, const QList<RootPlace> &places,
+                            const QList<OutputProblem> &problems)
 {
     if (running())
         return false;
     entries.begin(jobs, skip_existing);
-    start_batch(std::move(jobs), skip_existing);
+    batch_places = places;
+    start_batch(std::move(jobs), skip_existing, problems);
     return true;
 }
 
@@ -26,7 +31,8 @@ bool BatchController::retry()
 {
     if (!can_retry())
         return false;
-    start_batch(entries.begin_retry(), entries.skip_existing());
+    // The files a check refused were not run, and are not run again.
+    start_batch(entries.begin_retry(), entries.skip_existing(), {});
     return true;
 }
 
@@ -37,7 +43,7 @@ void BatchController::set_file_status(int current, const EntryState &status)
         emit file_status_changed(entries.entry_of(current));
 }
 
-void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems)
 {
     emit file_statuses_changed();
     batch_jobs = std::move(jobs);
@@ -57,6 +63,15 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     emit started(total);
     append_log(tr("Starting batch encode of %n file(s)...", nullptr, total));
     append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
+    // Which folder went where, for the folders this batch writes into.
+    for (const RootPlace &place : std::as_const(batch_places)) {
+        const QString inside = place.folder + QDir::separator();
+        const bool used = std::any_of(batch_jobs.cbegin(), batch_jobs.cend(), [&](const EncodingJob &job) {
+            return job.output_file.startsWith(inside);
+        });
+        if (used)
+            append_log(tr("Files from %1 go to %2").arg(place.root, place.folder));
+    }
     // What the user's own actions write is shown at once; only the worker's reports
     // are gathered.
     flush_log();
@@ -64,6 +79,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing)
     encoding_thread = std::make_unique<EncodingThread>(batch_jobs);
     EncodingThread *worker = encoding_thread.get();
     worker->set_skip_existing(skip_existing);
+    worker->set_problems(problems);
     if (known_probes)
         worker->set_probes(known_probes());
     connect(worker, &EncodingThread::output_folder_failed, this, &BatchController::on_output_folder_failed,

@@ -64,8 +64,11 @@ public:
     ~BatchController() override;
 
     // Starts a batch of `jobs`, in order, one per entry of the list; false, changing
-    // nothing, while a batch runs. Every entry is waiting.
-    bool start(QList<EncodingJob> jobs, bool skip_existing);
+    // nothing, while a batch runs. Every entry is waiting. `places`: where the files of
+    // each folder go when the folders' layout is kept, said in the log at the start;
+    // `problems`: the jobs that are not run, as check_outputs() found them.
+    bool start(QList<EncodingJob> jobs, bool skip_existing, const QList<RootPlace> &places = {},
+               const QList<OutputProblem> &problems = {});
     // Runs again, as a new batch with the jobs and the skip choice the entries had,
     // the entries that failed, timed out, were cancelled or were not started; the
     // others keep their state. False, changing nothing, when there are none or a batch
@@ -201,7 +204,7 @@ signals:
 private:
 
     // Starts `jobs`, whose entries `entries` has been told.
-    void start_batch(QList<EncodingJob> jobs, bool skip_existing);
+    void start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems);
     void set_file_status(int current, const EntryState &status);
 
     // The pause and the resume, by the user or for the battery: `paused_text` and the
@@ -226,6 +229,8 @@ private:
 
     std::unique_ptr<EncodingThread> encoding_thread;
     QList<EncodingJob> batch_jobs;
+    // Where each folder's files go, of the last full batch (also for its second try).
+    QList<RootPlace> batch_places;
     BatchOutcome batch_outcome;
     std::function<bool()> is_watched;
     std::function<qint64(const QString &)> known_duration;

@@ -3,7 +3,7 @@
 // what ffprobe says of it, and the real ffprobe on real outputs of the real FFmpeg (a
 // sound one, an mp4 without its index, one too short, text); no ffprobe, and one that
 // hangs while the batch is cancelled.
-#include "engine/output_check.h"
+#include "engine/result_check.h"
 #include "tests/support/stand_in.h"
 
 #include <QElapsedTimer>
@@ -13,7 +13,7 @@
 
 #include <atomic>
 
-Q_DECLARE_METATYPE(OutputVerdict::Kind)
+Q_DECLARE_METATYPE(ResultVerdict::Kind)
 Q_DECLARE_METATYPE(ProbeResult::Kind)
 
 namespace {
@@ -57,7 +57,7 @@ qint64 last_box_start(const QByteArray &mp4)
 
 } // namespace
 
-class TestOutputCheck : public QObject
+class TestResultCheck : public QObject
 {
     Q_OBJECT
 
@@ -76,7 +76,7 @@ private:
     QByteArray saved_path = qgetenv("PATH");
 };
 
-void TestOutputCheck::initTestCase()
+void TestResultCheck::initTestCase()
 {
     QVERIFY(dir.isValid());
     const QStringList four_seconds{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4",
@@ -99,20 +99,20 @@ void TestOutputCheck::initTestCase()
     text.write("not a song\n");
 }
 
-void TestOutputCheck::cleanup()
+void TestResultCheck::cleanup()
 {
     qputenv("PATH", saved_path);
 }
 
-void TestOutputCheck::verdict_data()
+void TestResultCheck::verdict_data()
 {
     QTest::addColumn<ProbeResult>("output");
     QTest::addColumn<qint64>("input_ms");
-    QTest::addColumn<OutputVerdict::Kind>("kind");
+    QTest::addColumn<ResultVerdict::Kind>("kind");
     QTest::addColumn<QString>("detail");
 
     using P = ProbeResult::Kind;
-    using V = OutputVerdict::Kind;
+    using V = ResultVerdict::Kind;
     QTest::newRow("as long as its input") << probed(P::media, 10031) << qint64(10000) << V::sound << QString();
     QTest::newRow("just within the tolerance") << probed(P::media, 8920) << qint64(10000) << V::sound << QString();
     QTest::newRow("just beyond it") << probed(P::media, 8890) << qint64(10000) << V::incomplete
@@ -131,25 +131,25 @@ void TestOutputCheck::verdict_data()
                                     << V::unchecked << "ffprobe stopped unexpectedly";
 }
 
-void TestOutputCheck::verdict()
+void TestResultCheck::verdict()
 {
     QFETCH(ProbeResult, output);
     QFETCH(qint64, input_ms);
-    QFETCH(OutputVerdict::Kind, kind);
+    QFETCH(ResultVerdict::Kind, kind);
     QFETCH(QString, detail);
-    const OutputVerdict verdict = OutputCheck::judge(output, input_ms);
+    const ResultVerdict verdict = ResultCheck::judge(output, input_ms);
     QCOMPARE(verdict.kind, kind);
     QCOMPARE(verdict.detail, detail);
 }
 
-void TestOutputCheck::real_outputs_data()
+void TestResultCheck::real_outputs_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("input_ms");
-    QTest::addColumn<OutputVerdict::Kind>("kind");
+    QTest::addColumn<ResultVerdict::Kind>("kind");
     QTest::addColumn<QString>("detail");
 
-    using V = OutputVerdict::Kind;
+    using V = ResultVerdict::Kind;
     QTest::newRow("a sound mp4") << "sound.mp4" << qint64(4000) << V::sound << QString();
     QTest::newRow("a sound mp3") << "tone.mp3" << qint64(4000) << V::sound << QString();
     QTest::newRow("an mp4 without its index") << "no index.mp4" << qint64(4000) << V::incomplete
@@ -161,29 +161,29 @@ void TestOutputCheck::real_outputs_data()
     QTest::newRow("gone") << "gone.mp3" << qint64(4000) << V::incomplete << "No such file or directory";
 }
 
-void TestOutputCheck::real_outputs()
+void TestResultCheck::real_outputs()
 {
     QFETCH(QString, name);
     QFETCH(qint64, input_ms);
-    QFETCH(OutputVerdict::Kind, kind);
+    QFETCH(ResultVerdict::Kind, kind);
     QFETCH(QString, detail);
-    const OutputVerdict verdict = OutputCheck::check(QDir::toNativeSeparators(dir.filePath(name)), input_ms);
+    const ResultVerdict verdict = ResultCheck::check(QDir::toNativeSeparators(dir.filePath(name)), input_ms);
     QCOMPARE(verdict.kind, kind);
-    if (kind == OutputVerdict::Kind::incomplete)
+    if (kind == ResultVerdict::Kind::incomplete)
         QVERIFY(!verdict.detail.isEmpty());
     if (!detail.isEmpty())
         QCOMPARE(verdict.detail, detail);
 }
 
-void TestOutputCheck::without_ffprobe()
+void TestResultCheck::without_ffprobe()
 {
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
     qputenv("PATH", QFile::encodeName(empty.path()));
-    QCOMPARE(OutputCheck::check(dir.filePath("no index.mp4"), 4000).kind, OutputVerdict::Kind::unchecked);
+    QCOMPARE(ResultCheck::check(dir.filePath("no index.mp4"), 4000).kind, ResultVerdict::Kind::unchecked);
 }
 
-void TestOutputCheck::a_hanging_ffprobe_is_stopped()
+void TestResultCheck::a_hanging_ffprobe_is_stopped()
 {
     // A cancel ends the check at once, with its ffprobe.
     QTemporaryDir bin;
@@ -198,16 +198,16 @@ void TestOutputCheck::a_hanging_ffprobe_is_stopped()
     std::atomic<bool> stop{false};
     QElapsedTimer since;
     since.start();
-    const OutputVerdict verdict = OutputCheck::check(dir.filePath("sound.mp4"), 4000, [&] {
+    const ResultVerdict verdict = ResultCheck::check(dir.filePath("sound.mp4"), 4000, [&] {
         // Stopped once ffprobe is running.
         if (stand_in::pid_in(bin.filePath("ffprobe.pid")) > 0)
             stop = true;
         return stop.load();
     });
-    QCOMPARE(verdict.kind, OutputVerdict::Kind::unchecked);
+    QCOMPARE(verdict.kind, ResultVerdict::Kind::unchecked);
     QVERIFY(stop.load());
     QTRY_VERIFY_WITH_TIMEOUT(stand_in::process_gone(stand_in::pid_in(bin.filePath("ffprobe.pid"))), 30000);
 }
 
-QTEST_GUILESS_MAIN(TestOutputCheck)
-#include "test_output_check.moc"
+QTEST_GUILESS_MAIN(TestResultCheck)
+#include "test_result_check.moc"

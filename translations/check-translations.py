@@ -8,7 +8,8 @@ Runs lupdate over the code into copies of the translation files, so that a text 
 to the code since the files were last updated shows up as unfinished, then fails on:
 a text without a finished translation (also any plural form left empty); a translation
 whose placeholders (%1, %2, %n) differ from its English text's; a translation with an
-Alt+letter (&) where the English has none, or the other way round.
+Alt+letter (&) where the English has none, or the other way round; a word a language's
+translations have agreed not to use, for one thing said by one word throughout (TERMS).
 """
 
 import argparse
@@ -23,6 +24,11 @@ import xml.etree.ElementTree as ET
 PLACEHOLDER = re.compile(r"%(?:n|L?[1-9][0-9]?)")
 # An Alt+letter: an ampersand not doubled.
 MNEMONIC = re.compile(r"(?<!&)&(?!&)")
+# Per language, the words left for another that says the same thing, with that other:
+# one thing, one word, in every text of the window.
+TERMS = {
+    "de": [(re.compile(r"umwand|umgewand", re.IGNORECASE), "konvertieren")],
+}
 
 
 def placeholders(text):
@@ -32,6 +38,7 @@ def placeholders(text):
 def check_file(path):
     problems = []
     root = ET.parse(path).getroot()
+    terms = TERMS.get((root.get("language") or "").split("_")[0], [])
     for context in root.findall("context"):
         name = context.findtext("name")
         for message in context.findall("message"):
@@ -56,6 +63,9 @@ def check_file(path):
                     problems.append(f"placeholders {got} instead of {wanted}: {where} -> {form!r}")
                 if bool(MNEMONIC.search(source)) != bool(MNEMONIC.search(form)) or len(MNEMONIC.findall(form)) > 1:
                     problems.append(f"Alt+letter (&) does not match the English: {where} -> {form!r}")
+                for avoided, term in terms:
+                    if avoided.search(form):
+                        problems.append(f"not the word used throughout ({term}): {where} -> {form!r}")
     return problems
 
 

@@ -302,11 +302,11 @@
     </message>
     <message>
         <source>Convert again, with the settings their batch had, the files of the last batch that failed, timed out, were cancelled or were not started.</source>
-        <translation>Die Dateien des letzten Stapels, die fehlgeschlagen sind, die Zeit überschritten haben, abgebrochen oder nicht begonnen wurden, erneut umwandeln, mit den Einstellungen ihres Stapels.</translation>
+        <translation>Die Dateien des letzten Stapels, die fehlgeschlagen sind, die Zeit überschritten haben, abgebrochen oder nicht begonnen wurden, erneut konvertieren, mit den Einstellungen ihres Stapels.</translation>
     </message>
     <message>
         <source>Converting file %1 of %2</source>
-        <translation>Datei %1 von %2 wird umgewandelt</translation>
+        <translation>Datei %1 von %2 wird konvertiert</translation>
     </message>
     <message>
         <source>Files That Cannot Be Written</source>
@@ -493,19 +493,19 @@
     </message>
     <message>
         <source>Converting</source>
-        <translation>Wird umgewandelt</translation>
+        <translation>Wird konvertiert</translation>
     </message>
     <message>
         <source>Converting %1%</source>
-        <translation>Wird umgewandelt, %1 %</translation>
+        <translation>Wird konvertiert, %1 %</translation>
     </message>
     <message>
         <source>Converted</source>
-        <translation>Umgewandelt</translation>
+        <translation>Konvertiert</translation>
     </message>
     <message>
         <source>Converted in %1</source>
-        <translation>Umgewandelt in %1</translation>
+        <translation>Konvertiert in %1</translation>
     </message>
     <message>
         <source>Failed</source>
@@ -529,7 +529,7 @@
     </message>
     <message>
         <source>Already converted</source>
-        <translation>Bereits umgewandelt</translation>
+        <translation>Bereits konvertiert</translation>
     </message>
 </context>
 <context>
@@ -812,7 +812,7 @@
     </message>
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
-        <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
+        <translation>Wie weit die Datei ist, die gerade konvertiert wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
     </message>
 </context>
 <context>
@@ -934,7 +934,7 @@
     </message>
     <message>
         <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
-        <translation>Jede Video- und Tonspur jeder Datei umwandeln, dazu ihre Untertitel, Kapitel, Tags und ihr Cover, soweit das Ausgabeformat sie aufnehmen kann. Was es nicht aufnehmen kann, steht für jede Datei im Protokoll und in ihrem Tooltip.</translation>
+        <translation>Jede Video- und Tonspur jeder Datei konvertieren, dazu ihre Untertitel, Kapitel, Tags und ihr Cover, soweit das Ausgabeformat sie aufnehmen kann. Was es nicht aufnehmen kann, steht für jede Datei im Protokoll und in ihrem Tooltip.</translation>
     </message>
     <message>
         <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
@@ -1029,7 +1029,7 @@
     </message>
     <message>
         <source>%1 (never converted)</source>
-        <translation>%1 (nie umgewandelt)</translation>
+        <translation>%1 (nie konvertiert)</translation>
     </message>
     <message>
         <source>tags (%1 holds none)</source>
@@ -1061,11 +1061,11 @@
     </message>
     <message>
         <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
-        <translation>FFmpeg hat abgelehnt, %1 zu behalten (%2): neue Umwandlung ohne.</translation>
+        <translation>FFmpeg hat abgelehnt, %1 zu behalten (%2): neue Konvertierung ohne.</translation>
     </message>
     <message>
         <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
-        <translation>FFmpeg hat abgelehnt, alles zu behalten, was die Datei enthält (%1): neue Umwandlung mit den Strömen, die FFmpeg wählt.</translation>
+        <translation>FFmpeg hat abgelehnt, alles zu behalten, was die Datei enthält (%1): neue Konvertierung mit den Strömen, die FFmpeg wählt.</translation>
     </message>
     <message>
         <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>

@@ -11,5 +11,9 @@
         <source>Translated</source>
         <translation>Übersetzt</translation>
     </message>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
 </context>
 </TS>

@@ -34,19 +34,20 @@ std::optional<JobResult> BatchPlan::decide(int index)
     const EncodingJob &job = jobs.at(index);
     const QString &output = keys.at(index).output;
     const QString &unfinished = keys.at(index).unfinished;
-    const auto not_run = [](const QString &message) {
-        return JobResult{JobKind::not_run, message, QString()};
+    // Said once in the entry: "Not run: <reason>", the log's "Skipped: <reason>".
+    const auto not_run = [](const QString &reason) {
+        return JobResult{JobKind::not_run, job_messages::skipped(reason), reason};
     };
 
     if (const auto problem = refused.constFind(index); problem != refused.cend())
         return JobResult{JobKind::not_run, problem->message(), problem->reason};
     if (inputs.contains(output))
-        return not_run(job_messages::overwrites_input());
+        return not_run(job_messages::overwrites_input_reason());
     if (const auto writer = first_writer.constFind(output); writer != first_writer.cend())
-        return not_run(job_messages::same_output(jobs.at(*writer).input_file));
+        return not_run(job_messages::same_output_reason(jobs.at(*writer).input_file));
     first_writer.insert(output, index);
     if (inputs.contains(unfinished) || outputs.contains(unfinished) || unfinished_owner.value(unfinished) != output)
-        return not_run(job_messages::unfinished_name_taken(QFileInfo(keys.at(index).unfinished_path).fileName()));
+        return not_run(job_messages::unfinished_name_taken_reason(QFileInfo(keys.at(index).unfinished_path).fileName()));
     // An unfinished file beside the output: that run was interrupted, and the output
     // there is an older one.
     if (skip_existing && QFileInfo(job.output_file).isFile() && !QFileInfo::exists(keys.at(index).unfinished_path))

@@ -100,12 +100,22 @@ QString already_converted()
     return QCoreApplication::translate("EncodingThread", "Skipped: its output file already exists");
 }
 
-QString unfinished_name_taken(const QString &unfinished_name)
+QString skipped(const QString &reason)
+{
+    return QCoreApplication::translate("EncodingThread", "Skipped: %1").arg(reason);
+}
+
+QString unfinished_name_taken_reason(const QString &unfinished_name)
 {
     return QCoreApplication::translate("EncodingThread",
-                                       "Skipped: the file it would write while converting (%1) is also a file "
-                                       "of this batch, so it was left untouched")
+                                       "the file it would write while converting (%1) is also a file of this "
+                                       "batch, so it was left untouched")
         .arg(unfinished_name);
+}
+
+QString unfinished_name_taken(const QString &unfinished_name)
+{
+    return skipped(unfinished_name_taken_reason(unfinished_name));
 }
 
 QString output_folder(const QString &reason)
@@ -113,17 +123,26 @@ QString output_folder(const QString &reason)
     return QCoreApplication::translate("EncodingThread", "Could not create the output folder: %1").arg(reason);
 }
 
-QString overwrites_input()
+QString overwrites_input_reason()
 {
     return QCoreApplication::translate(
-        "EncodingThread", "Skipped: the output file is also an input file of this batch, so it was left untouched");
+        "EncodingThread", "the output file is also an input file of this batch, so it was left untouched");
+}
+
+QString overwrites_input()
+{
+    return skipped(overwrites_input_reason());
+}
+
+QString same_output_reason(const QString &earlier_input)
+{
+    return QCoreApplication::translate("EncodingThread", "another file of this batch writes the same output (%1)")
+        .arg(earlier_input);
 }
 
 QString same_output(const QString &earlier_input)
 {
-    return QCoreApplication::translate("EncodingThread",
-                                       "Skipped: another file of this batch writes the same output (%1)")
-        .arg(earlier_input);
+    return skipped(same_output_reason(earlier_input));
 }
 
 } // namespace job_messages

@@ -37,9 +37,14 @@ QString name_too_long(qsizetype length, int limit);
 // A note, not a failure: the converted file could not be given its original's date.
 QString date_not_kept(const QString &reason);
 QString already_converted();
+// A job the batch goes on without: "Skipped: " and why, the reason alone being its cause.
+QString skipped(const QString &reason);
+QString unfinished_name_taken_reason(const QString &unfinished_name);
 QString unfinished_name_taken(const QString &unfinished_name);
 QString output_folder(const QString &reason);
+QString overwrites_input_reason();
 QString overwrites_input();
+QString same_output_reason(const QString &earlier_input);
 QString same_output(const QString &earlier_input);
 
 } // namespace job_messages

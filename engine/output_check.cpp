@@ -2,6 +2,7 @@
 #include "engine/output_check.h"
 
 #include "engine/format_rules.h"
+#include "engine/job_messages.h"
 #include "engine/output_files.h"
 
 #include <QDir>
@@ -137,7 +138,7 @@ bool lies_inside(const QString &path, const QString &folder, bool ignores_case)
 
 QString OutputProblem::message() const
 {
-    return tr("Skipped: %1").arg(reason);
+    return job_messages::skipped(reason);
 }
 
 FileSystemRules FileSystemRules::of_type(const QByteArray &type)

@@ -340,14 +340,6 @@
         <translation>Unbekannter Fehler</translation>
     </message>
     <message>
-        <source>Skipped: the output file is also an input file of this batch, so it was left untouched</source>
-        <translation>Übersprungen: Die Ausgabedatei ist auch eine Eingabedatei dieses Stapels und bleibt deshalb unverändert</translation>
-    </message>
-    <message>
-        <source>Skipped: another file of this batch writes the same output (%1)</source>
-        <translation>Übersprungen: Eine andere Datei dieses Stapels schreibt dieselbe Ausgabedatei (%1)</translation>
-    </message>
-    <message>
         <source>Cancelled by user</source>
         <translation>Vom Benutzer abgebrochen</translation>
     </message>
@@ -362,10 +354,6 @@
     <message>
         <source>Skipped: its output file already exists</source>
         <translation>Übersprungen: Die Ausgabedatei ist bereits vorhanden</translation>
-    </message>
-    <message>
-        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
-        <translation>Übersprungen: Die Datei, die beim Konvertieren geschrieben würde (%1), ist auch eine Datei dieses Stapels und bleibt deshalb unverändert</translation>
     </message>
     <message>
         <source>Could not create the output folder: %1</source>
@@ -410,6 +398,22 @@
     <message>
         <source>The converted file keeps today&apos;s date: %1</source>
         <translation>Die konvertierte Datei behält das heutige Datum: %1</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>die Datei, die beim Konvertieren geschrieben würde (%1), ist auch eine Datei dieses Stapels und bleibt deshalb unverändert</translation>
+    </message>
+    <message>
+        <source>the output file is also an input file of this batch, so it was left untouched</source>
+        <translation>die Ausgabedatei ist auch eine Eingabedatei dieses Stapels und bleibt deshalb unverändert</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>eine andere Datei dieses Stapels schreibt dieselbe Ausgabedatei (%1)</translation>
     </message>
 </context>
 <context>
@@ -673,10 +677,6 @@
     <message>
         <source>the folder name “%1” is too long for the output&apos;s file system</source>
         <translation>der Ordnername „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
-    </message>
-    <message>
-        <source>Skipped: %1</source>
-        <translation>Übersprungen: %1</translation>
     </message>
     <message>
         <source>its output would be written inside %1, among the files this batch converts</source>

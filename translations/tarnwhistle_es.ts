@@ -340,14 +340,6 @@
         <translation>Error desconocido</translation>
     </message>
     <message>
-        <source>Skipped: the output file is also an input file of this batch, so it was left untouched</source>
-        <translation>Omitido: el archivo de salida es también un archivo de entrada de este lote, así que no se ha modificado</translation>
-    </message>
-    <message>
-        <source>Skipped: another file of this batch writes the same output (%1)</source>
-        <translation>Omitido: otro archivo de este lote escribe el mismo archivo de salida (%1)</translation>
-    </message>
-    <message>
         <source>Cancelled by user</source>
         <translation>Cancelado por el usuario</translation>
     </message>
@@ -362,10 +354,6 @@
     <message>
         <source>Skipped: its output file already exists</source>
         <translation>Omitido: su archivo de salida ya existe</translation>
-    </message>
-    <message>
-        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
-        <translation>Omitido: el archivo que escribiría durante la conversión (%1) es también un archivo de este lote, así que no se ha modificado</translation>
     </message>
     <message>
         <source>Could not create the output folder: %1</source>
@@ -410,6 +398,22 @@
     <message>
         <source>The converted file keeps today&apos;s date: %1</source>
         <translation>El archivo convertido conserva la fecha de hoy: %1</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Omitido: %1</translation>
+    </message>
+    <message>
+        <source>the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>el archivo que escribiría durante la conversión (%1) es también un archivo de este lote, así que no se ha modificado</translation>
+    </message>
+    <message>
+        <source>the output file is also an input file of this batch, so it was left untouched</source>
+        <translation>el archivo de salida es también un archivo de entrada de este lote, así que no se ha modificado</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>otro archivo de este lote escribe el mismo archivo de salida (%1)</translation>
     </message>
 </context>
 <context>
@@ -673,10 +677,6 @@
     <message>
         <source>the folder name “%1” is too long for the output&apos;s file system</source>
         <translation>el nombre de carpeta «%1» es demasiado largo para el sistema de archivos de salida</translation>
-    </message>
-    <message>
-        <source>Skipped: %1</source>
-        <translation>Omitido: %1</translation>
     </message>
     <message>
         <source>its output would be written inside %1, among the files this batch converts</source>

@@ -340,14 +340,6 @@
         <translation>Erreur inconnue</translation>
     </message>
     <message>
-        <source>Skipped: the output file is also an input file of this batch, so it was left untouched</source>
-        <translation>Ignoré&#xa0;: le fichier de sortie est aussi un fichier d&apos;entrée de ce lot, il n&apos;a donc pas été modifié</translation>
-    </message>
-    <message>
-        <source>Skipped: another file of this batch writes the same output (%1)</source>
-        <translation>Ignoré&#xa0;: un autre fichier de ce lot écrit le même fichier de sortie (%1)</translation>
-    </message>
-    <message>
         <source>Cancelled by user</source>
         <translation>Annulé par l&apos;utilisateur</translation>
     </message>
@@ -362,10 +354,6 @@
     <message>
         <source>Skipped: its output file already exists</source>
         <translation>Ignoré&#xa0;: son fichier de sortie existe déjà</translation>
-    </message>
-    <message>
-        <source>Skipped: the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
-        <translation>Ignoré&#xa0;: le fichier qu&apos;il écrirait pendant la conversion (%1) est aussi un fichier de ce lot, il n&apos;a donc pas été modifié</translation>
     </message>
     <message>
         <source>Could not create the output folder: %1</source>
@@ -410,6 +398,22 @@
     <message>
         <source>The converted file keeps today&apos;s date: %1</source>
         <translation>Le fichier converti garde la date d&apos;aujourd&apos;hui&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Ignoré&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the file it would write while converting (%1) is also a file of this batch, so it was left untouched</source>
+        <translation>le fichier qu&apos;il écrirait pendant la conversion (%1) est aussi un fichier de ce lot, il n&apos;a donc pas été modifié</translation>
+    </message>
+    <message>
+        <source>the output file is also an input file of this batch, so it was left untouched</source>
+        <translation>le fichier de sortie est aussi un fichier d&apos;entrée de ce lot, il n&apos;a donc pas été modifié</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>un autre fichier de ce lot écrit le même fichier de sortie (%1)</translation>
     </message>
 </context>
 <context>
@@ -673,10 +677,6 @@
     <message>
         <source>the folder name “%1” is too long for the output&apos;s file system</source>
         <translation>le nom de dossier «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
-    </message>
-    <message>
-        <source>Skipped: %1</source>
-        <translation>Ignoré&#xa0;: %1</translation>
     </message>
     <message>
         <source>its output would be written inside %1, among the files this batch converts</source>

@@ -737,6 +737,8 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
                  "all_complete",
                  "finished",
              }));
+    QCOMPARE(recorder.causes.first(),
+             QStringLiteral("the output file is also an input file of this batch, so it was left untouched"));
     QVERIFY(!ran("x.wav"));
     QCOMPARE(read_file(in("x_encoded.mp3")), QByteArray("precious"));
 }
@@ -1857,6 +1859,8 @@ void TestEncodingThread::two_jobs_with_one_output()
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted, JobKind::not_run}));
     QCOMPARE(EncodingThread::same_output_message(inputs.at(0)),
              "Skipped: another file of this batch writes the same output (" + inputs.at(0) + ")");
+    // The entry says "Not run: " and its cause: the reason alone, not "Skipped: " again.
+    QCOMPARE(recorder.causes.last(), "another file of this batch writes the same output (" + inputs.at(0) + ")");
     // The first job's result is what FFmpeg wrote for it, and FFmpeg never saw the third.
     QCOMPARE(read_file(output), "from " + QFile::encodeName(inputs.at(0)) + "\n");
     QCOMPARE(read_file(in("runs.log")), QFile::encodeName(inputs.at(0) + "\n" + inputs.at(1) + "\n"));

@@ -208,6 +208,11 @@ const MediaStream *ProbeResult::first(MediaStream::Kind kind) const
     return nullptr;
 }
 
+QString ProbeResult::not_media_words()
+{
+    return tr("not a media file");
+}
+
 QString ProbeResult::words() const
 {
     switch (kind) {

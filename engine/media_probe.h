@@ -91,6 +91,8 @@ public:
                                     const QByteArray &errors);
     // The result for a path that is_special_file() (media_files.h) names, without ffprobe.
     static ProbeResult not_a_regular_file();
+    // "not a media file", as a file's failure says it where the probe found it no media.
+    static QString not_media_words();
     // The arguments that make ffprobe describe `path` for from_ffprobe().
     static QStringList ffprobe_arguments(const QString &path);
 

@@ -775,6 +775,10 @@
         <source>the file is incomplete</source>
         <translation>die Datei ist unvollständig</translation>
     </message>
+    <message>
+        <source>not a media file</source>
+        <translation>keine Mediendatei</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>

@@ -775,6 +775,10 @@
         <source>the file is incomplete</source>
         <translation>el archivo está incompleto</translation>
     </message>
+    <message>
+        <source>not a media file</source>
+        <translation>no es un archivo multimedia</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>

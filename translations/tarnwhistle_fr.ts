@@ -775,6 +775,10 @@
         <source>the file is incomplete</source>
         <translation>le fichier est incomplet</translation>
     </message>
+    <message>
+        <source>not a media file</source>
+        <translation>pas un fichier multimédia</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>

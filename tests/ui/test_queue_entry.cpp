@@ -18,6 +18,7 @@ class TestQueueEntry : public QObject
 private slots:
     void entry_keeps_its_path_data() { entry_state_rows::add(); }
     void entry_keeps_its_path();
+    void a_file_that_is_no_media_says_so_once();
 };
 
 void TestQueueEntry::entry_keeps_its_path()
@@ -56,6 +57,28 @@ void TestQueueEntry::entry_keeps_its_path()
         QCOMPARE(item->toolTip(), path);
         QVERIFY(item->icon().isNull());
     }
+}
+
+void TestQueueEntry::a_file_that_is_no_media_says_so_once()
+{
+    const QString path = QStringLiteral("/media/notes.wav");
+    const QString invalid = QStringLiteral("Invalid data found when processing input");
+    ProbedFiles probed;
+    probed[path].kind = ProbeResult::Kind::not_media;
+    probed[path].reason = invalid;
+    QueueEntry entry(path, &probed);
+    EntryState failed;
+    failed.kind = EntryState::Kind::failed;
+    failed.cause = invalid;
+    failed.message = QStringLiteral("FFmpeg error: ") + path + QStringLiteral(": ") + invalid;
+    entry.set(failed);
+    QCOMPARE(entry.data(queue_entry::detail_role).toString(), QStringLiteral("Failed: not a media file"));
+    QCOMPARE(entry.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Failed: not a media file"));
+    QCOMPARE(entry.data(Qt::ToolTipRole).toString(),
+             path + QStringLiteral("\nFailed: not a media file\n") + failed.message);
+    // Before it ran, and for any other end, the probe's words stay beside the state.
+    entry.set(EntryState{});
+    QCOMPARE(entry.data(queue_entry::detail_role).toString(), QStringLiteral("not a media file: ") + invalid);
 }
 
 QTEST_MAIN(TestQueueEntry)

@@ -93,12 +93,17 @@ void show(QListWidgetItem *item, const EntryState &status, const QString &what_i
 
 } // namespace queue_entry
 
-QString QueueEntry::what_it_is() const
+std::pair<EntryState, QString> QueueEntry::said() const
 {
-    if (!probed)
-        return QString();
-    const auto found = probed->constFind(text());
-    return found == probed->constEnd() ? QString() : found->words();
+    const auto found = probed ? probed->constFind(text()) : ProbedFiles::const_iterator();
+    if (!probed || found == probed->constEnd())
+        return {state, QString()};
+    if (state.kind == EntryState::Kind::failed && found->kind == ProbeResult::Kind::not_media) {
+        EntryState shown = state;
+        shown.cause = ProbeResult::not_media_words();
+        return {shown, QString()};
+    }
+    return {state, found->words()};
 }
 
 void QueueEntry::set(const EntryState &status)
@@ -115,12 +120,18 @@ QVariant QueueEntry::data(int role) const
         if (state.kind == EntryState::Kind::none)
             return QVariant();
         return queue_entry::icon_for(state.kind, listWidget() ? listWidget()->style() : QApplication::style());
-    case Qt::ToolTipRole:
-        return state.tooltip(text(), what_it_is());
-    case Qt::AccessibleDescriptionRole:
-        return state.accessible_description(what_it_is());
-    case queue_entry::detail_role:
-        return queue_entry::detail(state, what_it_is());
+    case Qt::ToolTipRole: {
+        const auto [shown, what] = said();
+        return shown.tooltip(text(), what);
+    }
+    case Qt::AccessibleDescriptionRole: {
+        const auto [shown, what] = said();
+        return shown.accessible_description(what);
+    }
+    case queue_entry::detail_role: {
+        const auto [shown, what] = said();
+        return queue_entry::detail(shown, what);
+    }
     default:
         return QListWidgetItem::data(role);
     }

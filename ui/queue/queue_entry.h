@@ -10,6 +10,8 @@
 #include <QListWidgetItem>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 class QStyle;
 
 // What MediaProbe found each file to be, by its path as listed.
@@ -37,7 +39,6 @@ public:
     const QString &root() const { return from_folder; }
 
     const EntryState &status() const { return state; }
-    QString what_it_is() const;
     // Changes the state shown and has the list draw the entry again.
     void set(const EntryState &status);
     // The same without telling the list: for many entries at once, after which the
@@ -47,6 +48,11 @@ public:
     QVariant data(int role) const override;
 
 private:
+    // The state and what the file is, as the entry says them: a file that failed as no
+    // media file says so once, "Failed: not a media file", without FFmpeg's words and
+    // the probe's beside it.
+    std::pair<EntryState, QString> said() const;
+
     EntryState state;
     const ProbedFiles *probed;
     QString from_folder;

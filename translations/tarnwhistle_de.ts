@@ -833,6 +833,14 @@
         <source>Remove</source>
         <translation>Entfernen</translation>
     </message>
+    <message>
+        <source>Could not show %1 in its folder: no file manager answered.</source>
+        <translation>%1 konnte nicht in seinem Ordner gezeigt werden: kein Dateimanager hat geantwortet.</translation>
+    </message>
+    <message>
+        <source>Could not open %1: the system has no program that opens it.</source>
+        <translation>%1 konnte nicht geöffnet werden: Das System hat kein Programm, das die Datei öffnet.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPanel</name>

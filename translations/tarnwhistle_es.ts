@@ -833,6 +833,14 @@
         <source>Remove</source>
         <translation>Quitar</translation>
     </message>
+    <message>
+        <source>Could not show %1 in its folder: no file manager answered.</source>
+        <translation>No se pudo mostrar %1 en su carpeta: ningún gestor de archivos respondió.</translation>
+    </message>
+    <message>
+        <source>Could not open %1: the system has no program that opens it.</source>
+        <translation>No se pudo abrir %1: el sistema no tiene ningún programa que lo abra.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPanel</name>

@@ -833,6 +833,14 @@
         <source>Remove</source>
         <translation>Retirer</translation>
     </message>
+    <message>
+        <source>Could not show %1 in its folder: no file manager answered.</source>
+        <translation>Impossible d’afficher %1 dans son dossier&#xa0;: aucun gestionnaire de fichiers n’a répondu.</translation>
+    </message>
+    <message>
+        <source>Could not open %1: the system has no program that opens it.</source>
+        <translation>Impossible d’ouvrir %1&#xa0;: le système n’a aucun programme pour l’ouvrir.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPanel</name>

@@ -153,6 +153,17 @@ void TestWindowQueue::each_state()
     // Only a result that is there leads to its folder.
     const bool has_result = kind == Kind::converted || kind == Kind::already_converted;
     QCOMPARE(!window->queue_view->result_of(row).isEmpty(), has_result);
+    // A result the desktop cannot open, nor show in its folder, is said in the log.
+    if (has_result) {
+        const QString result = QDir::toNativeSeparators(window->queue_view->result_of(row));
+        window->queue_view->open_url = [](const QUrl &) { return false; };
+        QVERIFY(!window->queue_view->open(row));
+        QVERIFY2(window->log_text->toPlainText().contains("Could not open " + result + ": "),
+                 qPrintable(window->log_text->toPlainText()));
+        QVERIFY(window->queue_view->show_in_folder(row));
+        QTRY_VERIFY_WITH_TIMEOUT(window->log_text->toPlainText().contains("Could not show " + result + " in its folder"),
+                                 20000);
+    }
 
     // The states stay after the batch, until a setting changes.
     QCOMPARE(window->controller->file_statuses().at(row).kind, kind);

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -15,7 +16,7 @@
 #include <QUrl>
 
 QueueView::QueueView(BatchController *controller, FileListPanel *panel, QObject *parent)
-    : QObject(parent), controller(controller), panel(panel)
+    : QObject(parent), open_url(&QDesktopServices::openUrl), controller(controller), panel(panel)
 {
     QListWidget *list = panel->file_list;
     connect(controller, &BatchController::file_status_changed, this, &QueueView::show_status);
@@ -74,21 +75,32 @@ QString QueueView::result_of(int row) const
     return QFileInfo::exists(output) ? QFileInfo(output).absoluteFilePath() : QString();
 }
 
-bool QueueView::show_in_folder(int row) const
+bool QueueView::show_in_folder(int row)
 {
     const QString output = result_of(row);
     if (output.isEmpty())
         return false;
-    ::show_in_folder(output, panel, [](const QString &folder) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    // Called later, with no file manager to show the file selected: the folder opened
+    // as a whole, or a word that it could not be.
+    ::show_in_folder(output, this, [this, output](const QString &folder) {
+        if (!open_url(QUrl::fromLocalFile(folder)))
+            emit log_line(tr("Could not show %1 in its folder: no file manager answered.")
+                              .arg(QDir::toNativeSeparators(output)));
     });
     return true;
 }
 
-bool QueueView::open(int row) const
+bool QueueView::open(int row)
 {
     const QString output = result_of(row);
-    return !output.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(output));
+    if (output.isEmpty())
+        return false;
+    if (!open_url(QUrl::fromLocalFile(output))) {
+        emit log_line(tr("Could not open %1: the system has no program that opens it.")
+                          .arg(QDir::toNativeSeparators(output)));
+        return false;
+    }
+    return true;
 }
 
 void QueueView::on_double_click(QListWidgetItem *item)

@@ -4,10 +4,13 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class BatchController;
 class FileListPanel;
 class QListWidgetItem;
 class QPoint;
+class QUrl;
 
 // The file list as the queue of the batch: each entry shows where its file stands in
 // the controller's batch (kept after it, until the list or the settings change), the
@@ -25,9 +28,16 @@ public:
     // The output of entry `row` when its batch converted it and it is there, else empty.
     QString result_of(int row) const;
     // Shows the result of entry `row` in the file manager, or opens it; false when
-    // there is none.
-    bool show_in_folder(int row) const;
-    bool open(int row) const;
+    // there is none. Where the system cannot, log_line() says so.
+    bool show_in_folder(int row);
+    bool open(int row);
+
+    // How a file or folder is handed to the desktop: QDesktopServices::openUrl().
+    std::function<bool(const QUrl &)> open_url;
+
+signals:
+    // A line for the window's log: a result that could not be opened or shown.
+    void log_line(const QString &line);
 
 private:
     void show_status(int row);

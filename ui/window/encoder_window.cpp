@@ -40,8 +40,10 @@ EncoderWindow::EncoderWindow(QWidget *parent)
     report_to_desktop(controller, desktop);
     init_ui();
     connect_controller();
-    // What a drop of folders left out, said in the log.
+    // What a drop of folders left out, and a result the desktop could not open or show,
+    // said in the log.
     connect(file_panel, &FileListPanel::log_line, log_text, &QPlainTextEdit::appendPlainText);
+    connect(queue_view, &QueueView::log_line, log_text, &QPlainTextEdit::appendPlainText);
     // One search for FFmpeg at start-up, where the batch will look for it, so a user
     // learns before setting up a batch that every job would fail; the batch itself
     // still runs as usual.

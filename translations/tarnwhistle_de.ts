@@ -73,6 +73,44 @@
         <source>Files from %1 go to %2</source>
         <translation>Dateien aus %1 kommen nach %2</translation>
     </message>
+    <message>
+        <source>Retrying 1 file as %1, the settings of its batch</source>
+        <translation>1 Datei wird erneut konvertiert als %1, mit den Einstellungen ihres Stapels</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retrying %n files as %1, the settings of their batch</source>
+        <translation>
+            <numerusform>%n Datei wird erneut konvertiert als %1, mit den Einstellungen ihres Stapels</numerusform>
+            <numerusform>%n Dateien werden erneut konvertiert als %1, mit den Einstellungen ihres Stapels</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Retry 1 file as %1, the settings of its batch</source>
+        <translation>1 Datei erneut konvertieren als %1, mit den Einstellungen ihres Stapels</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retry %n files as %1, the settings of their batch</source>
+        <translation>
+            <numerusform>%n Datei erneut konvertieren als %1, mit den Einstellungen ihres Stapels</numerusform>
+            <numerusform>%n Dateien erneut konvertieren als %1, mit den Einstellungen ihres Stapels</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbit/s</translation>
+    </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 B/s</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1-bit</source>
+        <translation>%1 Bit</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>

@@ -73,6 +73,44 @@
         <source>Files from %1 go to %2</source>
         <translation>Los archivos de %1 van a %2</translation>
     </message>
+    <message>
+        <source>Retrying 1 file as %1, the settings of its batch</source>
+        <translation>Reintentando 1 archivo como %1, con los ajustes de su lote</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retrying %n files as %1, the settings of their batch</source>
+        <translation>
+            <numerusform>Reintentando %n archivo como %1, con los ajustes de su lote</numerusform>
+            <numerusform>Reintentando %n archivos como %1, con los ajustes de su lote</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Retry 1 file as %1, the settings of its batch</source>
+        <translation>Reintentar 1 archivo como %1, con los ajustes de su lote</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retry %n files as %1, the settings of their batch</source>
+        <translation>
+            <numerusform>Reintentar %n archivo como %1, con los ajustes de su lote</numerusform>
+            <numerusform>Reintentar %n archivos como %1, con los ajustes de su lote</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbps</translation>
+    </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 fps</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1-bit</source>
+        <translation>%1 bits</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>

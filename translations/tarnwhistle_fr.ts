@@ -73,6 +73,44 @@
         <source>Files from %1 go to %2</source>
         <translation>Les fichiers de %1 vont dans %2</translation>
     </message>
+    <message>
+        <source>Retrying 1 file as %1, the settings of its batch</source>
+        <translation>Nouvelle conversion de 1 fichier en %1, les réglages de son lot</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retrying %n files as %1, the settings of their batch</source>
+        <translation>
+            <numerusform>Nouvelle conversion de %n fichier en %1, les réglages de son lot</numerusform>
+            <numerusform>Nouvelle conversion de %n fichiers en %1, les réglages de leur lot</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Retry 1 file as %1, the settings of its batch</source>
+        <translation>Convertir de nouveau 1 fichier en %1, les réglages de son lot</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retry %n files as %1, the settings of their batch</source>
+        <translation>
+            <numerusform>Convertir de nouveau %n fichier en %1, les réglages de son lot</numerusform>
+            <numerusform>Convertir de nouveau %n fichiers en %1, les réglages de leur lot</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbit/s</translation>
+    </message>
+    <message>
+        <source>%1 fps</source>
+        <translation>%1 i/s</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1-bit</source>
+        <translation>%1 bits</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>

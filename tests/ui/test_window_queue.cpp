@@ -226,6 +226,10 @@ void TestWindowQueue::retry_with_the_batch_settings()
     window->format_combo->setCurrentText(QStringLiteral("ogg"));
     QVERIFY(window->controller->file_statuses().isEmpty());
     QVERIFY(window->retry_btn->isEnabled());
+    // Its tooltip and its log line say which settings it runs with: the batch's.
+    QVERIFY2(window->retry_btn->toolTip().endsWith("\nRetry 4 files as mp3, 192 kbps, 44100 Hz, the settings of "
+                                                   "their batch."),
+             qPrintable(window->retry_btn->toolTip()));
 
     const int before = watcher->count(QStringLiteral("Complete"));
     window->retry_btn->click();
@@ -239,6 +243,9 @@ void TestWindowQueue::retry_with_the_batch_settings()
         QVERIFY2(run.last().endsWith(QLatin1String(".mp3")), qPrintable(run.last()));
     }
     QCOMPARE(retried, (QStringList{in("b.wav"), in("c.wav"), in("f.wav"), in("g.wav")}));
+    QVERIFY2(window->log_text->toPlainText().contains("Retrying 4 files as mp3, 192 kbps, 44100 Hz, the settings of "
+                                                      "their batch"),
+             qPrintable(window->log_text->toPlainText()));
     // The retried entries converted, the others as the first batch left them.
     const QList<EntryState> &after = window->controller->file_statuses();
     const QList<Kind> expected{Kind::converted, Kind::not_run,   Kind::converted, Kind::already_converted,

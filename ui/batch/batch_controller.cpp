@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch/batch_controller.h"
 
+#include "engine/format_rules.h"
 #include "ui/batch/when_done.h"
 
 #include <QDir>
@@ -32,8 +33,53 @@ bool BatchController::retry()
     if (!can_retry())
         return false;
     // The files a check refused were not run, and are not run again.
-    start_batch(entries.begin_retry(), entries.skip_existing(), {});
+    const QList<EncodingJob> again = entries.begin_retry();
+    const QString settings = settings_words(again.first());
+    const int count = int(again.size());
+    start_batch(again, entries.skip_existing(), {});
+    // After the batch's own first lines, which begin a new log.
+    append_log(count == 1 ? tr("Retrying 1 file as %1, the settings of its batch").arg(settings)
+                          : tr("Retrying %n files as %1, the settings of their batch", nullptr, count).arg(settings));
     return true;
+}
+
+QString BatchController::retry_words() const
+{
+    const QList<EncodingJob> again = entries.retry_jobs();
+    if (again.isEmpty())
+        return QString();
+    const QString settings = settings_words(again.first());
+    if (again.size() == 1)
+        return tr("Retry 1 file as %1, the settings of its batch").arg(settings);
+    return tr("Retry %n files as %1, the settings of their batch", nullptr, int(again.size())).arg(settings);
+}
+
+QString BatchController::settings_words(const EncodingJob &job)
+{
+    // FFmpeg's "128k" as the window shows it.
+    const auto kbps = [](QString rate) {
+        if (rate.endsWith(QLatin1Char('k')))
+            rate.chop(1);
+        return tr("%1 kbps").arg(rate);
+    };
+    QStringList parts{job.format};
+    if (!job.audio_only && job.video_codec) {
+        parts << *job.video_codec;
+        if (job.video_bitrate && !job.video_bitrate->isEmpty())
+            parts << kbps(*job.video_bitrate);
+        if (job.video_width && job.video_height)
+            parts << QStringLiteral("%1\u00d7%2").arg(*job.video_width).arg(*job.video_height);
+        if (job.video_fps && !job.video_fps->isEmpty())
+            parts << tr("%1 fps").arg(*job.video_fps);
+    }
+    // The rate and the depth where FFmpeg is given them.
+    if (build_command(job).contains(QStringLiteral("-b:a")))
+        parts << kbps(job.audio_bitrate);
+    if (!job.sample_rate.isEmpty())
+        parts << tr("%1 Hz").arg(job.sample_rate);
+    if (format_rules::takes_bit_depth(job.audio_codec) && !job.bit_depth.isEmpty())
+        parts << tr("%1-bit").arg(job.bit_depth);
+    return parts.join(QStringLiteral(", "));
 }
 
 void BatchController::set_file_status(int current, const EntryState &status)

@@ -75,6 +75,11 @@ public:
     // runs.
     bool retry();
     bool can_retry() const { return !running() && entries.can_retry(); }
+    // What retry() would do, for its button's tooltip: "Retry 6 files as mp3, 128 kbps,
+    // 44100 Hz, the settings of their batch"; empty when there is nothing to retry.
+    QString retry_words() const;
+    // A job's settings in a few words: "mp3, 128 kbps, 44100 Hz".
+    static QString settings_words(const EncodingJob &job);
     // Asks the running batch to stop; nothing while none runs.
     void cancel();
     // Holds the running batch where it is (its FFmpeg stopped, no further file, the

@@ -16,6 +16,14 @@ void BatchQueue::begin(const QList<EncodingJob> &batch_jobs, bool skip_existing)
         job_entries.append(entry);
 }
 
+QList<EncodingJob> BatchQueue::retry_jobs() const
+{
+    QList<EncodingJob> again;
+    for (const int entry : retry_entries)
+        again.append(jobs.at(entry));
+    return again;
+}
+
 QList<EncodingJob> BatchQueue::begin_retry()
 {
     QList<EncodingJob> again;
@@ -24,11 +32,10 @@ QList<EncodingJob> BatchQueue::begin_retry()
     // The states the settings' change took away come back with it.
     if (shown.isEmpty())
         shown = std::exchange(hidden, {});
+    again = retry_jobs();
     job_entries = std::exchange(retry_entries, {});
-    for (const int entry : std::as_const(job_entries)) {
-        again.append(jobs.at(entry));
+    for (const int entry : std::as_const(job_entries))
         shown[entry] = EntryState{EntryState::Kind::waiting};
-    }
     return again;
 }
 

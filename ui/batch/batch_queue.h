@@ -22,6 +22,8 @@ public:
     // entries keep their state. Empty when there is nothing to try again.
     QList<EncodingJob> begin_retry();
     bool can_retry() const { return !retry_entries.isEmpty(); }
+    // The jobs begin_retry() would run, without starting them.
+    QList<EncodingJob> retry_jobs() const;
     bool skip_existing() const { return skip; }
 
     // The state of the entry of job `current` of the running batch.

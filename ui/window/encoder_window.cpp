@@ -154,9 +154,7 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     retry_btn = new QPushButton(tr("Retry Failed"), parent);
     retry_btn->setObjectName(QStringLiteral("retry_btn"));
     retry_btn->setMinimumHeight(40);
-    retry_btn->setEnabled(false);
-    retry_btn->setToolTip(tr("Convert again, with the settings their batch had, the files of the last batch "
-                             "that failed, timed out, were cancelled or were not started."));
+    show_retry();
     pause_btn = new QPushButton(tr("Pause"), parent);
     pause_btn->setObjectName(QStringLiteral("pause_btn"));
     pause_btn->setMinimumHeight(40);
@@ -195,8 +193,7 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::batch_ended, this, &EncoderWindow::show_outcome);
     connect(controller, &BatchController::file_started, this, &EncoderWindow::show_running_file);
     connect(controller, &BatchController::file_finished, this, [this] { show_running_file(0, 0); });
-    connect(controller, &BatchController::file_statuses_changed, this,
-            [this] { retry_btn->setEnabled(controller->can_retry()); });
+    connect(controller, &BatchController::file_statuses_changed, this, &EncoderWindow::show_retry);
     // A retry runs with the settings of its batch, whatever the window shows now.
     // A change of the settings ends what the entries' states meant.
     connect(settings_panel, &SettingsPanel::settings_changed, controller, &BatchController::forget_statuses);
@@ -275,12 +272,24 @@ void EncoderWindow::show_started(int total)
     log_text->clear();
 }
 
+void EncoderWindow::show_retry()
+{
+    retry_btn->setEnabled(controller->can_retry());
+    // Which settings it runs with, since the window may show others by now.
+    QString tip = tr("Convert again, with the settings their batch had, the files of the last batch "
+                     "that failed, timed out, were cancelled or were not started.");
+    const QString what = controller->retry_words();
+    if (!what.isEmpty())
+        tip += QLatin1Char('\n') + what + QLatin1Char('.');
+    retry_btn->setToolTip(tip);
+}
+
 void EncoderWindow::show_state(BatchController::State state)
 {
     using State = BatchController::State;
     const bool idle = state == State::idle;
     encode_btn->setEnabled(idle);
-    retry_btn->setEnabled(controller->can_retry());
+    show_retry();
     // What the window shows is what the batch does: its files and settings are its own.
     file_panel->set_editable(idle);
     settings_panel->setEnabled(idle);

@@ -140,6 +140,9 @@ public slots:
 
     void start_encoding();
     void retry_failed() { controller->retry(); }
+    // "Retry Failed" enabled when there is something to retry, its tooltip saying with
+    // which settings.
+    void show_retry();
     void cancel_encoding() { controller->cancel(); }
     // Holds the running batch where it is; resume_encoding() goes on from there;
     // pause_btn does whichever applies.

@@ -27,9 +27,10 @@ exit_timeout=30
 jobs=$(nproc)
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update
 bash scripts/install-deps.sh windows
-apt-get install -y --no-install-recommends python3-xlib unzip xvfb xauth
+packages=(python3-xlib unzip xvfb xauth)
+apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
+  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
 
 step() { echo "windows: -- $* ($((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 fail() {

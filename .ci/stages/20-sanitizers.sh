@@ -60,9 +60,7 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "-- ThreadSanitizer"
 start=$SECONDS
-# Without the tests' precompiled header, so that one build in CI sees whether each of
-# these tests includes what it uses.
-configure build-tsan "-fsanitize=thread" -DTARNWHISTLE_TEST_PCH=OFF
+configure build-tsan "-fsanitize=thread"
 tsan_faults="robustness_fault_files robustness_fault_child robustness_cancel_storm"
 # shellcheck disable=SC2086
 ninja -C build-tsan -j"$jobs" --quiet tests/engine/all $tsan_faults

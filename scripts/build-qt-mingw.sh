@@ -133,9 +133,9 @@ options=(
   -DFEATURE_keysequenceedit=OFF
   -DFEATURE_commandlinkbutton=OFF
   -DFEATURE_formlayout=OFF
-  # Session management, QPicture, shared memory and system semaphores, and Qt Test's
-  # model tester, which nothing of Tarnwhistle or its tests uses.
-  -DFEATURE_sessionmanager=OFF
+  # QPicture, shared memory and system semaphores, and Qt Test's model tester, which
+  # nothing of Tarnwhistle or its tests uses (session management stays: the window asks
+  # whether the session is ending).
   -DFEATURE_picture=OFF
   -DFEATURE_sharedmemory=OFF
   -DFEATURE_systemsemaphore=OFF

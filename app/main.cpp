@@ -3,7 +3,7 @@
 #include "app/splash.h"
 #include "app/translations.h"
 #include "desktop/termination_watch.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QSplashScreen>

@@ -15,16 +15,26 @@
 //   bench_engine cancel WORKDIR DELAY_MS REPS
 //       REPS times: runs the long job, cancels it DELAY_MS after job_started arrives and
 //       prints latency_ms from cancel() to job_complete arriving on this thread
+//   bench_engine plans FILE COUNT
+//       what "Keep all tracks, subtitles and tags" costs a batch of COUNT copies of FILE
+//       when it starts: plan_us, one plan and its argument list from a probe already
+//       made (StreamPlan::make, build_kept_command), and command_us, build_command
+//       alone; probe_ms, one probe where the window has made none (probe_and_wait,
+//       one file after another as the worker does)
 
 #include "bench/bench_util.h"
 #include "bench/proc_status.h"
 
 #include "engine/encoding_thread.h"
+#include "engine/media_probe.h"
+#include "engine/stream_plan.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -156,6 +166,40 @@ int cancel(const QString &workdir, int delay_ms, int reps)
 
 } // namespace
 
+int plans(const QString &file, int count)
+{
+    const ProbeResult probe = probe_and_wait(file);
+    if (probe.kind != ProbeResult::Kind::media || probe.streams.size() < 4)
+        fail(QStringLiteral("the film was probed as \"%1\"").arg(probe.words()));
+    EncodingJob job = audio_job(file, QFileInfo(file).absolutePath() + QStringLiteral("/plans_out"));
+    job.format = QStringLiteral("mp4");
+    job.audio_only = false;
+    job.video_codec = QStringLiteral("libx264");
+    job.keep_streams = true;
+    // The results are summed so that nothing is left out as unused.
+    qsizetype elements = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i)
+        elements += build_kept_command(job, StreamPlan::make(job, probe)).size();
+    const qint64 plan_ns = clock.nsecsElapsed();
+    clock.restart();
+    for (int i = 0; i < count; ++i)
+        elements += build_command(job).size();
+    const qint64 command_ns = clock.nsecsElapsed();
+    clock.restart();
+    for (int i = 0; i < count; ++i) {
+        if (probe_and_wait(file).kind != ProbeResult::Kind::media)
+            fail(QStringLiteral("a probe of the film failed"));
+    }
+    const qint64 probe_ns = clock.nsecsElapsed();
+    if (elements == 0)
+        fail(QStringLiteral("no arguments"));
+    std::printf("plan_us %.3f\ncommand_us %.3f\nprobe_ms %.3f\n", plan_ns / 1e3 / count, command_ns / 1e3 / count,
+                probe_ns / 1e6 / count);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -173,8 +217,10 @@ int main(int argc, char **argv)
         return flood(args[1].toLongLong());
     if (mode == QLatin1String("cancel") && args.size() == 4)
         return cancel(args[1], args[2].toInt(), args[3].toInt());
+    if (mode == QLatin1String("plans") && args.size() == 3)
+        return plans(args[1], args[2].toInt());
     std::fprintf(stderr, "usage: bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS | args WORKDIR COUNT FILE"
                          " | batch WORKDIR COUNT"
-                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS\n");
+                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS | plans FILE COUNT\n");
     return 2;
 }

@@ -61,13 +61,13 @@
 #include "app/constants.h"
 #include "app/splash.h"
 #include "engine/encoding_thread.h"
-#include "ui/batch_estimate.h"
 #include "engine/media_files.h"
-#include "ui/encoder_window.h"
-#include "ui/file_list_panel.h"
-#include "ui/file_estimate.h"
-#include "ui/file_progress.h"
-#include "ui/run_clock.h"
+#include "ui/batch/batch_estimate.h"
+#include "ui/batch/file_estimate.h"
+#include "ui/batch/file_progress.h"
+#include "ui/batch/run_clock.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -690,8 +690,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
     void dropEvent(QDropEvent *event) override
     {
-        for (const QString &path : paths_from_drop(event->mimeData()->urls()))
-            addItem(QDir::toNativeSeparators(path));
+        for (const ListedFile &file : files_from_drop(event->mimeData()->urls()))
+            addItem(QDir::toNativeSeparators(file.path));
         event->acceptProposedAction();
     }
 };

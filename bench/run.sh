@@ -23,7 +23,7 @@ build_type=Release
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6,7,8,9,10,11
+only=1,2,3,4,5,6,7,8,9,10,11,12
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -45,14 +45,14 @@ if [ "$smoke" = 1 ]; then
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
   long_files=1 long_seconds=30 progress_seconds=1
   cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
-  drop_sizes="200 2000" probe_files=20
+  drop_sizes="200 2000" probe_files=20 plan_files=20
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
   cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
-  drop_sizes="10000 100000" probe_files=1000
+  drop_sizes="10000 100000" probe_files=1000 plan_files=300
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -409,6 +409,32 @@ x=$(values files_per_s "$work/11x" | median)
 row "11 probing $probe_files clips, files per second" "$(calc "$w")" "$(calc "$x") (xargs -P 2)" "$(calc "$w / $x")" "-" "-"
 g=$(values gap_max_ms "$work/11w" | median)
 row "11 probing, longest UI loop gap, ms" "$(calc "$g")" "-" "-" "< 50 ms" "$(met "$g < 50")"
+fi
+
+if wanted 12; then
+progress "12: the plans of $plan_files files that keep all they hold: from probes made, and with a probe each"
+film="$work/plans film.mkv"
+printf '1\n00:00:00,500 --> 00:00:01,000\nHello\n' >"$work/plans.srt"
+ffmpeg -v error -y -f lavfi -i "testsrc=size=160x120:duration=2" -f lavfi -i "sine=duration=2" \
+  -f lavfi -i "sine=frequency=660:duration=2" -i "$work/plans.srt" -map 0 -map 1 -map 2 -map 3 \
+  -c:v mpeg4 -c:a aac -c:s srt -metadata:s:a:0 language=eng -metadata:s:a:1 language=deu "$film" \
+  || { echo "could not make the film" >&2; exit 1; }
+for i in $(seq "$reps"); do
+  run "$work/12e" "$bin/bench_engine" plans "$film" "$plan_files"
+  start=$(date +%s%N)
+  for k in $(seq "$plan_files"); do
+    ffprobe -v error -print_format json -show_entries \
+      "format=duration:format_tags:stream=index,codec_type,codec_name,width,height,sample_rate:stream_tags=language,title,mimetype:stream_disposition=default,forced,attached_pic:chapter=id" \
+      -i "$film" >/dev/null
+  done
+  echo "probe_ms $(awk -v n="$plan_files" -v ns=$(($(date +%s%N) - start)) 'BEGIN { print ns / 1e6 / n }')" >>"$work/12x"
+done
+p=$(values plan_us "$work/12e" | median)
+c=$(values command_us "$work/12e" | median)
+row "12 plan and its arguments from a probe made, us per file" "$(calc "$p")" "$(calc "$c") (build_command)" "$(calc "$p / $c")" "-" "-"
+w=$(values probe_ms "$work/12e" | median)
+x=$(values probe_ms "$work/12x" | median)
+row "12 probe of a file not probed yet, ms per file" "$(calc "$w")" "$(calc "$x") (ffprobe in sh)" "$(calc "$w / $x")" "-" "-"
 fi
 
 # --- table -----------------------------------------------------------------------

@@ -5,9 +5,9 @@
 //
 //   window_screenshot OUT.png
 
-#include "ui/batch_controller.h"
-#include "ui/encoder_window.h"
-#include "ui/file_list_panel.h"
+#include "ui/batch/batch_controller.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,8 +81,8 @@ int main(int argc, char **argv)
     window.start_encoding();
     // The video file about a third through.
     for (int i = 0; i < 3000; ++i) {
-        const QList<FileStatus> &statuses = window.controller->file_statuses();
-        if (statuses.size() == 6 && statuses.at(3).kind == FileStatus::Kind::converting && statuses.at(3).percent >= 20)
+        const QList<EntryState> &statuses = window.controller->file_statuses();
+        if (statuses.size() == 6 && statuses.at(3).kind == EntryState::Kind::converting && statuses.at(3).percent >= 20)
             break;
         spin(100);
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/batch_outcome.h"
 
-#include "engine/encoding_thread.h"
+#include "engine/error_tail.h"
+#include "engine/ffmpeg_words.h"
+#include "engine/job_messages.h"
 #include "engine/output_files.h"
 
 #include <QFileInfo>
@@ -22,73 +24,22 @@ QString shortened(const QString &reason)
     return reason.left(head) + QChar(0x2026) + reason.right(tail);
 }
 
-bool names_a_library_version(const QString &line);
-
-// FFmpeg's lines that name no cause: its closing words and the steps that gave up
-// because of an error told above them, its statistics, and its banner (also a banner
-// line cut at the front of the tail).
+// A line of FFmpeg's that names no cause: its banner, statistics and descriptions,
+// and its closing words and the steps that gave up because of an error told above
+// them.
 bool is_generic_line(const QString &line)
 {
-    static const QLatin1String starts[] = {
-        QLatin1String("Conversion failed!"),
-        QLatin1String("Error initializing output stream"),
-        QLatin1String("Could not write header for output file"),
-        QLatin1String("Press [q] to stop"),
-        QLatin1String("size="),
-        QLatin1String("frame="),
-        QLatin1String("video:"),
-        QLatin1String("Input #"),
-        QLatin1String("Output #"),
-        QLatin1String("Stream mapping:"),
-        QLatin1String("ffmpeg version"),
-        QLatin1String("built with"),
-        QLatin1String("configuration:"),
-    };
-    const QString trimmed = line.trimmed();
-    for (const QLatin1String &start : starts) {
-        if (trimmed.startsWith(start))
-            return true;
-    }
-    return names_a_library_version(line);
+    const QByteArray bytes = line.toUtf8();
+    return ffmpeg_words::is_noise(ffmpeg_words::trimmed(bytes))
+        || ffmpeg_words::is_failure_line(ffmpeg_words::without_component(ffmpeg_words::trimmed(bytes)));
 }
 
-// A banner line of FFmpeg's: one of its libraries, its name starting a word, then
-// spaces and its version ("  libavcodec     59. 37.100 / 59. 37.100"). Matched by
-// hand: the worker thread calls this, and QRegularExpression keeps a thread-local
-// stack whose destructor, in MinGW builds, makes the process hang at exit once a
-// worker thread has used it.
-bool names_a_library_version(const QString &line)
-{
-    static const QLatin1String libraries[] = {
-        QLatin1String("libavutil"), QLatin1String("libavcodec"),  QLatin1String("libavformat"),
-        QLatin1String("libavdevice"), QLatin1String("libavfilter"), QLatin1String("libswscale"),
-        QLatin1String("libswresample"), QLatin1String("libpostproc"),
-    };
-    for (const QLatin1String &library : libraries) {
-        for (qsizetype at = line.indexOf(library); at >= 0; at = line.indexOf(library, at + 1)) {
-            if (at > 0 && (line.at(at - 1).isLetterOrNumber() || line.at(at - 1) == QLatin1Char('_')))
-                continue;
-            qsizetype next = at + library.size();
-            const qsizetype spaces = next;
-            while (next < line.size() && line.at(next).isSpace())
-                ++next;
-            if (next > spaces && next < line.size() && line.at(next).isDigit())
-                return true;
-        }
-    }
-    return false;
-}
-
-// "[mp4 @ 0x55bcba876280] Could not find tag ..." without the part that names FFmpeg's
-// component and its address.
+// The line without the part that names FFmpeg's component and its address.
 QString without_component(const QString &line)
 {
-    if (!line.startsWith(QLatin1Char('[')))
-        return line;
-    const qsizetype close = line.indexOf(QLatin1String("] "));
-    if (close < 0 || !line.left(close).contains(QLatin1String(" @ 0x")))
-        return line;
-    return line.mid(close + 2);
+    const QByteArray bytes = line.toUtf8();
+    const QByteArrayView own = ffmpeg_words::without_component(bytes);
+    return own.size() == bytes.size() ? line : QString::fromUtf8(own);
 }
 
 QString failure_line(const BatchOutcome::Failure &failure)
@@ -123,19 +74,23 @@ void BatchOutcome::record(const EncodingJob &job, const JobResult &result)
 
 QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
 {
-    const QString prefix = EncodingThread::ffmpeg_error_prefix();
-    QString text = message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+    const bool from_ffmpeg = message.startsWith(job_messages::ffmpeg_error_prefix());
+    QString text = job_messages::without_ffmpeg_error_prefix(message);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
             lines << line;
     }
+    // A tail as long as the worker keeps was most likely cut inside its first line.
+    if (from_ffmpeg && text.size() >= ErrorTail::characters && lines.size() > 1)
+        lines.removeFirst();
     if (lines.isEmpty())
-        return EncodingThread::unknown_error_message();
+        return job_messages::unknown_error();
 
-    // The last line that names the cause; FFmpeg's closing lines come after it. With
-    // nothing but those, the last line is all there is.
+    const QStringList paths{unfinished_path(job.output_file), job.output_file, job.input_file};
+    // The last line that names the cause; FFmpeg's closing lines come after it.
+    // With nothing but those, the last line is all there is.
     QString line = lines.last();
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         if (!is_generic_line(*it)) {
@@ -146,9 +101,8 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message)
     line = without_component(line.trimmed());
 
     // FFmpeg names the file a system error is about in front of it ("/out/a.mp3:
-    // Read-only file system", "Error closing file /out/a.mp3: No space left on device");
-    // the end of a batch names the file already.
-    for (const QString &path : {unfinished_path(job.output_file), job.output_file, job.input_file}) {
+    // Read-only file system"); the end of a batch names the file already.
+    for (const QString &path : paths) {
         const QString own = path + QStringLiteral(": ");
         const qsizetype at = path.isEmpty() ? -1 : line.lastIndexOf(own);
         if (at >= 0 && line.size() > at + own.size())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/ffmpeg_words.h"
 #include "engine/line_splitter.h"
 
 #include <QByteArray>
@@ -29,13 +30,7 @@ public:
     static constexpr int kept_lines = 8;
 
     // The kind of system error a cause names, where the worker acts on it.
-    enum class SystemError {
-        none,
-        // The disk is full ("No space left on device").
-        no_space,
-        // Any other system error text.
-        other,
-    };
+    using SystemError = ffmpeg_words::SystemError;
 
     void feed(QByteArrayView bytes);
 

@@ -21,6 +21,11 @@ struct EncodingJob {
     std::optional<int> video_height;
     std::optional<QString> video_fps;
     bool audio_only = false;
+    // Keep every track, subtitle, chapter and tag of the input that the output format
+    // holds (StreamPlan, build_kept_command); build_command() ignores it.
+    bool keep_streams = false;
+    // Give the output its input's modification time once it is in place.
+    bool keep_dates = false;
 };
 
 // Audio encoders that take a bitrate.

@@ -2,27 +2,34 @@
 #pragma once
 
 #include "engine/batch_hold.h"
-#include "engine/cause_picker.h"
+#include "engine/batch_plan.h"
 #include "engine/encoding_job.h"
-#include "engine/folder_place.h"
+#include "engine/ffmpeg_run.h"
+#include "engine/folder_watch.h"
 #include "engine/job_result.h"
+#include "engine/media_probe.h"
+#include "engine/output_check.h"
+#include "engine/run_control.h"
+#include "engine/stream_plan.h"
 
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPair>
 #include <QThread>
-#include <QWaitCondition>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <optional>
 
-class QProcess;
+// Runs a batch of jobs on its own thread, one FFmpeg child at a time unless asked for
+// more (set_files_at_once(): then in as many lanes, each a thread running the same
+// loop). The batch loop runs over its parts: BatchPlan decides whether each job runs,
+// FolderWatch whether its folders are still there, FfmpegRun runs its child,
+// OutputCommit puts the result in place. Talks to the window only through its signals; cancel(), pause() and
+// resume() may be called from any thread (RunControl says how the threads meet).
+class BatchPlan;
 
-// Runs a batch of jobs on its own thread, one FFmpeg child at a time.
-// Talks to the window only through its signals; cancel(), pause() and resume() may be
-// called from any thread.
 class EncodingThread : public QThread
 {
     Q_OBJECT
@@ -41,11 +48,12 @@ public:
     // once. Both return at once; either has no effect where it would change nothing.
     void pause();
     void resume();
-    bool paused() const { return is_paused.load(); }
+    bool paused() const { return control.paused(); }
     // Whether pause() can stop a child on this system.
     static bool can_pause();
 
     // Runs one job in the calling thread and returns (success, message). Never throws.
+    // A job that keeps all its streams probes its input first.
     // FFmpeg writes unfinished_path() of the output; only a complete result is moved
     // over the output's name, so that an older file there survives any other end, and
     // the unfinished file is removed when the job does not succeed.
@@ -56,9 +64,28 @@ public:
     void set_time_limit(std::chrono::milliseconds limit);
     std::chrono::milliseconds time_limit() const;
 
+    // How many files convert at once, each with its own FFmpeg child, each file taken
+    // in list order as a child ends; 1 unless set before start(), below 1 taken as 1.
+    // With several at once every notification carries its file's own position, and
+    // job_complete's `completed` counts the files in the order they end.
+    void set_files_at_once(int count);
+    // The most files at once that make sense here: the processor's cores.
+    static int most_files_at_once();
+
     // Whether a job whose output file exists already is left out (its output is taken
     // for a result of an earlier run). Off unless set before start().
     void set_skip_existing(bool skip);
+
+    // The jobs a check of the whole batch (check_outputs()) found cannot be written as
+    // planned: they are not run, and are reported as not run with the problem's
+    // message() and reason. None unless set before start().
+    void set_problems(const QList<OutputProblem> &problems);
+
+    // What ffprobe has found the inputs to be, by the input's path as the jobs name it.
+    // When the batch starts, each job that keeps all its streams (keep_streams) gets
+    // its plan from it; a job whose input it lacks probes its input at its turn. Set
+    // before start().
+    void set_probes(QHash<QString, ProbeResult> probes);
 
     // The result message of a job that was cancelled while it ran.
     static QString cancelled_message();
@@ -80,14 +107,15 @@ public:
     static QString same_output_message(const QString &earlier_input);
 
     const QList<EncodingJob> &job_list() const { return jobs; }
-    bool cancelled() const { return is_cancelled.load(); }
+    bool cancelled() const { return control.cancelled(); }
 
 signals:
     void job_started(int current, int total, const QString &filename);
     void job_complete(const QString &output_file, bool success, const QString &message, int completed);
     // Just before each job_complete, with the same message: how the job ended, typed.
-    // completed is the job's 1-based position, as job_complete's.
-    void job_finished(int completed, const JobResult &result);
+    // `current` is the job's 1-based position (with one file at once, the same as
+    // job_complete's `completed`).
+    void job_finished(int current, const JobResult &result);
     void all_complete();
     // Just before job_complete of a job that was not run: because it would have
     // overwritten a file of its batch (an input, an earlier job's output, or through its
@@ -96,9 +124,10 @@ signals:
     // exists and set_skip_existing() is on, reported as a success with
     // already_converted_message(). current is the job's 1-based position.
     void job_skipped(int current);
-    // Before the first job, once for each output folder that was missing and could not
-    // be made (its path in native form); that folder's jobs fail with
-    // output_folder_message() without running.
+    // When the first job that writes into an output folder that is missing (gone since
+    // it was chosen, or a folder of the folders' layout) is about to run, once for
+    // each such folder that could not be made (its path in native form); that folder's
+    // jobs fail with output_folder_message() without running.
     void output_folder_failed(const QString &folder, const QString &reason);
     // The batch has held itself at the job `current` (1-based) instead of failing it
     // and the rest: its output folder's disk is full, a folder of the job is no longer
@@ -116,58 +145,53 @@ protected:
     void run() override;
 
 private:
-    // encode_file() with the end typed, the cause FFmpeg named and the kind of system
-    // error it named (when `error` is given); a cause it did not name is left for
-    // run() to fill.
-    JobResult encode_job(const EncodingJob &job, CausePicker::SystemError *error = nullptr);
-    JobResult run_child(const QStringList &args, CausePicker::SystemError *error);
+    // The files' turns, shared by the lanes: the next file to start and the batch's
+    // plan, both only under the mutex.
+    struct Turns {
+        BatchPlan &plan;
+        const QHash<int, StreamPlan> &plans;
+        QMutex mutex;
+        int next = 0;
+    };
+    // The plan of each job that keeps all its streams and whose input has been probed,
+    // by the job's index.
+    QHash<int, StreamPlan> make_plans();
+    // The job's plan from what its input is, probed now where it is not known.
+    StreamPlan plan_for(const EncodingJob &job);
+    // encode_file() with the end typed and the kind of system error FFmpeg named; a
+    // cause it did not name is left for run() to fill. With a plan, what FFmpeg
+    // refuses of it is left out and the job runs again, as often as it takes.
+    // `current` is the job's 1-based position in the batch, 0 outside one.
+    FfmpegEnd encode_job(const EncodingJob &job, const StreamPlan *plan = nullptr, int current = 0);
+    // One run of FFmpeg for the job, with the plan's argument list when there is one.
+    FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan, int current);
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
-    JobResult encode_until_done(const EncodingJob &job, int current, int total);
-    // Moves the finished file over the output's name, trying again for a few seconds
-    // while another program holds the older output open, then holding the batch until
-    // it can; the system's reason when it could not, or empty. A cancel while held
-    // makes `result` the job's cancel.
-    QString move_into_place(const QString &unfinished, const QString &output, JobResult *result);
-    // Remembers where each input and output folder of the batch is.
-    void watch_folders();
-    // The hold for a folder of the job that is no longer where it was, if any.
-    std::optional<BatchHold> unreachable_folder(const EncodingJob &job);
+    // Its output folder is made just before its child starts, where it is missing.
+    JobResult encode_until_done(Turns &turns, const StreamPlan *plan, int current, int total);
     // Pauses the batch, reports why, and waits for resume() or cancel(); false when
     // the batch was cancelled.
     bool hold_batch(int current, const BatchHold &hold);
-    // Makes the missing output folders of the batch; the reasons of those that could
-    // not be made, by the folder's key.
-    QHash<QString, QString> prepare_output_folders();
-    void forget_process();
-    void set_paused(bool paused);
-    // Waits, without spinning, while the batch is held between two jobs.
-    void wait_while_paused();
-
-    // The 1-based number of the job run() is running, 0 outside it. Only ever used by
-    // the thread that runs the batch.
-    int running_job = 0;
-    // Where each folder of the batch was at its start, by file_key(). Only ever used by
-    // the thread that runs the batch.
-    QHash<QString, FolderPlace> places;
 
     const QList<EncodingJob> jobs;
-    std::atomic<bool> is_cancelled{false};
+    RunControl control;
     std::atomic<bool> skip_existing{false};
-    std::atomic<bool> is_paused{false};
+    // Set before start() only.
+    QList<OutputProblem> problems;
     std::atomic<int> completed_jobs{0};
     std::atomic<qint64> time_limit_ms;
+    // Written before start() only.
+    QHash<QString, ProbeResult> known_probes;
 
-    // The child of the running job, or null. Written by the thread that runs the
-    // job; read by cancel(), pause() and resume(), which only ever post to the child's
-    // own thread. The mutex also orders is_paused against the record and guards the
-    // wait between jobs.
-    QMutex process_mutex;
-    QProcess *current_process = nullptr;
-    QWaitCondition unpaused;
+    // Where the batch's folders were at its start; used by every lane.
+    FolderWatch folders;
+    std::atomic<int> files_at_once{1};
 
-    // Brings the running child to the state is_paused asks for. Set by run_child while
-    // its child is recorded; only ever set, called and cleared on the thread that runs
-    // the job.
-    std::function<void()> follow_pause;
+    // Runs files, each at its turn, until none is left or the batch is cancelled.
+    void run_lane(Turns &turns);
+    // Emits a report, or a group of reports that belong together (a file's
+    // job_finished and job_complete), while no other lane emits: each lane's reports
+    // reach the window in the order it emitted them, and a group is never split.
+    void report(const std::function<void()> &emits);
+    QMutex reports;
 };

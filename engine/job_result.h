@@ -3,6 +3,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 // How one job of a batch ended.
 enum class JobKind {
@@ -31,6 +32,12 @@ struct JobResult {
     // (without its component prefix and the job's paths), or the worker's own reason.
     // Empty when the job was converted or cancelled.
     QString cause;
+    // For a job that kept all it could of its input: what it kept and what it left out
+    // (StreamPlan::words()). Empty otherwise.
+    QString kept;
+    // Further lines for the log about the job: what FFmpeg refused to keep, a date
+    // that could not be set.
+    QStringList notes;
 
     // Whether job_complete reports the job as a success.
     bool success() const { return kind == JobKind::converted || kind == JobKind::already_converted; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/media_probe.h"
 
+#include "engine/child_control.h"
 #include "engine/clock_text.h"
 #include "engine/program_lookup.h"
 
@@ -44,35 +45,43 @@ QString last_words(const QString &path, const QByteArray &errors)
     return QString();
 }
 
-std::optional<MediaStream> stream_from(const QJsonObject &object)
+MediaStream::Kind kind_of(const QString &type)
 {
-    MediaStream stream;
-    const QString type = object.value(QStringLiteral("codec_type")).toString();
-    if (type == QLatin1String("video")) {
-        // A cover picture of a sound file is a one-frame "video" stream.
-        if (object.value(QStringLiteral("disposition")).toObject().value(QStringLiteral("attached_pic")).toInt())
-            return std::nullopt;
-        stream.kind = MediaStream::Kind::video;
-        stream.width = object.value(QStringLiteral("width")).toInt();
-        stream.height = object.value(QStringLiteral("height")).toInt();
-    } else if (type == QLatin1String("audio")) {
-        stream.kind = MediaStream::Kind::audio;
-        // ffprobe writes the rate as a string.
-        stream.sample_rate = object.value(QStringLiteral("sample_rate")).toString().toInt();
-    } else {
-        return std::nullopt;
-    }
-    stream.codec = object.value(QStringLiteral("codec_name")).toString();
-    return stream;
+    if (type == QLatin1String("video"))
+        return MediaStream::Kind::video;
+    if (type == QLatin1String("audio"))
+        return MediaStream::Kind::audio;
+    if (type == QLatin1String("subtitle"))
+        return MediaStream::Kind::subtitle;
+    if (type == QLatin1String("attachment"))
+        return MediaStream::Kind::attachment;
+    return MediaStream::Kind::data;
 }
 
-const MediaStream *first_of(const QList<MediaStream> &streams, MediaStream::Kind kind)
+MediaStream stream_from(const QJsonObject &object)
 {
-    for (const MediaStream &stream : streams) {
-        if (stream.kind == kind)
-            return &stream;
+    MediaStream stream;
+    stream.kind = kind_of(object.value(QStringLiteral("codec_type")).toString());
+    stream.index = object.value(QStringLiteral("index")).toInt(-1);
+    stream.codec = object.value(QStringLiteral("codec_name")).toString();
+    const QJsonObject disposition = object.value(QStringLiteral("disposition")).toObject();
+    stream.is_default = disposition.value(QStringLiteral("default")).toInt() != 0;
+    stream.forced = disposition.value(QStringLiteral("forced")).toInt() != 0;
+    const QJsonObject tags = object.value(QStringLiteral("tags")).toObject();
+    stream.language = tags.value(QStringLiteral("language")).toString();
+    stream.title = tags.value(QStringLiteral("title")).toString();
+    if (stream.kind == MediaStream::Kind::video) {
+        // A cover picture of a sound file is a one-frame "video" stream.
+        stream.cover = disposition.value(QStringLiteral("attached_pic")).toInt() != 0;
+        stream.width = object.value(QStringLiteral("width")).toInt();
+        stream.height = object.value(QStringLiteral("height")).toInt();
+    } else if (stream.kind == MediaStream::Kind::audio) {
+        // ffprobe writes the rate as a string.
+        stream.sample_rate = object.value(QStringLiteral("sample_rate")).toString().toInt();
+    } else if (stream.kind == MediaStream::Kind::attachment) {
+        stream.mime_type = tags.value(QStringLiteral("mimetype")).toString();
     }
-    return nullptr;
+    return stream;
 }
 
 QString video_words(const MediaStream &video)
@@ -99,8 +108,10 @@ QStringList ProbeResult::ffprobe_arguments(const QString &path)
             QStringLiteral("-print_format"),
             QStringLiteral("json"),
             QStringLiteral("-show_entries"),
-            QStringLiteral("format=duration:stream=codec_type,codec_name,width,height,sample_rate"
-                           ":stream_disposition=attached_pic"),
+            QStringLiteral("format=duration:format_tags"
+                           ":stream=index,codec_type,codec_name,width,height,sample_rate"
+                           ":stream_tags=language,title,mimetype:stream_disposition=default,forced,attached_pic"
+                           ":chapter=id"),
             QStringLiteral("-i"),
             path};
 }
@@ -121,22 +132,48 @@ ProbeResult ProbeResult::from_ffprobe(const QString &path, bool crashed, int exi
         return result;
     }
     const QJsonObject root = QJsonDocument::fromJson(output).object();
-    for (const QJsonValue &value : root.value(QStringLiteral("streams")).toArray()) {
-        if (const auto stream = stream_from(value.toObject()))
-            result.streams.append(*stream);
-    }
-    if (result.streams.isEmpty()) {
+    for (const QJsonValue &value : root.value(QStringLiteral("streams")).toArray())
+        result.streams.append(stream_from(value.toObject()));
+    if (!result.first(MediaStream::Kind::video) && !result.first(MediaStream::Kind::audio)) {
         result.kind = Kind::not_media;
         result.reason = tr("no audio or video stream");
         return result;
     }
     result.kind = Kind::media;
+    result.chapters = int(root.value(QStringLiteral("chapters")).toArray().size());
+    const QJsonObject format = root.value(QStringLiteral("format")).toObject();
+    result.tags = format.value(QStringLiteral("tags")).toObject().keys();
     bool known = false;
-    const double seconds =
-        root.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble(&known);
+    const double seconds = format.value(QStringLiteral("duration")).toString().toDouble(&known);
     if (known && seconds >= 0)
         result.duration_ms = qint64(seconds * 1000 + 0.5);
     return result;
+}
+
+bool MediaStream::is_image_subtitle() const
+{
+    // FFmpeg's subtitle codecs that are pictures; every other one is text.
+    static const QStringList pictures = {
+        QStringLiteral("dvd_subtitle"), QStringLiteral("dvb_subtitle"), QStringLiteral("hdmv_pgs_subtitle"),
+        QStringLiteral("xsub"), QStringLiteral("dvb_teletext"),
+    };
+    return kind == Kind::subtitle && pictures.contains(codec);
+}
+
+bool MediaStream::is_font() const
+{
+    return kind == Kind::attachment
+           && (codec == QLatin1String("ttf") || codec == QLatin1String("otf")
+               || mime_type.contains(QLatin1String("font")));
+}
+
+const MediaStream *ProbeResult::first(MediaStream::Kind kind) const
+{
+    for (const MediaStream &stream : streams) {
+        if (stream.kind == kind && !stream.cover)
+            return &stream;
+    }
+    return nullptr;
 }
 
 QString ProbeResult::words() const
@@ -150,8 +187,8 @@ QString ProbeResult::words() const
         break;
     }
     QStringList parts;
-    const MediaStream *video = first_of(streams, MediaStream::Kind::video);
-    const MediaStream *audio = first_of(streams, MediaStream::Kind::audio);
+    const MediaStream *video = first(MediaStream::Kind::video);
+    const MediaStream *audio = first(MediaStream::Kind::audio);
     if (video)
         parts << video_words(*video);
     if (audio)
@@ -316,4 +353,31 @@ void MediaProbe::cancel()
     ProbeRunner *target = runner.get();
     const int next = background.cancel();
     background.run([target, next] { target->cancel(next); });
+}
+
+ProbeResult probe_and_wait(const QString &path)
+{
+    ProbeResult result;
+    const QString ffprobe = find_program(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty()) {
+        result.reason = ProbeResult::tr("ffprobe not found");
+        return result;
+    }
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    // As the worker's FFmpeg: no console window, and gone with the application.
+    child_control::prepare_start(process);
+    process.start(ffprobe, ProbeResult::ffprobe_arguments(path));
+    if (!process.waitForStarted(-1)) {
+        result.reason = process.errorString();
+        return result;
+    }
+    if (!process.waitForFinished(MediaProbe::time_limit_ms)) {
+        process.kill();
+        process.waitForFinished(-1);
+        result.reason = ProbeResult::tr("ffprobe took too long");
+        return result;
+    }
+    return ProbeResult::from_ffprobe(path, process.exitStatus() == QProcess::CrashExit, process.exitCode(),
+                                     process.readAllStandardOutput(), process.readAllStandardError());
 }

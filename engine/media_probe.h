@@ -14,18 +14,37 @@
 
 #include <memory>
 
-// One audio or video stream of a file, as ffprobe names it. Cover pictures are not
-// counted as video.
+// One stream of a file, as ffprobe names it.
 struct MediaStream {
-    enum class Kind { video, audio };
+    enum class Kind { video, audio, subtitle, attachment, data };
     Kind kind = Kind::audio;
-    // FFmpeg's name of the codec: "h264", "flac".
+    // FFmpeg's name of the codec: "h264", "flac", "subrip", "ttf"; empty when unknown.
     QString codec;
     // Video only; 0 when unknown.
     int width = 0;
     int height = 0;
     // Audio only, in Hz; 0 when unknown.
     int sample_rate = 0;
+    // Its number in the file, as FFmpeg counts the file's streams; -1 when unknown.
+    int index = -1;
+    // Its language (ISO 639-2, "eng") and title, where the file names them.
+    QString language;
+    QString title;
+    // Its flags: the track a player picks first, and a track shown whatever the
+    // player's choice (subtitles).
+    bool is_default = false;
+    bool forced = false;
+    // Video only: a still picture attached to the file (a cover), not a film.
+    bool cover = false;
+    // Attachment only: its MIME type ("application/x-truetype-font").
+    QString mime_type;
+
+    // A video stream that is a film, not a cover.
+    bool is_film() const { return kind == Kind::video && !cover; }
+    // A subtitle drawn as pictures (DVD, DVB, Blu-ray), not written as text.
+    bool is_image_subtitle() const;
+    // An attachment that is a font (of a subtitle's styles).
+    bool is_font() const;
 };
 
 // What ffprobe found a file to be.
@@ -45,7 +64,12 @@ public:
     Kind kind = Kind::unknown;
     // The length, or -1 when ffprobe does not know it.
     qint64 duration_ms = -1;
+    // Every stream of the file, in the file's order: also covers, subtitles,
+    // attachments and data.
     QList<MediaStream> streams;
+    // How many chapters the file marks, and the names of its own (global) tags.
+    int chapters = 0;
+    QStringList tags;
     // not_media: ffprobe's own words of why (or "no audio or video stream");
     // unknown: what went wrong with ffprobe. Empty for media.
     QString reason;
@@ -57,6 +81,9 @@ public:
                                     const QByteArray &errors);
     // The arguments that make ffprobe describe `path` for from_ffprobe().
     static QStringList ffprobe_arguments(const QString &path);
+
+    // The first film or sound stream, of that kind; null for none.
+    const MediaStream *first(MediaStream::Kind kind) const;
 
     // In a few words for the file list: "video 1920×1080 h264, audio aac · 2:03:10",
     // "audio flac 44.1 kHz · 4:12", "not a media file: <reason>"; empty when unknown.
@@ -101,3 +128,8 @@ private:
     std::unique_ptr<ProbeRunner> runner;
     BackgroundThread background{QStringLiteral("media probe"), this};
 };
+
+// What `path` is, from one ffprobe run in the calling thread, which waits for it (at
+// most MediaProbe::time_limit_ms): for a thread that may wait on a child, never the UI
+// thread. Unknown without ffprobe.
+ProbeResult probe_and_wait(const QString &path);

@@ -43,3 +43,10 @@ void watch_file_steps(void (*watcher)(FileStep step, const QString &path));
 // Creates the folder and any missing folders above it. Empty when it exists
 // afterwards, else the system's reason.
 QString create_folder(const QString &path);
+
+// One spelling per file, also for a file that does not exist yet (an output): the
+// canonical path of an existing file; else its name in the canonical path of its
+// folder, so that "./a/../tone.wav", "tone.wav" and the name reached through a linked
+// folder are one file before and after it is written; else the clean absolute path.
+// Windows file names are one file whatever their letter case.
+QString file_key(const QString &path);

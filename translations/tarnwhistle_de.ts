@@ -69,6 +69,10 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Fortgesetzt: Der Computer hängt wieder am Stromnetz.</translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Dateien aus %1 kommen nach %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -304,6 +308,22 @@
         <source>Converting file %1 of %2</source>
         <translation>Datei %1 von %2 wird umgewandelt</translation>
     </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Dateien, die nicht geschrieben werden können</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Ohne sie fortfahren</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Diese Dateien des Stapels können nicht wie geplant geschrieben werden und würden nicht konvertiert:</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -358,6 +378,10 @@
     <message>
         <source>Not a directory</source>
         <translation>Kein Ordner</translation>
+    </message>
+    <message>
+        <source>The converted file keeps today&apos;s date: %1</source>
+        <translation>Die konvertierte Datei behält das heutige Datum: %1</translation>
     </message>
 </context>
 <context>
@@ -430,92 +454,7 @@
     </message>
 </context>
 <context>
-    <name>FileListPanel</name>
-    <message>
-        <source>Input Files</source>
-        <translation>Eingabedateien</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Zu konvertierende Dateien</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Dateien hinzufügen</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Alle entfernen</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Dateien zur Liste hinzufügen (%1)</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Mediendateien auswählen</translation>
-    </message>
-</context>
-<context>
-    <name>FileProgress</name>
-    <message>
-        <source>%1 elapsed</source>
-        <translation>%1 vergangen</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · estimating time left</source>
-        <translation>%1&#xa0;% · %2 vergangen · Restzeit wird geschätzt</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · almost done</source>
-        <translation>%1&#xa0;% · %2 vergangen · fast fertig</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · about %3 left</source>
-        <translation>%1&#xa0;% · %2 vergangen · noch etwa %3</translation>
-    </message>
-    <message>
-        <source>100% · done in %1</source>
-        <translation>100&#xa0;% · fertig in %1</translation>
-    </message>
-    <message>
-        <source>Stopped after %1</source>
-        <translation>Abgebrochen nach %1</translation>
-    </message>
-    <message>
-        <source>Stopped at %1% after %2</source>
-        <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileQueue</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Im Ordner anzeigen</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-</context>
-<context>
-    <name>FileStatus</name>
+    <name>EntryState</name>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
@@ -563,6 +502,154 @@
     <message>
         <source>Already converted</source>
         <translation>Bereits umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>das Datum des Originals lässt sich nicht lesen</translation>
+    </message>
+</context>
+<context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Eingabedateien</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Zu konvertierende Dateien</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Dateien zur Liste hinzufügen (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Mediendateien auswählen</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Die Mediendateien eines Ordners und aller Ordner darin hinzufügen</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Ordnerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>Im Ausgabeordner die aus einem Ordner hinzugefügten Dateien in einen Ordner mit dessen Namen schreiben, mit den Ordnern darin, wie sie sind. Einzeln hinzugefügte Dateien kommen direkt in den Ausgabeordner. Nur mit einem gewählten Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Aus einem Ordner hinzugefügte Dateien behalten dessen Ordner im Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Ordner mit Mediendateien auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 vergangen</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · %2 vergangen · Restzeit wird geschätzt</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · %2 vergangen · fast fertig</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · %2 vergangen · noch etwa %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · fertig in %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Abgebrochen nach %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>der Name „%1“ ist unter Windows einem Gerät vorbehalten</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>der Name „%1“ endet mit einem Punkt oder Leerzeichen</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>der Name „%1“ enthält das Zeichen %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>der Name „%1“ enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>der Name „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>der Ordnername „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>seine Ausgabe würde in %1 geschrieben, zwischen die Dateien, die dieser Stapel konvertiert</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>der Pfad seiner Ausgabe ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>eine andere Datei dieses Stapels schreibt dieselbe Ausgabedatei (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>eine andere Datei dieses Stapels schreibt %1, was das Dateisystem der Ausgabe für denselben Namen hält (%2)</translation>
     </message>
 </context>
 <context>
@@ -633,6 +720,10 @@
         <source>ffprobe took too long</source>
         <translation>ffprobe hat zu lange gebraucht</translation>
     </message>
+    <message>
+        <source>ffprobe not found</source>
+        <translation>ffprobe nicht gefunden</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
@@ -671,6 +762,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -770,6 +876,185 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>„Original“ behält die Bildrate der Quelle bei.</translation>
+    </message>
+    <message>
+        <source>Keep all tracks, subtitles and tags</source>
+        <translation>Alle Spuren, Untertitel und Tags behalten</translation>
+    </message>
+    <message>
+        <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
+        <translation>Jede Video- und Tonspur jeder Datei umwandeln, dazu ihre Untertitel, Kapitel, Tags und ihr Cover, soweit das Ausgabeformat sie aufnehmen kann. Was es nicht aufnehmen kann, steht für jede Datei im Protokoll und in ihrem Tooltip.</translation>
+    </message>
+    <message>
+        <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
+        <translation>Nicht verfügbar: ffprobe, das mit FFmpeg kommt, wurde nicht gefunden, und ohne es kann Tarnwhistle nicht sagen, welche Spuren eine Datei enthält.</translation>
+    </message>
+    <message>
+        <source>Keep the originals&apos; dates</source>
+        <translation>Datum der Originale behalten</translation>
+    </message>
+    <message>
+        <source>Give each converted file the modification time of its original, so that a library sorted by date keeps its order.</source>
+        <translation>Jeder konvertierten Datei die Änderungszeit ihres Originals geben, damit eine nach Datum sortierte Sammlung ihre Ordnung behält.</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlan</name>
+    <message>
+        <source>1 video track</source>
+        <translation>1 Videospur</translation>
+    </message>
+    <message>
+        <source>%1 video tracks</source>
+        <translation>%1 Videospuren</translation>
+    </message>
+    <message>
+        <source>1 audio track</source>
+        <translation>1 Tonspur</translation>
+    </message>
+    <message>
+        <source>%1 audio tracks</source>
+        <translation>%1 Tonspuren</translation>
+    </message>
+    <message>
+        <source>1 subtitle</source>
+        <translation>1 Untertitel</translation>
+    </message>
+    <message>
+        <source>%1 subtitles</source>
+        <translation>%1 Untertitel</translation>
+    </message>
+    <message>
+        <source>1 image subtitle</source>
+        <translation>1 Bild-Untertitel</translation>
+    </message>
+    <message>
+        <source>%1 image subtitles</source>
+        <translation>%1 Bild-Untertitel</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 Anhang</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 Anhänge</translation>
+    </message>
+    <message>
+        <source>1 data stream</source>
+        <translation>1 Datenstrom</translation>
+    </message>
+    <message>
+        <source>%1 data streams</source>
+        <translation>%1 Datenströme</translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <translation>1 Kapitel</translation>
+    </message>
+    <message>
+        <source>%1 chapters</source>
+        <translation>%1 Kapitel</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds one)</source>
+        <translation>%1 (%2 fasst nur eine)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds none)</source>
+        <translation>%1 (%2 fasst keine)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds text subtitles only)</source>
+        <translation>%1 (%2 fasst nur Text-Untertitel)</translation>
+    </message>
+    <message>
+        <source>the cover (%1 takes none as FFmpeg writes it)</source>
+        <translation>das Cover (%1 nimmt keines auf, wie FFmpeg es schreibt)</translation>
+    </message>
+    <message>
+        <source>%1 (only mkv holds them)</source>
+        <translation>%1 (nur mkv fasst sie)</translation>
+    </message>
+    <message>
+        <source>%1 (never converted)</source>
+        <translation>%1 (nie umgewandelt)</translation>
+    </message>
+    <message>
+        <source>tags (%1 holds none)</source>
+        <translation>Tags (%1 fasst keine)</translation>
+    </message>
+    <message>
+        <source>track titles (%1 keeps none)</source>
+        <translation>Spurtitel (%1 behält keine)</translation>
+    </message>
+    <message>
+        <source>%1 (FFmpeg refused it: %2)</source>
+        <translation>%1 (FFmpeg hat abgelehnt: %2)</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>Video %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 als %2</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>das Cover</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
+        <translation>FFmpeg hat abgelehnt, %1 zu behalten (%2): neue Umwandlung ohne.</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
+        <translation>FFmpeg hat abgelehnt, alles zu behalten, was die Datei enthält (%1): neue Umwandlung mit den Strömen, die FFmpeg wählt.</translation>
+    </message>
+    <message>
+        <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>
+        <translation>Behalten: die Ströme, die FFmpeg selbst gewählt hat, einer je Art.</translation>
+    </message>
+    <message>
+        <source>a video track</source>
+        <translation>eine Videospur</translation>
+    </message>
+    <message>
+        <source>an audio track</source>
+        <translation>eine Tonspur</translation>
+    </message>
+    <message>
+        <source>a subtitle</source>
+        <translation>einen Untertitel</translation>
+    </message>
+    <message>
+        <source>an attachment</source>
+        <translation>einen Anhang</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds, so FFmpeg chose its streams.</source>
+        <translation>Unbekannt, was die Datei enthält, also hat FFmpeg ihre Ströme gewählt.</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds (%1), so FFmpeg chose its streams.</source>
+        <translation>Unbekannt, was die Datei enthält (%1), also hat FFmpeg ihre Ströme gewählt.</translation>
+    </message>
+    <message>
+        <source>Kept: nothing.</source>
+        <translation>Behalten: nichts.</translation>
+    </message>
+    <message>
+        <source>Kept: %1.</source>
+        <translation>Behalten: %1.</translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Weggelassen: %1.</translation>
     </message>
 </context>
 <context>

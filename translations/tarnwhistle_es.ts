@@ -69,6 +69,10 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Reanudado: el equipo vuelve a estar conectado a la corriente.</translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Los archivos de %1 van a %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -304,6 +308,22 @@
         <source>Converting file %1 of %2</source>
         <translation>Convirtiendo el archivo %1 de %2</translation>
     </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Archivos que no se pueden escribir</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Continuar sin ellos</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Volver</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Estos archivos del lote no se pueden escribir como estaba previsto y no se convertirían:</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -358,6 +378,10 @@
     <message>
         <source>Not a directory</source>
         <translation>No es una carpeta</translation>
+    </message>
+    <message>
+        <source>The converted file keeps today&apos;s date: %1</source>
+        <translation>El archivo convertido conserva la fecha de hoy: %1</translation>
     </message>
 </context>
 <context>
@@ -430,92 +454,7 @@
     </message>
 </context>
 <context>
-    <name>FileListPanel</name>
-    <message>
-        <source>Input Files</source>
-        <translation>Archivos de entrada</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Archivos para convertir</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Los archivos de entrada del próximo lote, que se convierten de arriba abajo</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Añadir archivos</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Quitar selección</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Quitar todos</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Añadir archivos a la lista (%1)</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Archivos multimedia (%1);;Todos los archivos (*.*)</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Seleccionar archivos multimedia</translation>
-    </message>
-</context>
-<context>
-    <name>FileProgress</name>
-    <message>
-        <source>%1 elapsed</source>
-        <translation>Transcurrido: %1</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · estimating time left</source>
-        <translation>%1&#xa0;% · transcurrido: %2 · calculando el tiempo restante</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · almost done</source>
-        <translation>%1&#xa0;% · transcurrido: %2 · casi terminado</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · about %3 left</source>
-        <translation>%1&#xa0;% · transcurrido: %2 · quedan unos %3</translation>
-    </message>
-    <message>
-        <source>100% · done in %1</source>
-        <translation>100&#xa0;% · terminado en %1</translation>
-    </message>
-    <message>
-        <source>Stopped after %1</source>
-        <translation>Detenido tras %1</translation>
-    </message>
-    <message>
-        <source>Stopped at %1% after %2</source>
-        <translation>Detenido al %1&#xa0;% tras %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileQueue</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Mostrar en la carpeta</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-</context>
-<context>
-    <name>FileStatus</name>
+    <name>EntryState</name>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
@@ -563,6 +502,154 @@
     <message>
         <source>Already converted</source>
         <translation>Ya convertido</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>no se puede leer la fecha del original</translation>
+    </message>
+</context>
+<context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Archivos de entrada</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Archivos para convertir</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Los archivos de entrada del próximo lote, que se convierten de arriba abajo</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Quitar selección</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Quitar todos</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Añadir archivos a la lista (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Archivos multimedia (%1);;Todos los archivos (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Seleccionar archivos multimedia</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Añadir los archivos multimedia de una carpeta y de todas las carpetas que contiene</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Conservar las carpetas</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>En la carpeta de salida, escribir los archivos añadidos desde una carpeta en una carpeta con su nombre, con las carpetas que contiene tal como están. Los archivos añadidos sueltos van directamente a la carpeta de salida. Solo con una carpeta de salida elegida.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Los archivos añadidos desde una carpeta conservan sus carpetas en la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Seleccionar una carpeta de archivos multimedia</translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>Transcurrido: %1</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · transcurrido: %2 · calculando el tiempo restante</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · transcurrido: %2 · casi terminado</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · transcurrido: %2 · quedan unos %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · terminado en %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Detenido tras %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Detenido al %1&#xa0;% tras %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>el nombre «%1» está reservado por Windows para un dispositivo</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>el nombre «%1» termina en un punto o un espacio</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>el nombre «%1» contiene el carácter %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>el nombre «%1» contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>el nombre «%1» es demasiado largo para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>el nombre de carpeta «%1» es demasiado largo para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Omitido: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>su salida se escribiría dentro de %1, entre los archivos que convierte este lote</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>la ruta de su salida es demasiado larga para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>otro archivo de este lote escribe el mismo archivo de salida (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>otro archivo de este lote escribe %1, que el sistema de archivos de salida toma por el mismo nombre (%2)</translation>
     </message>
 </context>
 <context>
@@ -633,6 +720,10 @@
         <source>ffprobe took too long</source>
         <translation>ffprobe tardó demasiado</translation>
     </message>
+    <message>
+        <source>ffprobe not found</source>
+        <translation>no se encontró ffprobe</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
@@ -671,6 +762,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto ha tardado hasta ahora y cuánto necesita aún aproximadamente: sobre todo al ritmo del último medio minuto, combinado con el de todo el archivo. Un archivo tarda lo que necesite; solo se detiene un FFmpeg que lleva una hora sin avanzar.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
     </message>
 </context>
 <context>
@@ -770,6 +876,185 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«Original» conserva la velocidad de fotogramas de la fuente.</translation>
+    </message>
+    <message>
+        <source>Keep all tracks, subtitles and tags</source>
+        <translation>Conservar todas las pistas, subtítulos y etiquetas</translation>
+    </message>
+    <message>
+        <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
+        <translation>Convertir cada pista de vídeo y de audio de cada archivo, con sus subtítulos, capítulos, etiquetas y su portada, en la medida en que el formato de salida pueda contenerlos. Lo que no pueda contener se indica para cada archivo en el registro y en su descripción emergente.</translation>
+    </message>
+    <message>
+        <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
+        <translation>No disponible: no se encontró ffprobe, que viene con FFmpeg, y sin él Tarnwhistle no puede saber qué pistas contiene un archivo.</translation>
+    </message>
+    <message>
+        <source>Keep the originals&apos; dates</source>
+        <translation>Conservar las fechas de los originales</translation>
+    </message>
+    <message>
+        <source>Give each converted file the modification time of its original, so that a library sorted by date keeps its order.</source>
+        <translation>Dar a cada archivo convertido la fecha de modificación de su original, para que una biblioteca ordenada por fecha conserve su orden.</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlan</name>
+    <message>
+        <source>1 video track</source>
+        <translation>1 pista de vídeo</translation>
+    </message>
+    <message>
+        <source>%1 video tracks</source>
+        <translation>%1 pistas de vídeo</translation>
+    </message>
+    <message>
+        <source>1 audio track</source>
+        <translation>1 pista de audio</translation>
+    </message>
+    <message>
+        <source>%1 audio tracks</source>
+        <translation>%1 pistas de audio</translation>
+    </message>
+    <message>
+        <source>1 subtitle</source>
+        <translation>1 subtítulo</translation>
+    </message>
+    <message>
+        <source>%1 subtitles</source>
+        <translation>%1 subtítulos</translation>
+    </message>
+    <message>
+        <source>1 image subtitle</source>
+        <translation>1 subtítulo de imagen</translation>
+    </message>
+    <message>
+        <source>%1 image subtitles</source>
+        <translation>%1 subtítulos de imagen</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 adjunto</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 adjuntos</translation>
+    </message>
+    <message>
+        <source>1 data stream</source>
+        <translation>1 flujo de datos</translation>
+    </message>
+    <message>
+        <source>%1 data streams</source>
+        <translation>%1 flujos de datos</translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <translation>1 capítulo</translation>
+    </message>
+    <message>
+        <source>%1 chapters</source>
+        <translation>%1 capítulos</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds one)</source>
+        <translation>%1 (%2 solo admite una)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds none)</source>
+        <translation>%1 (%2 no los admite)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds text subtitles only)</source>
+        <translation>%1 (%2 solo admite subtítulos de texto)</translation>
+    </message>
+    <message>
+        <source>the cover (%1 takes none as FFmpeg writes it)</source>
+        <translation>la portada (%1 no la admite tal como FFmpeg lo escribe)</translation>
+    </message>
+    <message>
+        <source>%1 (only mkv holds them)</source>
+        <translation>%1 (solo mkv los admite)</translation>
+    </message>
+    <message>
+        <source>%1 (never converted)</source>
+        <translation>%1 (nunca se convierten)</translation>
+    </message>
+    <message>
+        <source>tags (%1 holds none)</source>
+        <translation>etiquetas (%1 no las admite)</translation>
+    </message>
+    <message>
+        <source>track titles (%1 keeps none)</source>
+        <translation>títulos de las pistas (%1 no conserva ninguno)</translation>
+    </message>
+    <message>
+        <source>%1 (FFmpeg refused it: %2)</source>
+        <translation>%1 (FFmpeg lo rechazó: %2)</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vídeo %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 como %2</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la portada</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>etiquetas</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
+        <translation>FFmpeg se negó a conservar %1 (%2): se convierte de nuevo sin ello.</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
+        <translation>FFmpeg se negó a conservar todo lo que contiene el archivo (%1): se convierte de nuevo con los flujos que elige FFmpeg.</translation>
+    </message>
+    <message>
+        <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>
+        <translation>Conservado: los flujos que FFmpeg eligió por sí mismo, uno de cada tipo.</translation>
+    </message>
+    <message>
+        <source>a video track</source>
+        <translation>una pista de vídeo</translation>
+    </message>
+    <message>
+        <source>an audio track</source>
+        <translation>una pista de audio</translation>
+    </message>
+    <message>
+        <source>a subtitle</source>
+        <translation>un subtítulo</translation>
+    </message>
+    <message>
+        <source>an attachment</source>
+        <translation>un adjunto</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds, so FFmpeg chose its streams.</source>
+        <translation>No se sabe qué contiene el archivo, así que FFmpeg eligió sus flujos.</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds (%1), so FFmpeg chose its streams.</source>
+        <translation>No se sabe qué contiene el archivo (%1), así que FFmpeg eligió sus flujos.</translation>
+    </message>
+    <message>
+        <source>Kept: nothing.</source>
+        <translation>Conservado: nada.</translation>
+    </message>
+    <message>
+        <source>Kept: %1.</source>
+        <translation>Conservado: %1.</translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Omitido: %1.</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,10 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Reprise&#xa0;: l&apos;ordinateur est de nouveau sur secteur.</translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Les fichiers de %1 vont dans %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -304,6 +308,22 @@
         <source>Converting file %1 of %2</source>
         <translation>Conversion du fichier %1 sur %2</translation>
     </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Fichiers impossibles à écrire</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Continuer sans eux</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Revenir</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Ces fichiers du lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -358,6 +378,10 @@
     <message>
         <source>Not a directory</source>
         <translation>N&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>The converted file keeps today&apos;s date: %1</source>
+        <translation>Le fichier converti garde la date d&apos;aujourd&apos;hui&#xa0;: %1</translation>
     </message>
 </context>
 <context>
@@ -430,92 +454,7 @@
     </message>
 </context>
 <context>
-    <name>FileListPanel</name>
-    <message>
-        <source>Input Files</source>
-        <translation>Fichiers d&apos;entrée</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Fichiers à convertir</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Ajouter des fichiers</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Retirer la sélection</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Tout retirer</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Ajouter des fichiers à la liste (%1)</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Sélectionner des fichiers multimédias</translation>
-    </message>
-</context>
-<context>
-    <name>FileProgress</name>
-    <message>
-        <source>%1 elapsed</source>
-        <translation>Écoulé&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · estimating time left</source>
-        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · estimation du temps restant</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · almost done</source>
-        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · presque terminé</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · about %3 left</source>
-        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · reste environ %3</translation>
-    </message>
-    <message>
-        <source>100% · done in %1</source>
-        <translation>100&#xa0;% · terminé en %1</translation>
-    </message>
-    <message>
-        <source>Stopped after %1</source>
-        <translation>Interrompu après %1</translation>
-    </message>
-    <message>
-        <source>Stopped at %1% after %2</source>
-        <translation>Interrompu à %1&#xa0;% après %2</translation>
-    </message>
-</context>
-<context>
-    <name>FileQueue</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Afficher dans le dossier</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
-    </message>
-</context>
-<context>
-    <name>FileStatus</name>
+    <name>EntryState</name>
     <message>
         <source>%1: %2</source>
         <translation>%1&#xa0;: %2</translation>
@@ -563,6 +502,154 @@
     <message>
         <source>Already converted</source>
         <translation>Déjà converti</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>la date de l&apos;original ne peut pas être lue</translation>
+    </message>
+</context>
+<context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Fichiers d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Fichiers à convertir</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Retirer la sélection</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Ajouter des fichiers à la liste (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Sélectionner des fichiers multimédias</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Ajouter les fichiers multimédias d&apos;un dossier et de tous les dossiers qu&apos;il contient</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Conserver l&apos;arborescence</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>Dans le dossier de sortie, écrire les fichiers ajoutés depuis un dossier dans un dossier du même nom, avec les dossiers qu&apos;il contient tels quels. Les fichiers ajoutés seuls vont directement dans le dossier de sortie. Seulement si un dossier de sortie est choisi.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Les fichiers ajoutés depuis un dossier gardent ses dossiers dans le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Sélectionner un dossier de fichiers multimédias</translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>Écoulé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · estimation du temps restant</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · presque terminé</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · reste environ %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · terminé en %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Interrompu après %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Interrompu à %1&#xa0;% après %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>le nom «&#xa0;%1&#xa0;» est réservé par Windows à un périphérique</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>le nom «&#xa0;%1&#xa0;» se termine par un point ou une espace</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>le nom «&#xa0;%1&#xa0;» contient le caractère %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>le nom «&#xa0;%1&#xa0;» contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>le nom «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>le nom de dossier «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Ignoré&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>sa sortie serait écrite dans %1, parmi les fichiers que ce lot convertit</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>le chemin de sa sortie est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>un autre fichier de ce lot écrit le même fichier de sortie (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>un autre fichier de ce lot écrit %1, que le système de fichiers de sortie prend pour le même nom (%2)</translation>
     </message>
 </context>
 <context>
@@ -633,6 +720,10 @@
         <source>ffprobe took too long</source>
         <translation>ffprobe a mis trop de temps</translation>
     </message>
+    <message>
+        <source>ffprobe not found</source>
+        <translation>ffprobe introuvable</translation>
+    </message>
 </context>
 <context>
     <name>ProgressPanel</name>
@@ -671,6 +762,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Où en est le fichier en cours de conversion, combien de temps il a pris jusqu&apos;ici et combien de temps il lui faut encore à peu près&#xa0;: surtout d&apos;après l&apos;allure de la dernière demi-minute, mêlée à celle du fichier entier. Un fichier prend le temps qu&apos;il lui faut&#xa0;; seul un FFmpeg qui n&apos;a pas avancé depuis une heure est arrêté.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
     </message>
 </context>
 <context>
@@ -770,6 +876,185 @@
     <message>
         <source>&quot;Original&quot; keeps the source&apos;s frame rate.</source>
         <translation>«&#xa0;D&apos;origine&#xa0;» conserve la fréquence d&apos;images de la source.</translation>
+    </message>
+    <message>
+        <source>Keep all tracks, subtitles and tags</source>
+        <translation>Garder toutes les pistes, sous-titres et balises</translation>
+    </message>
+    <message>
+        <source>Convert every video and audio track of each file, its subtitles, chapters, tags and cover, as far as the output format can hold them. What it cannot hold is said for each file in the log and in the file&apos;s tooltip.</source>
+        <translation>Convertir chaque piste vidéo et audio de chaque fichier, avec ses sous-titres, chapitres, balises et sa pochette, dans la mesure où le format de sortie peut les contenir. Ce qu&apos;il ne peut pas contenir est indiqué pour chaque fichier dans le journal et dans son infobulle.</translation>
+    </message>
+    <message>
+        <source>Not available: ffprobe, which comes with FFmpeg, was not found, and without it Tarnwhistle cannot tell which tracks a file holds.</source>
+        <translation>Non disponible&#xa0;: ffprobe, fourni avec FFmpeg, est introuvable, et sans lui Tarnwhistle ne peut pas savoir quelles pistes contient un fichier.</translation>
+    </message>
+    <message>
+        <source>Keep the originals&apos; dates</source>
+        <translation>Garder les dates des originaux</translation>
+    </message>
+    <message>
+        <source>Give each converted file the modification time of its original, so that a library sorted by date keeps its order.</source>
+        <translation>Donner à chaque fichier converti la date de modification de son original, pour qu&apos;une bibliothèque triée par date garde son ordre.</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPlan</name>
+    <message>
+        <source>1 video track</source>
+        <translation>1 piste vidéo</translation>
+    </message>
+    <message>
+        <source>%1 video tracks</source>
+        <translation>%1 pistes vidéo</translation>
+    </message>
+    <message>
+        <source>1 audio track</source>
+        <translation>1 piste audio</translation>
+    </message>
+    <message>
+        <source>%1 audio tracks</source>
+        <translation>%1 pistes audio</translation>
+    </message>
+    <message>
+        <source>1 subtitle</source>
+        <translation>1 sous-titre</translation>
+    </message>
+    <message>
+        <source>%1 subtitles</source>
+        <translation>%1 sous-titres</translation>
+    </message>
+    <message>
+        <source>1 image subtitle</source>
+        <translation>1 sous-titre en images</translation>
+    </message>
+    <message>
+        <source>%1 image subtitles</source>
+        <translation>%1 sous-titres en images</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 pièce jointe</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 pièces jointes</translation>
+    </message>
+    <message>
+        <source>1 data stream</source>
+        <translation>1 flux de données</translation>
+    </message>
+    <message>
+        <source>%1 data streams</source>
+        <translation>%1 flux de données</translation>
+    </message>
+    <message>
+        <source>1 chapter</source>
+        <translation>1 chapitre</translation>
+    </message>
+    <message>
+        <source>%1 chapters</source>
+        <translation>%1 chapitres</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds one)</source>
+        <translation>%1 (%2 n&apos;en contient qu&apos;une)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds none)</source>
+        <translation>%1 (%2 n&apos;en contient pas)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 holds text subtitles only)</source>
+        <translation>%1 (%2 ne contient que des sous-titres texte)</translation>
+    </message>
+    <message>
+        <source>the cover (%1 takes none as FFmpeg writes it)</source>
+        <translation>la pochette (%1 n&apos;en prend pas telle que FFmpeg l&apos;écrit)</translation>
+    </message>
+    <message>
+        <source>%1 (only mkv holds them)</source>
+        <translation>%1 (seul mkv les contient)</translation>
+    </message>
+    <message>
+        <source>%1 (never converted)</source>
+        <translation>%1 (jamais convertis)</translation>
+    </message>
+    <message>
+        <source>tags (%1 holds none)</source>
+        <translation>balises (%1 n&apos;en contient pas)</translation>
+    </message>
+    <message>
+        <source>track titles (%1 keeps none)</source>
+        <translation>titres des pistes (%1 n&apos;en garde aucun)</translation>
+    </message>
+    <message>
+        <source>%1 (FFmpeg refused it: %2)</source>
+        <translation>%1 (refusé par FFmpeg&#xa0;: %2)</translation>
+    </message>
+    <message>
+        <source>video %1</source>
+        <translation>vidéo %1</translation>
+    </message>
+    <message>
+        <source>%1 as %2</source>
+        <translation>%1 en %2</translation>
+    </message>
+    <message>
+        <source>the cover</source>
+        <translation>la pochette</translation>
+    </message>
+    <message>
+        <source>tags</source>
+        <translation>balises</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep %1 (%2): converting again without it.</source>
+        <translation>FFmpeg a refusé de garder %1 (%2)&#xa0;: nouvelle conversion sans.</translation>
+    </message>
+    <message>
+        <source>FFmpeg refused to keep all the file holds (%1): converting again with the streams FFmpeg chooses.</source>
+        <translation>FFmpeg a refusé de garder tout ce que contient le fichier (%1)&#xa0;: nouvelle conversion avec les flux que choisit FFmpeg.</translation>
+    </message>
+    <message>
+        <source>Kept: the streams FFmpeg chose by itself, one of each kind.</source>
+        <translation>Gardé&#xa0;: les flux que FFmpeg a choisis lui-même, un de chaque sorte.</translation>
+    </message>
+    <message>
+        <source>a video track</source>
+        <translation>une piste vidéo</translation>
+    </message>
+    <message>
+        <source>an audio track</source>
+        <translation>une piste audio</translation>
+    </message>
+    <message>
+        <source>a subtitle</source>
+        <translation>un sous-titre</translation>
+    </message>
+    <message>
+        <source>an attachment</source>
+        <translation>une pièce jointe</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds, so FFmpeg chose its streams.</source>
+        <translation>On ne sait pas ce que contient le fichier, FFmpeg a donc choisi ses flux.</translation>
+    </message>
+    <message>
+        <source>Not known what the file holds (%1), so FFmpeg chose its streams.</source>
+        <translation>On ne sait pas ce que contient le fichier (%1), FFmpeg a donc choisi ses flux.</translation>
+    </message>
+    <message>
+        <source>Kept: nothing.</source>
+        <translation>Gardé&#xa0;: rien.</translation>
+    </message>
+    <message>
+        <source>Kept: %1.</source>
+        <translation>Gardé&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Left out: %1.</source>
+        <translation>Laissé de côté&#xa0;: %1.</translation>
     </message>
 </context>
 <context>

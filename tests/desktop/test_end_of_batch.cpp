@@ -13,8 +13,8 @@
 #include "desktop/batch_desktop.h"
 #include "engine/batch_log.h"
 #include "engine/encoding_job.h"
-#include "ui/countdown_box.h"
-#include "ui/end_of_batch.h"
+#include "ui/power/countdown_box.h"
+#include "ui/power/end_of_batch.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "desktop/batch_desktop.h"
 #include "desktop/launcher_entry.h"
 #include "desktop/taskbar_progress.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -10,11 +10,12 @@
 
 #include "app/translations.h"
 #include "tests/support/stand_in.h"
-#include "ui/encoder_window.h"
-#include "ui/file_list_panel.h"
-#include "ui/power_panel.h"
-#include "ui/progress_panel.h"
-#include "ui/settings_panel.h"
+#include "tests/ui/window_test_support.h"
+#include "ui/power/power_panel.h"
+#include "ui/progress/progress_panel.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/settings/settings_panel.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,9 +164,7 @@ void TestWindowAccessibility::cleanupTestCase()
 void TestWindowAccessibility::init()
 {
     if (!window) {
-        window = std::make_unique<EncoderWindow>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(show_new_window(window));
     }
 }
 
@@ -187,6 +186,7 @@ void TestWindowAccessibility::prepare(bool all_controls)
         window->retry_btn->setEnabled(true);
         window->cancel_btn->setEnabled(true);
         window->reset_output_dir_btn->setEnabled(true);
+        window->mirror_folders_check->setEnabled(true);
         QVERIFY(window->video_codec_combo->isVisible());
         QVERIFY(window->bit_depth_combo->isEnabled());
     }
@@ -252,10 +252,14 @@ void TestWindowAccessibility::names_data()
     // Role and what the control is called, for every control shown, top to bottom.
     const QStringList top{"list \"" + shown("Files to convert") + "\"",
                           "push button \"" + shown("Add Files") + "\"",
+                          "push button \"" + shown("Add Folder...") + "\"",
                           "push button \"" + shown("Remove Selected") + "\"",
                           "push button \"" + shown("Clear All") + "\"",
+                          "check box \"" + shown("Keep the folders' layout") + "\"",
                           "combo box \"" + shown("Output &Format:") + "\"",
                           "check box \"" + shown("Audio Only (Extract/Convert)") + "\"",
+                          "check box \"" + shown("Keep all tracks, subtitles and tags") + "\"",
+                          "check box \"" + shown("Keep the originals' dates") + "\"",
                           "combo box \"" + shown("Audio &Codec:") + "\"",
                           "combo box \"" + shown("Bit &Depth:") + "\"",
                           "combo box \"" + shown("&Sample Rate:") + "\"",

@@ -9,11 +9,10 @@
 
 #include "private_buses.h"
 #include "stand_in_services.h"
-#include "tests/ui/stand_in_ffmpeg.h"
-#include "tests/ui/window_test_support.h"
+#include "tests/ui/stand_in_window.h"
 
 #include "desktop/batch_desktop.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,7 +60,7 @@ enum class End { Finished, Cancelled, WindowClosed };
 
 Q_DECLARE_METATYPE(End)
 
-class TestWindowDesktop : public QObject
+class TestWindowDesktop : public StandInWindowTest
 {
     Q_OBJECT
 
@@ -80,7 +79,6 @@ private slots:
     void log_says_once_when_nothing_keeps_it_awake();
 
 private:
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
     // The pid of the stand-in's slow run once it has started, or 0.
     pid_t wait_for_slow_run()
     {
@@ -94,30 +92,21 @@ private:
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == widget; }, 60000);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<ModalWatcher> watcher;
-    std::unique_ptr<EncoderWindow> window;
 };
 
 void TestWindowDesktop::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(install_stand_in());
 }
 
 void TestWindowDesktop::init()
 {
-    stand_in::forget_runs(dir.path());
-    watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(open_window());
 }
 
 void TestWindowDesktop::cleanup()
 {
-    window.reset();
-    watcher.reset();
+    close_window();
     if (const pid_t slow = stand_in::slow_pid(dir.path()); slow > 0)
         ::kill(slow, SIGKILL);
 }

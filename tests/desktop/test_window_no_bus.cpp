@@ -7,7 +7,7 @@
 #include "tests/ui/window_test_support.h"
 
 #include "desktop/batch_desktop.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QLabel>

@@ -11,13 +11,12 @@
 #include "mock_services.h"
 #include "private_buses.h"
 #include "stand_in_services.h"
-#include "tests/ui/stand_in_ffmpeg.h"
-#include "tests/ui/window_test_support.h"
+#include "tests/ui/stand_in_window.h"
 
 #include "desktop/batch_desktop.h"
-#include "ui/countdown_box.h"
-#include "ui/encoder_window.h"
-#include "ui/end_of_batch.h"
+#include "ui/power/countdown_box.h"
+#include "ui/power/end_of_batch.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +52,7 @@ enum class Answer { countdown, now, cancel };
 Q_DECLARE_METATYPE(End)
 Q_DECLARE_METATYPE(Answer)
 
-class TestWindowPower : public QObject
+class TestWindowPower : public StandInWindowTest
 {
     Q_OBJECT
 
@@ -73,8 +72,6 @@ private slots:
     void quit_ends_the_program();
 
 private:
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
-    void open_window();
     // Starts a batch of one file that runs until it is released.
     void start_held_batch();
     void release_held_batch()
@@ -97,16 +94,12 @@ private:
         return count;
     }
 
-    QTemporaryDir dir;
     std::unique_ptr<StandInNotifications> notifications;
-    std::unique_ptr<ModalWatcher> watcher;
-    std::unique_ptr<EncoderWindow> window;
 };
 
 void TestWindowPower::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(install_stand_in());
 }
 
 void TestWindowPower::init()
@@ -126,18 +119,10 @@ void TestWindowPower::init()
 
 void TestWindowPower::cleanup()
 {
-    window.reset();
-    watcher.reset();
+    close_window();
     notifications.reset();
     if (const pid_t slow = stand_in::slow_pid(dir.path()); slow > 0)
         ::kill(slow, SIGKILL);
-}
-
-void TestWindowPower::open_window()
-{
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 void TestWindowPower::start_held_batch()
@@ -153,7 +138,7 @@ void TestWindowPower::battery_low_pauses_and_mains_resumes()
     MockUPower upower(false);
     QVERIFY2(upower.ready(), qPrintable(upower.error));
     QVERIFY(upower.set_battery(80, false, level_none));
-    open_window();
+    QVERIFY(show_window());
     QVERIFY(window->battery_pause_check->isChecked());
     start_held_batch();
 
@@ -198,7 +183,7 @@ void TestWindowPower::user_pause_stays_paused()
     MockUPower upower(false);
     QVERIFY2(upower.ready(), qPrintable(upower.error));
     QVERIFY(upower.set_battery(80, false, level_none));
-    open_window();
+    QVERIFY(show_window());
     start_held_batch();
     window->pause_btn->click();
     QVERIFY(window->batch_paused());
@@ -241,7 +226,7 @@ void TestWindowPower::nothing_happens()
         mock = std::make_unique<MockUPower>(true);
         QVERIFY2(mock->ready(), qPrintable(mock->error));
     }
-    open_window();
+    QVERIFY(show_window());
     QSignalSpy read(window->desktop->power_source(), &PowerSource::state_read);
     if (upower == QLatin1String("box off"))
         window->battery_pause_check->setChecked(false);
@@ -285,7 +270,7 @@ void TestWindowPower::power_off_when_done()
     QFETCH(Answer, answer);
     MockLoginManager logind;
     QVERIFY2(logind.ready(), qPrintable(logind.error));
-    open_window();
+    QVERIFY(show_window());
     QTRY_COMPARE_WITH_TIMEOUT(window->when_done_combo->count(), 4, 60000);
     QCOMPARE(window->when_done_combo->currentText(), QStringLiteral("Do nothing"));
     window->when_done_combo->setCurrentIndex(window->when_done_combo->findText(QStringLiteral("Power off")));
@@ -351,7 +336,7 @@ void TestWindowPower::no_action_after_a_cancel_or_a_close()
     QFETCH(End, end);
     MockLoginManager logind;
     QVERIFY2(logind.ready(), qPrintable(logind.error));
-    open_window();
+    QVERIFY(show_window());
     QTRY_COMPARE_WITH_TIMEOUT(window->when_done_combo->count(), 4, 60000);
     window->when_done_combo->setCurrentIndex(window->when_done_combo->findText(QStringLiteral("Power off")));
     window->end_of_batch->countdown_seconds = 600;

@@ -6,8 +6,8 @@
 // Message boxes are answered at once, as a user would; the countdown is left to run.
 // The exit code is the event loop's.
 
-#include "ui/encoder_window.h"
-#include "ui/end_of_batch.h"
+#include "ui/power/end_of_batch.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -84,7 +84,10 @@ void TestBatchOutcome::reason_data()
         << "No space left on device";
     QTest::newRow("nothing but closing lines") << e + "Error initializing output stream 0:0 -- \nConversion failed!\n"
                                                << "Conversion failed!";
-    QTest::newRow("blank lines after the error") << e + "first\n  the error  \n\n \n" << "the error";
+    QTest::newRow("blank lines after the error") << e + "first\nthe error  \n\n \n" << "the error";
+    // An input's description is indented: it names no cause.
+    QTest::newRow("a description after the error")
+        << e + "the error\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 1411 kb/s\n" << "the error";
     QTest::newRow("a tail of blank lines") << e + "\n \n" << "Unknown error";
     QTest::newRow("the output's path in front") << e + "Stream #0:0 -> #0:0\n" + output + ": Read-only file system\n"
                                                 << "Read-only file system";

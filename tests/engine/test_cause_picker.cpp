@@ -3,7 +3,11 @@
 // outputs of real FFmpeg runs recorded by record_ffmpeg_failures.py (full disks, refused
 // codec and container pairs, odd sizes, refused sample rates, inputs that are not
 // media or gone, folders that cannot be written), fed in chunks cut anywhere.
+#include "engine/batch_outcome.h"
 #include "engine/cause_picker.h"
+#include "engine/error_tail.h"
+#include "engine/ffmpeg_words.h"
+#include "engine/job_messages.h"
 
 #include <QtTest>
 
@@ -51,6 +55,8 @@ class TestCausePicker : public QObject
 private slots:
     void recorded_failure_data();
     void recorded_failure();
+    void fallback_reason_of_recorded_failure_data() { recorded_failure_data(); }
+    void fallback_reason_of_recorded_failure();
     void cause_of_text_data();
     void cause_of_text();
     void cause_after_a_flood_of_lines();
@@ -115,6 +121,31 @@ void TestCausePicker::recorded_failure()
     QVERIFY2(!cause.contains(QLatin1String(" @ ")), qPrintable(cause));
     for (const char *word : {"Conversion failed!", "Qavg", "kb/s:", "frames left in the queue", "size=", "frame="})
         QVERIFY2(!cause.contains(QLatin1String(word)), qPrintable(cause));
+}
+
+// Where the cause picker names nothing, the end of a batch takes its reason from the
+// job's message, the tail of FFmpeg's output: from the same list of FFmpeg's words, it
+// is never its banner, a description, its statistics or an encoder's closing report,
+// and where the tail still holds the line the picker chose, it is that line.
+void TestCausePicker::fallback_reason_of_recorded_failure()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, paths);
+    QFETCH(QString, cause);
+    QFETCH(bool, disk_full);
+    Q_UNUSED(disk_full);
+
+    ErrorTail tail;
+    tail.append(output);
+    EncodingJob job;
+    job.input_file = paths.value(0);
+    job.output_file = paths.value(1);
+    const QString reason = BatchOutcome::reason(job, job_messages::ffmpeg_error(tail.text()));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY2(!ffmpeg_words::is_noise(reason.toUtf8()), qPrintable(reason));
+    // Only FFmpeg's general closing words when the tail holds nothing else.
+    if (tail.text().contains(cause) && !ffmpeg_words::is_failure_line(reason.toUtf8()))
+        QVERIFY2(reason.endsWith(cause) || cause.endsWith(reason), qPrintable(reason + " / " + cause));
 }
 
 void TestCausePicker::cause_of_text_data()

@@ -4,6 +4,7 @@
 // of the output of a job that did not succeed, and that no child outlives its job or
 // the application. Runs on Linux and on Windows.
 #include "engine/encoding_thread.h"
+#include "engine/output_check.h"
 #include "engine/output_files.h"
 #include "tests/support/file_stamp.h"
 #include "batch_recorder.h"
@@ -189,11 +190,17 @@ private slots:
     void missing_output_folder_data();
     void missing_output_folder();
     void cause_comes_beside_the_message();
+    void original_date_data();
+    void original_date();
     void batch_waits_while_the_disk_is_full_data();
     void batch_waits_while_the_disk_is_full();
     void batch_waits_while_a_folder_is_gone_data();
     void batch_waits_while_a_folder_is_gone();
     void batch_waits_while_the_older_output_is_in_use();
+    void folders_of_the_layout_are_made_when_written();
+    void folder_of_the_layout_never_made_where_the_drive_was();
+    void skip_existing_with_the_layout_kept();
+    void layout_deeper_than_the_classic_windows_limit();
 #if !defined(Q_OS_WIN)
     void names_that_differ_in_letter_case_data();
     void names_that_differ_in_letter_case();
@@ -683,21 +690,11 @@ void TestEncodingThread::child_that_cannot_start()
 void TestEncodingThread::output_that_is_an_input_is_not_run_data()
 {
     // Job 1 writes <output>; job 2 reads <input>; both name the file x_encoded.mp3.
+    // How files are told apart (links, parent references, letter case) is the plan's,
+    // tested in test_batch_plan; here the worker leaves the job out and the file whole.
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("input");
     QTest::newRow("same spelling") << "x_encoded.mp3" << "x_encoded.mp3";
-    QTest::newRow("output through a parent reference") << "sub/../x_encoded.mp3" << "x_encoded.mp3";
-    QTest::newRow("input through a parent reference") << "x_encoded.mp3" << "sub/../x_encoded.mp3";
-#if defined(Q_OS_WIN)
-    // Windows names are one file whatever their letter case and separators.
-    QTest::newRow("output in other letter case") << "X_Encoded.MP3" << "x_encoded.mp3";
-    QTest::newRow("input in other letter case") << "x_encoded.mp3" << "X_ENCODED.mp3";
-    QTest::newRow("output through backslashes") << "sub\\..\\x_encoded.mp3" << "x_encoded.mp3";
-#else
-    QTest::newRow("output through a symbolic link") << "link.mp3" << "x_encoded.mp3";
-    QTest::newRow("input through a symbolic link") << "x_encoded.mp3" << "link.mp3";
-    QTest::newRow("input through a linked directory") << "x_encoded.mp3" << "linked/x_encoded.mp3";
-#endif
     QTest::newRow("its own input") << "x.wav" << "x_encoded.mp3";
 }
 
@@ -743,20 +740,8 @@ void TestEncodingThread::unfinished_file_never_takes_a_batch_file_data()
     QTest::addColumn<QList<int>>("left_out");
     QTest::newRow("an input is another job's unfinished file")
         << QStringList{"a.wav>a_encoded.mp3", "a_encoded.tarnwhistle-part.mp3>b_encoded.mp3"} << QList<int>{1};
-    QTest::newRow("an input is its own job's unfinished file")
-        << QStringList{"x.tarnwhistle-part.wav>x.wav"} << QList<int>{1};
-    QTest::newRow("another job's output is the unfinished file")
-        << QStringList{"a.wav>c.mp3", "b.wav>c.tarnwhistle-part.mp3"} << QList<int>{1};
-    QTest::newRow("a later job's output is the unfinished file")
-        << QStringList{"b.wav>c.tarnwhistle-part.mp3", "a.wav>c.mp3"} << QList<int>{2};
     QTest::newRow("outputs that only look alike") << QStringList{"a.wav>c.mp3", "b.wav>c.mp4", "d.wav>c_part.mp3"}
                                                   << QList<int>{};
-#if !defined(Q_OS_WIN)
-    // On Linux letter case makes two files.
-    QTest::newRow("names in other letter case are other files")
-        << QStringList{"a.wav>C.mp3", "b.wav>c.tarnwhistle-part.mp3", "Tone.wav>tone.mp3", "tone.wav>Tone.mp3"}
-        << QList<int>{};
-#endif
 }
 
 void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
@@ -804,11 +789,6 @@ void TestEncodingThread::skip_existing_outputs_data()
     QTest::addColumn<QStringList>("run");
     QTest::newRow("off: every file again") << QStringList{"a", "c"} << false << QStringList{"a.wav", "b.wav", "c.wav"};
     QTest::newRow("on: only the missing") << QStringList{"a", "c"} << true << QStringList{"b.wav"};
-    QTest::newRow("on, none there") << QStringList{} << true << QStringList{"a.wav", "b.wav", "c.wav"};
-    QTest::newRow("on, a killed run's file is no result") << QStringList{"a", "b part"} << true
-                                                          << QStringList{"b.wav", "c.wav"};
-    QTest::newRow("on, a folder of that name is no result") << QStringList{"b folder"} << true
-                                                            << QStringList{"a.wav", "b.wav", "c.wav"};
     QTest::newRow("on, an older output beside an interrupted run's file is converted again")
         << QStringList{"a", "b", "b part", "c"} << true << QStringList{"b.wav"};
 }
@@ -947,6 +927,43 @@ void TestEncodingThread::cause_comes_beside_the_message()
              QStringList{"Could not find tag for codec mp3 in stream #1, codec not currently supported in container"});
 }
 
+void TestEncodingThread::original_date_data()
+{
+    QTest::addColumn<bool>("input_there");
+    QTest::newRow("the original's date") << true;
+    // The stand-in converts an input that is not there; its date cannot be read, which
+    // is a note and never a failure.
+    QTest::newRow("no date to give") << false;
+}
+
+void TestEncodingThread::original_date()
+{
+    QFETCH(bool, input_there);
+    const QDateTime then(QDate(2001, 2, 3), QTime(4, 5, 6));
+    if (input_there) {
+        QVERIFY(write_file(in("a.wav"), "RIFF"));
+        QFile input(in("a.wav"));
+        QVERIFY(input.open(QIODevice::ReadWrite) && input.setFileTime(then, QFileDevice::FileModificationTime));
+    }
+    EncodingJob dated = job("a.wav");
+    dated.keep_dates = true;
+    EncodingThread worker({dated});
+    BatchRecorder recorder(worker);
+    QStringList notes;
+    QObject::connect(&worker, &EncodingThread::job_finished, &recorder.context,
+                     [&notes](int, const JobResult &result) { notes = result.notes; });
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QVERIFY(QFileInfo::exists(dated.output_file));
+    if (input_there) {
+        QCOMPARE(QFileInfo(dated.output_file).lastModified(), then);
+        QCOMPARE(notes, QStringList());
+    } else {
+        QVERIFY(QFileInfo(dated.output_file).lastModified() > then);
+        QCOMPARE(notes, QStringList{"The converted file keeps today's date: the original's date cannot be read"});
+    }
+}
+
 void TestEncodingThread::batch_waits_while_the_disk_is_full_data()
 {
     // What the user does while the batch waits: frees space and resumes, resumes with
@@ -1067,6 +1084,127 @@ void TestEncodingThread::batch_waits_while_a_folder_is_gone()
                                            "started 2/2 b.wav", held, "started 2/2 b.wav",
                                            "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
     QVERIFY(QFile::exists(batch.at(1).output_file));
+}
+
+namespace {
+
+// A batch of the stand-in's files inside in("Album") with the folders' layout kept in
+// in("out"), as the window plans it.
+QList<EncodingJob> mirrored_batch(const QDir &dir, const QStringList &names)
+{
+    QList<ListedFile> files;
+    for (const QString &name : names)
+        files.append({dir.filePath(QStringLiteral("Album/") + name), dir.filePath(QStringLiteral("Album"))});
+    return plan_outputs(files, mp3_job(QString()), dir.filePath(QStringLiteral("out")), true,
+                        [](const QString &) { return FileSystemRules{}; })
+        .jobs;
+}
+
+} // namespace
+
+void TestEncodingThread::folders_of_the_layout_are_made_when_written()
+{
+    // Three discs; the third's output the check refused; a folder without media files.
+    for (const char *name : {"Album/CD1/a.wav", "Album/CD2/b.wav", "Album/CD3/c.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+        QVERIFY(write_file(in(name), "wave"));
+    }
+    QVERIFY(QDir().mkpath(in("Album/Scans")) && QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {"CD1/a.wav", "CD2/b.wav", "CD3/c.wav"});
+    QCOMPARE(batch.at(1).output_file, QDir::toNativeSeparators(in("out/Album/CD2/b_encoded.mp3")));
+    EncodingThread worker(batch);
+    worker.set_problems({{2, OutputProblem::Kind::name_refused, QStringLiteral("the name is refused")}});
+    BatchRecorder recorder(worker);
+    QVERIFY(start_held_after_job(worker, recorder, 1, 20000));
+    // Only the folder of the output written so far.
+    QVERIFY(QFile::exists(batch.at(0).output_file));
+    QVERIFY(!QFileInfo::exists(in("out/Album/CD2")));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+
+    QVERIFY(QFile::exists(batch.at(1).output_file));
+    QVERIFY(!ran("Album/CD3/c.wav"));
+    QCOMPARE(QDir(in("out/Album")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"CD1", "CD2"}));
+    QCOMPARE(recorder.events.mid(recorder.events.size() - 4, 2),
+             (QStringList{"skipped 3", "complete c_encoded.mp3 false 3 Skipped: the name is refused"}));
+    QCOMPARE(recorder.kinds.last(), JobKind::not_run);
+    QCOMPARE(recorder.causes.last(), QStringLiteral("the name is refused"));
+}
+
+void TestEncodingThread::folder_of_the_layout_never_made_where_the_drive_was()
+{
+    for (const char *name : {"Album/CD1/a.wav", "Album/CD2/b.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+        QVERIFY(write_file(in(name), "wave"));
+    }
+    QVERIFY(QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {"CD1/a.wav", "CD2/b.wav"});
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(start_held_after_job(worker, recorder, 1, 20000));
+    // The output folder goes away with its drive before the second disc's folder is made.
+    QVERIFY(QDir(in("out")).removeRecursively());
+    worker.resume();
+
+    const QString held = "held 2 folder_unreachable " + QDir::toNativeSeparators(in("out"));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains(held), 20000);
+    QVERIFY(!ran("Album/CD2/b.wav"));
+    QVERIFY(!QFileInfo::exists(in("out")));
+
+    // The drive is back: the folder is made, and the file written.
+    QVERIFY(QDir().mkpath(in("out")));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+    QVERIFY(QFile::exists(batch.at(1).output_file));
+    QCOMPARE(recorder.events.mid(recorder.events.size() - 4),
+             (QStringList{"started 2/2 b.wav", "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
+}
+
+void TestEncodingThread::skip_existing_with_the_layout_kept()
+{
+    // An earlier run converted the first disc and was cut off during the second's.
+    for (const char *name : {"Album/CD1/01.wav", "Album/CD2/01.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+        QVERIFY(write_file(in(name), "wave"));
+    }
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {"CD1/01.wav", "CD2/01.wav"});
+    for (const EncodingJob &job : batch) {
+        QVERIFY(QDir().mkpath(QFileInfo(job.output_file).absolutePath()));
+        QVERIFY(write_file(job.output_file, "older"));
+    }
+    QVERIFY(write_file(unfinished_path(batch.at(1).output_file), "a piece"));
+    behave("01.wav", "write", "new");
+    EncodingThread worker(batch);
+    worker.set_skip_existing(true);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::already_converted, JobKind::converted}));
+    QCOMPARE(read_file(batch.at(0).output_file), QByteArray("older"));
+    QCOMPARE(read_file(batch.at(1).output_file), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(1).output_file)));
+}
+
+void TestEncodingThread::layout_deeper_than_the_classic_windows_limit()
+{
+    // Folders whose output path passes Windows' classic 260 characters: made, written by
+    // FFmpeg and moved into place through their long form.
+    const QString deep = QStringList(5, QString(60, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QString name = "Album/" + deep + "/01.wav";
+    QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+    QVERIFY(write_file(in(name), "wave"));
+    QVERIFY(QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {deep + "/01.wav"});
+    QVERIFY(batch.at(0).output_file.size() > 300);
+    behave("01.wav", "write", "new");
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
+    QCOMPARE(read_file(batch.at(0).output_file), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(0).output_file)));
 }
 
 void TestEncodingThread::batch_waits_while_the_older_output_is_in_use()
@@ -1515,16 +1653,6 @@ void TestEncodingThread::two_jobs_with_one_output_data()
 
     QTest::newRow("two folders, one output folder")
         << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << false;
-    QTest::newRow("the same input twice") << QStringList{"media/tone.wav", "media/other.wav", "media/tone.wav"}
-                                          << "" << false;
-    QTest::newRow("the same input written two ways")
-        << QStringList{"./a/../tone.wav", "media/other.wav", "tone.wav"} << "" << false;
-#if !defined(Q_OS_WIN)
-    QTest::newRow("the same input through a linked folder")
-        << QStringList{"linked/tone.wav", "media/other.wav", "media/tone.wav"} << "" << false;
-#endif
-    QTest::newRow("the output folder written two ways")
-        << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out/../out/." << false;
     QTest::newRow("an output left by an earlier batch")
         << QStringList{"media/tone.wav", "media/other.wav", "other/tone.flac"} << "out" << true;
 }
@@ -1591,8 +1719,6 @@ void TestEncodingThread::names_that_differ_in_letter_case_data()
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("out_dir");
     QTest::newRow("Tone.wav and tone.wav") << QStringList{"media/Tone.wav", "media/tone.wav"} << "";
-    QTest::newRow("two folders, one output folder") << QStringList{"media/TONE.wav", "other/tone.flac"} << "out";
-    QTest::newRow("folders that differ in case") << QStringList{"Media/tone.wav", "media/tone.wav"} << "";
 }
 
 void TestEncodingThread::names_that_differ_in_letter_case()

@@ -76,6 +76,8 @@ private slots:
     void words();
     void real_ffprobe_data();
     void real_ffprobe();
+    void streams_of_real_files_data();
+    void streams_of_real_files();
     void two_at_a_time_and_cancel();
     void without_ffprobe();
 
@@ -94,6 +96,37 @@ void TestMediaProbe::initTestCase()
                  {"-f", "lavfi", "-i", "sine=sample_rate=44100:duration=3", "-c:a", "flac"}));
     QVERIFY(make(media.filePath(QStringLiteral("song.mp3")),
                  {"-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-c:a", "libmp3lame"}));
+    // A film of two audio tracks with languages and titles, a forced SubRip subtitle,
+    // a font, chapters and tags; a song with a PNG cover.
+    QFile srt(media.filePath(QStringLiteral("lines.srt")));
+    QVERIFY(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:00,500 --> 00:00:01,000\nHello\n");
+    srt.close();
+    QFile tags(media.filePath(QStringLiteral("tags.txt")));
+    QVERIFY(tags.open(QIODevice::WriteOnly));
+    tags.write(";FFMETADATA1\ntitle=The Film\ncreation_time=2020-05-17T10:20:30Z\n[CHAPTER]\nTIMEBASE=1/1000\n"
+               "START=0\nEND=1000\ntitle=One\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n");
+    tags.close();
+    QFile font(media.filePath(QStringLiteral("font.ttf")));
+    QVERIFY(font.open(QIODevice::WriteOnly));
+    font.write(QByteArray(64, 'f'));
+    font.close();
+    QVERIFY(make(media.filePath(QStringLiteral("film.mkv")),
+                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=2", "-f", "lavfi", "-i",
+                  "sine=duration=2", "-f", "lavfi", "-i", "sine=frequency=660:duration=2", "-i",
+                  media.filePath(QStringLiteral("lines.srt")), "-i", media.filePath(QStringLiteral("tags.txt")),
+                  "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map_metadata", "4", "-map_chapters", "4",
+                  "-attach", media.filePath(QStringLiteral("font.ttf")), "-metadata:s:t", "mimetype=font/ttf",
+                  "-c:v", "mpeg4", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng",
+                  "-metadata:s:a:0", "title=Main", "-metadata:s:a:1", "language=deu", "-metadata:s:a:1",
+                  "title=Kommentar", "-disposition:a:0", "default", "-disposition:a:1", "0", "-disposition:s:0",
+                  "forced"}));
+    QVERIFY(make(media.filePath(QStringLiteral("cover.png")),
+                 {"-f", "lavfi", "-i", "testsrc=size=32x32:duration=0.1", "-frames:v", "1"}));
+    QVERIFY(make(media.filePath(QStringLiteral("cover song.mp3")),
+                 {"-f", "lavfi", "-i", "sine=duration=1", "-i", media.filePath(QStringLiteral("cover.png")), "-map",
+                  "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-disposition:v", "attached_pic",
+                  "-metadata", "artist=Someone"}));
     QFile text(media.filePath(QStringLiteral("notes.mp4")));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("a shopping list, not a film\n");
@@ -184,6 +217,63 @@ void TestMediaProbe::real_ffprobe()
     QCOMPARE(result.words(), words);
     if (kind == ProbeResult::Kind::media)
         QVERIFY(result.duration_ms > 0);
+}
+
+// Every stream in a few words: its kind, codec, language, title and flags.
+QString streams_in_words(const ProbeResult &result)
+{
+    static const char *const kinds[] = {"video", "audio", "subtitle", "attachment", "data"};
+    QStringList words;
+    for (const MediaStream &stream : result.streams) {
+        QStringList parts{QString::number(stream.index), QLatin1String(kinds[int(stream.kind)])};
+        if (!stream.codec.isEmpty())
+            parts << stream.codec;
+        if (!stream.language.isEmpty())
+            parts << stream.language;
+        if (!stream.title.isEmpty())
+            parts << '"' + stream.title + '"';
+        if (stream.is_default)
+            parts << "default";
+        if (stream.forced)
+            parts << "forced";
+        if (stream.cover)
+            parts << "cover";
+        if (stream.is_font())
+            parts << "font";
+        words << parts.join(' ');
+    }
+    QStringList tags = result.tags;
+    tags.sort(Qt::CaseInsensitive);
+    words << QStringLiteral("%1 chapters").arg(result.chapters) << "tags " + tags.join(',');
+    return words.join(" | ");
+}
+
+void TestMediaProbe::streams_of_real_files_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("streams");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("film") << "film.mkv"
+                          << "0 video mpeg4 | 1 audio aac eng \"Main\" default | 2 audio aac deu \"Kommentar\" | "
+                             "3 subtitle subrip forced | 4 attachment font | 2 chapters | "
+                             "tags creation_time,ENCODER,title"
+                          << "video 160×120 mpeg4, audio aac · 0:02";
+    // The cover is no video: the file is sound alone.
+    QTest::newRow("song with a cover") << "cover song.mp3"
+                                       << "0 audio mp3 | 1 video png cover | 0 chapters | tags artist,encoder"
+                                       << "audio mp3 44.1 kHz · 0:01";
+}
+
+void TestMediaProbe::streams_of_real_files()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, streams);
+    QFETCH(QString, words);
+    const ProbeResult result = probe_and_wait(media.filePath(name));
+    QCOMPARE(result.kind, ProbeResult::Kind::media);
+    QCOMPARE(streams_in_words(result), streams);
+    QCOMPARE(result.words(), words);
 }
 
 // Five files whose ffprobe hangs: two run, the third starts only once one of them has

@@ -4,31 +4,22 @@
 // behind by a conversion that failed or was cancelled, a pause that holds FFmpeg, and
 // file names beyond ASCII. On Linux and, with FFmpeg for Windows, under Wine.
 #include "engine/encoding_thread.h"
+#include "engine/media_files.h"
+#include "engine/output_check.h"
 #include "engine/output_files.h"
+#include "engine/system_path.h"
 #include "batch_recorder.h"
 #include "child_times.h"
 #include "job_builder.h"
+#include "run_tool.h"
 
+#include <QDirIterator>
 #include <QtTest>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
-
-// Runs a tool to its end; its standard output goes to *output when given.
-bool run_tool(const QString &program, const QStringList &args, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, args);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(' ') << "failed:" << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
 
 // The streams of a media file as ffprobe reports them, one per line in ffprobe's
 // order: "audio <codec> <sample rate>" or "video <codec> <width>x<height> <frame rate>".
@@ -83,6 +74,9 @@ class TestRealFfmpeg : public QObject
 private slots:
     void initTestCase();
     void batch_of_real_conversions();
+    void dropped_folders_keep_their_layout();
+    void layout_deeper_than_the_classic_windows_limit();
+    void several_real_conversions_at_once();
     void progress_of_a_real_conversion();
     void cancelled_conversion_leaves_no_output_data();
     void cancelled_conversion_leaves_no_output();
@@ -165,6 +159,102 @@ void TestRealFfmpeg::batch_of_real_conversions()
     QVERIFY(message.size() <= int(QStringLiteral("FFmpeg error: ").size()) + 500);
     // FFmpeg created the file before it refused the stream; it is not left behind.
     QVERIFY(!QFile::exists(ogg.output_file));
+}
+
+void TestRealFfmpeg::dropped_folders_keep_their_layout()
+{
+    // Two albums of one name dropped together, discs with the same file names, and a
+    // folder without media files.
+    const QDir top(dir.filePath("library"));
+    for (const char *name : {"lib1/Album/CD1/01 Intro.wav", "lib1/Album/CD2/01 Intro.wav", "lib2/Album/01 Intro.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(top.filePath(name)).absolutePath()));
+        QVERIFY(QFile::copy(tone, top.filePath(name)));
+    }
+    QVERIFY(QDir().mkpath(top.filePath("lib1/Album/Scans")));
+    const QString out = top.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    const QList<ListedFile> files = files_from_drop(
+        {QUrl::fromLocalFile(top.filePath("lib2/Album")), QUrl::fromLocalFile(top.filePath("lib1/Album"))});
+    const OutputPlan plan =
+        plan_outputs(files, Job("mp3", QString(), QString()).audio("mp3").audio_only(), out, true, &FileSystemRules::at);
+    QVERIFY(plan.problems.isEmpty());
+
+    EncodingThread worker(plan.jobs);
+    BatchRecorder recorder(worker);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.kinds, QList<JobKind>(3, JobKind::converted));
+    QStringList written;
+    QDirIterator it(out, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << QDir(out).relativeFilePath(it.next());
+    written.sort();
+    QCOMPARE(written, (QStringList{"Album", "Album (2)", "Album (2)/01 Intro_encoded.mp3", "Album/CD1",
+                                   "Album/CD1/01 Intro_encoded.mp3", "Album/CD2", "Album/CD2/01 Intro_encoded.mp3"}));
+    for (const EncodingJob &job : plan.jobs)
+        QCOMPARE(describe(job.output_file), QStringList({"audio mp3 44100"}));
+}
+
+void TestRealFfmpeg::layout_deeper_than_the_classic_windows_limit()
+{
+    // Input and output paths past Windows' classic 260 characters reach FFmpeg in their
+    // long form; the output is whole where the layout puts it.
+    const QString deep = QStringList(5, QString(60, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QDir top(dir.filePath("deep"));
+    const QString input = top.filePath("Album/" + deep + "/tone.wav");
+    QVERIFY(QDir().mkpath(QFileInfo(input).absolutePath()));
+    QVERIFY(QFile::copy(tone, input));
+    const OutputPlan plan = plan_outputs({{input, top.filePath("Album")}},
+                                         Job("mp3", QString(), QString()).audio("mp3").audio_only(),
+                                         top.filePath("out"), true, &FileSystemRules::at);
+    QVERIFY(plan.problems.isEmpty());
+    QVERIFY(plan.jobs.at(0).output_file.size() > 300);
+    EncodingThread worker(plan.jobs);
+    BatchRecorder recorder(worker);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
+    QCOMPARE(describe(system_path(plan.jobs.at(0).output_file)), QStringList({"audio mp3 44100"}));
+void TestRealFfmpeg::several_real_conversions_at_once()
+{
+    // Six songs of different lengths, three at once, to mp3 and flac: every output
+    // whole, with its own input's length, whatever order they end in.
+    const QString out = dir.filePath("at once");
+    QVERIFY(QDir().mkpath(out));
+    QList<EncodingJob> jobs;
+    QList<qint64> lengths;
+    for (int i = 0; i < 6; ++i) {
+        const QString song = dir.filePath(QStringLiteral("song %1.wav").arg(i + 1));
+        const double seconds = 1 + 2 * (i % 3);
+        QVERIFY(run_tool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                    QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 50 * i).arg(seconds),
+                                    song}));
+        const QString format = i % 2 ? QStringLiteral("flac") : QStringLiteral("mp3");
+        jobs << Job(format, song, output_path_for(song, out, format)).audio(format).audio_only();
+        lengths << qint64(seconds * 1000);
+    }
+    EncodingThread worker(jobs);
+    worker.set_files_at_once(3);
+    BatchRecorder recorder(worker);
+    recorder.several_at_once = true;
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 120000);
+    QVERIFY(worker.wait(5000));
+
+    QCOMPARE(recorder.kinds, QList<JobKind>(6, JobKind::converted));
+    QCOMPARE(recorder.events.filter("untyped").size(), 0);
+    QList<int> positions = recorder.positions;
+    std::sort(positions.begin(), positions.end());
+    QCOMPARE(positions, (QList<int>{1, 2, 3, 4, 5, 6}));
+    for (int i = 0; i < jobs.size(); ++i) {
+        const QString output = jobs.at(i).output_file;
+        QCOMPARE(describe(output), QStringList({i % 2 ? "audio flac 44100" : "audio mp3 44100"}));
+        QVERIFY2(qAbs(duration_ms_of(output) - lengths.at(i)) <= 100, qPrintable(output));
+    }
+    // Nothing but the outputs in the folder: no unfinished file is left.
+    QCOMPARE(files_in(out).size(), jobs.size());
 }
 
 void TestRealFfmpeg::progress_of_a_real_conversion()

@@ -6,7 +6,7 @@
 #include "engine/program_lookup.h"
 #include "tests/engine/job_builder.h"
 #include "tests/support/stand_in.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>

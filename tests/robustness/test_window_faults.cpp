@@ -6,7 +6,7 @@
 #include "fault_support.h"
 #include "tests/ui/window_test_support.h"
 
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -10,7 +10,7 @@
 // status line, the titles of the boxes it answered and the log to standard output;
 // the exit code is the event loop's.
 
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 
 #include "stand_in_ffmpeg.h"
 
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QApplication>
 #include <QFileInfo>

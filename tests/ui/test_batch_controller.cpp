@@ -8,8 +8,8 @@
 
 #include "engine/format_rules.h"
 #include "tests/engine/job_builder.h"
-#include "ui/batch_controller.h"
-#include "ui/batch_estimate.h"
+#include "ui/batch/batch_controller.h"
+#include "ui/batch/batch_estimate.h"
 
 #include <QDir>
 #include <QSignalSpy>

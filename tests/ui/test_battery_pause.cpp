@@ -2,7 +2,7 @@
 // When a batch pauses itself for the battery and goes on by itself, event by event:
 // the battery falling to its low level, mains coming back, the user's own pause and
 // resume, the check box, the batch's start and end.
-#include "ui/battery_pause.h"
+#include "ui/batch/battery_pause.h"
 
 #include <QtTest>
 

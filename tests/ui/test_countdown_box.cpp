@@ -2,8 +2,8 @@
 // The "When done:" choices and their texts, and the countdown box: window-modal over
 // its window, counting down to its end, "Cancel" as the default and Escape button, the
 // "Now" button, and the line about the log file.
-#include "ui/countdown_box.h"
-#include "ui/when_done.h"
+#include "ui/batch/when_done.h"
+#include "ui/power/countdown_box.h"
 
 #include <QApplication>
 #include <QLabel>

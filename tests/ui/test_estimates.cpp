@@ -3,10 +3,10 @@
 // done, fed with simulated conversions: FFmpeg's reports twice a second of the file's
 // running time, at a pace (running time per second of input) that may change part-way.
 
-#include "ui/batch_estimate.h"
-#include "ui/file_estimate.h"
-#include "ui/file_progress.h"
-#include "ui/run_clock.h"
+#include "ui/batch/batch_estimate.h"
+#include "ui/batch/file_estimate.h"
+#include "ui/batch/file_progress.h"
+#include "ui/batch/run_clock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

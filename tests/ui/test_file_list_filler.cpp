@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files going into the list in pieces: dropped folders searched in the background,
-// everything in the order given, each entry a FileEntry with its path as text, and a
+// everything in the order given, each entry a QueueEntry with its path as text, and a
 // cancel that leaves out whatever has not gone in yet.
 
-#include "ui/file_list_entries.h"
-#include "ui/file_list_filler.h"
+#include "ui/queue/file_list_filler.h"
+#include "ui/queue/queue_entry.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +82,7 @@ void TestFileListFiller::in_the_order_given()
         reported << piece.at(0).toStringList();
     QCOMPARE(reported, expected);
     for (int i = 0; i < list.count(); ++i)
-        QVERIFY(dynamic_cast<FileEntry *>(list.item(i)));
+        QVERIFY(dynamic_cast<QueueEntry *>(list.item(i)));
 }
 
 void TestFileListFiller::cancel_leaves_out_the_rest()

@@ -2,8 +2,8 @@
 // The running file's bar value and texts from the time spent and the position
 // reached, and the clock that measures the time spent.
 
-#include "ui/file_progress.h"
-#include "ui/run_clock.h"
+#include "ui/batch/file_progress.h"
+#include "ui/batch/run_clock.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -4,11 +4,10 @@
 // cancelling; the argument list FFmpeg gets; an output that would overwrite an input
 // or another file's output; closing the window during a batch.
 
-#include "stand_in_ffmpeg.h"
-#include "window_test_support.h"
+#include "tests/ui/stand_in_window.h"
 
 #include "engine/output_files.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +32,7 @@ QByteArray contents(const QString &path)
 
 } // namespace
 
-class TestWindowBatch : public QObject
+class TestWindowBatch : public StandInWindowTest
 {
     Q_OBJECT
 
@@ -66,36 +65,26 @@ private slots:
     void thousands_of_jobs_ending_at_once();
 
 private:
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
     bool wait_for_status(const QString &status, int timeout_ms = 20000)
     {
         return QTest::qWaitFor([&] { return window->status_label->text() == status; }, timeout_ms);
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<EncoderWindow> window;
-    std::unique_ptr<ModalWatcher> watcher;
 };
 
 void TestWindowBatch::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(install_stand_in());
 }
 
 void TestWindowBatch::init()
 {
-    stand_in::forget_runs(dir.path());
-    watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(open_window());
 }
 
 void TestWindowBatch::cleanup()
 {
-    window.reset();
-    watcher.reset();
+    close_window();
 }
 
 void TestWindowBatch::two_files_second_fails()
@@ -223,8 +212,9 @@ void TestWindowBatch::end_of_batch_tells_what_happened()
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
     QCOMPARE(window->progress_bar->value(), files.size());
 
-    QCOMPARE(watcher->boxes.size(), 1);
-    const ShownBox box = watcher->boxes.first();
+    // The same file twice is named before the batch starts; then the batch's end.
+    QCOMPARE(watcher->boxes.size(), files.count(QStringLiteral("a.wav")) > 1 ? 2 : 1);
+    const ShownBox box = watcher->boxes.last();
     QCOMPARE(box.title, QStringLiteral("Complete"));
     QCOMPARE(box.text, QStringLiteral("All encoding jobs finished!"));
     QCOMPARE(box.informative, details);
@@ -511,8 +501,9 @@ void TestWindowBatch::skip_files_already_converted()
 
 void TestWindowBatch::output_folder_that_has_gone()
 {
-    // Chosen, then deleted: made again at the start. One that cannot be made (a file
-    // stands where its parent folder would be) is said once in the log.
+    // Chosen, then deleted: made again for its first file. One that cannot be made (a
+    // file stands where its parent folder would be) is said once in the log, when its
+    // first file is about to be written.
     QFile blocker(path("not a folder"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -529,7 +520,8 @@ void TestWindowBatch::output_folder_that_has_gone()
             QCOMPARE(lines.last(), QStringLiteral("Done: 2 converted."));
             continue;
         }
-        QVERIFY2(lines.at(2).startsWith("Could not create the output folder " + folder + ": "),
+        QCOMPARE(lines.at(2), QStringLiteral("--- Starting file 1/2: a.wav ---"));
+        QVERIFY2(lines.at(3).startsWith("Could not create the output folder " + folder + ": "),
                  qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter(failure_mark + " a_encoded.mp3: Could not create the output folder: ").size(), 1);
         QCOMPARE(lines.last(), QStringLiteral("Done: 2 failed."));

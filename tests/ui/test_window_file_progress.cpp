@@ -3,11 +3,10 @@
 // the worker's notifications would drive them, through whole batches against a
 // stand-in ffmpeg that reports its progress as FFmpeg does, and by the real ffmpeg.
 
-#include "stand_in_ffmpeg.h"
-#include "window_test_support.h"
+#include "tests/ui/stand_in_window.h"
 
-#include "ui/encoder_window.h"
-#include "ui/file_progress.h"
+#include "ui/batch/file_progress.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,7 +31,7 @@ bool shows(const QLabel *label, const QString &pattern)
 
 } // namespace
 
-class TestWindowFileProgress : public QObject
+class TestWindowFileProgress : public StandInWindowTest
 {
     Q_OBJECT
 
@@ -62,7 +61,6 @@ private:
         return false;
     }
 
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
     bool wait_for_status(const QString &status)
     {
         return QTest::qWaitFor([&] { return window->status_label->text() == status; }, 20000);
@@ -72,33 +70,24 @@ private:
         return window->progress_bar->minimum() == 0 && window->progress_bar->maximum() == 0;
     }
 
-    QTemporaryDir dir;
     // PATH without the stand-in, for the real ffmpeg.
     QByteArray real_path;
-    std::unique_ptr<EncoderWindow> window;
-    std::unique_ptr<ModalWatcher> watcher;
 };
 
 void TestWindowFileProgress::initTestCase()
 {
-    QVERIFY(dir.isValid());
     real_path = qgetenv("PATH");
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(install_stand_in());
 }
 
 void TestWindowFileProgress::init()
 {
-    stand_in::forget_runs(dir.path());
-    watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(open_window());
 }
 
 void TestWindowFileProgress::cleanup()
 {
-    window.reset();
-    watcher.reset();
+    close_window();
 }
 
 void TestWindowFileProgress::follows_the_running_job_only()

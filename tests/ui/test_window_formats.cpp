@@ -7,7 +7,7 @@
 
 #include "window_test_support.h"
 
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -12,7 +12,9 @@
 #include "desktop/end_notice.h"
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
-#include "ui/file_progress.h"
+#include "engine/stream_plan.h"
+#include "ui/batch/file_progress.h"
+#include "ui/queue/file_list_panel.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -128,9 +130,7 @@ private:
 
 void TestWindowLanguage::init()
 {
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowLanguage::cleanup()
@@ -160,6 +160,37 @@ void TestWindowLanguage::texts_data()
                                 << Texts{{"de", "Nur Audio (extrahieren/konvertieren)"},
                                          {"fr", "Audio seul (extraire/convertir)"},
                                          {"es", "Solo audio (extraer/convertir)"}};
+    QTest::newRow("keep all") << shown_window.keep_all_check->text() << "Keep all tracks, subtitles and tags"
+                              << Texts{{"de", "Alle Spuren, Untertitel und Tags behalten"},
+                                       {"fr", "Garder toutes les pistes, sous-titres et balises"},
+                                       {"es", "Conservar todas las pistas, subtítulos y etiquetas"}};
+    QTest::newRow("keep dates") << shown_window.keep_dates_check->text() << "Keep the originals' dates"
+                                << Texts{{"de", "Datum der Originale behalten"},
+                                         {"fr", "Garder les dates des originaux"},
+                                         {"es", "Conservar las fechas de los originales"}};
+    {
+        // What a kept file kept, as the log and its tooltip say it.
+        EncodingJob to_mp4;
+        to_mp4.format = QStringLiteral("mp4");
+        to_mp4.audio_only = true;
+        ProbeResult probe;
+        probe.kind = ProbeResult::Kind::media;
+        MediaStream track{MediaStream::Kind::audio, QStringLiteral("aac"), 0, 0, 48000};
+        track.index = 0;
+        MediaStream picture_subtitle{MediaStream::Kind::subtitle, QStringLiteral("dvd_subtitle")};
+        picture_subtitle.index = 1;
+        probe.streams = {track, picture_subtitle};
+        probe.chapters = 2;
+        QTest::newRow("what was kept")
+            << StreamPlan::make(to_mp4, probe).words()
+            << "Kept: 1 audio track, 2 chapters. Left out: 1 image subtitle (mp4 holds text subtitles only)."
+            << Texts{{"de", "Behalten: 1 Tonspur, 2 Kapitel. Weggelassen: 1 Bild-Untertitel (mp4 fasst nur "
+                            "Text-Untertitel)."},
+                     {"fr", "Gardé\u00a0: 1 piste audio, 2 chapitres. Laissé de côté\u00a0: 1 sous-titre en images "
+                            "(mp4 ne contient que des sous-titres texte)."},
+                     {"es", "Conservado: 1 pista de audio, 2 capítulos. Omitido: 1 subtítulo de imagen (mp4 solo "
+                            "admite subtítulos de texto)."}};
+    }
     QTest::newRow("size at its special value")
         << shown_window.width_spin->specialValueText() << "Original"
         << Texts{{"de", "Original"}, {"fr", "D'origine"}, {"es", "Original"}};
@@ -171,6 +202,23 @@ void TestWindowLanguage::texts_data()
                                       << Texts{{"de", "Zu konvertierende Dateien"},
                                                {"fr", "Fichiers à convertir"},
                                                {"es", "Archivos para convertir"}};
+    QTest::newRow("keep the folders' layout") << shown_window.mirror_folders_check->text()
+                                              << "Keep the folders' layout"
+                                              << Texts{{"de", "Ordnerstruktur beibehalten"},
+                                                       {"fr", "Conserver l'arborescence"},
+                                                       {"es", "Conservar las carpetas"}};
+    QTest::newRow("add a folder") << shown_window.file_panel->add_folder_btn->text() << "Add Folder..."
+                                  << Texts{{"de", "Ordner hinzufügen …"},
+                                           {"fr", "Ajouter un dossier…"},
+                                           {"es", "Añadir carpeta…"}};
+    QTest::newRow("a name the output's file system refuses")
+        << OutputProblem{0, OutputProblem::Kind::name_refused,
+                         OutputProblem::tr("the name \u201c%1\u201d holds the character %2").arg("a?", "?")}
+               .message()
+        << "Skipped: the name \u201ca?\u201d holds the character ?"
+        << Texts{{"de", "Übersprungen: der Name „a?“ enthält das Zeichen ?"},
+                 {"fr", "Ignoré\u00a0: le nom «\u00a0a?\u00a0» contient le caractère ?"},
+                 {"es", "Omitido: el nombre «a?» contiene el carácter ?"}};
     // The log, the end box, the file bar and the notice, from the code that writes them.
     BatchOutcome outcome(4);
     EncodingJob job;

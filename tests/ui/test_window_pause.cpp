@@ -4,12 +4,11 @@
 // clock standing still, no next file while paused, and a cancel or a close while
 // paused ending the batch at once with no child left behind.
 
-#include "stand_in_ffmpeg.h"
-#include "window_test_support.h"
 #include "tests/robustness/fault_support.h"
+#include "tests/ui/stand_in_window.h"
 
 #include "desktop/batch_desktop.h"
-#include "ui/encoder_window.h"
+#include "ui/window/encoder_window.h"
 
 #include <QDir>
 #include <QLabel>
@@ -26,7 +25,7 @@ const QString complete = QStringLiteral("Complete");
 
 } // namespace
 
-class TestWindowPause : public QObject
+class TestWindowPause : public StandInWindowTest
 {
     Q_OBJECT
 
@@ -41,35 +40,25 @@ private slots:
     void full_disk_pauses_the_batch();
 
 private:
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
     // Starts a batch of a file that waits on the stand-in's holds and a quick one, and
     // pauses it while the first runs; returns its stopped child, or 0.
     pid_t start_and_pause();
 
-    QTemporaryDir dir;
-    std::unique_ptr<EncoderWindow> window;
-    std::unique_ptr<ModalWatcher> watcher;
 };
 
 void TestWindowPause::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(install_stand_in());
 }
 
 void TestWindowPause::init()
 {
-    stand_in::forget_runs(dir.path());
-    watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(open_window());
 }
 
 void TestWindowPause::cleanup()
 {
-    window.reset();
-    watcher.reset();
+    close_window();
     QVERIFY(fault::children_of(getpid()).isEmpty());
 }
 

@@ -7,11 +7,11 @@
 
 #include "tests/support/stand_in.h"
 #include "tests/ui/window_test_support.h"
-#include "ui/batch_controller.h"
-#include "ui/file_list_entries.h"
-#include "ui/file_list_panel.h"
-#include "ui/file_queue.h"
-#include "ui/settings_panel.h"
+#include "ui/batch/batch_controller.h"
+#include "ui/queue/file_list_panel.h"
+#include "ui/queue/queue_entry.h"
+#include "ui/queue/queue_view.h"
+#include "ui/settings/settings_panel.h"
 
 #include <QListWidget>
 #include <QMimeData>
@@ -23,8 +23,8 @@
 #include <memory>
 
 using namespace std::chrono_literals;
-using Kind = FileStatus::Kind;
-Q_DECLARE_METATYPE(FileStatus::Kind)
+using Kind = EntryState::Kind;
+Q_DECLARE_METATYPE(EntryState::Kind)
 
 namespace {
 
@@ -138,7 +138,7 @@ void TestWindowQueue::each_state()
     run_the_batch();
 
     QListWidget *list = window->file_list;
-    const FileStatus &status = window->controller->file_statuses().at(row);
+    const EntryState &status = window->controller->file_statuses().at(row);
     QCOMPARE(status.kind, kind);
     QVERIFY2(status.short_text().startsWith(text), qPrintable(status.short_text()));
     // The entry's text stays its path; its state is what a screen reader hears after it.
@@ -152,7 +152,7 @@ void TestWindowQueue::each_state()
         QVERIFY2(status.cause.contains(in(QStringLiteral("a.wav"))), qPrintable(status.cause));
     // Only a result that is there leads to its folder.
     const bool has_result = kind == Kind::converted || kind == Kind::already_converted;
-    QCOMPARE(!window->file_queue->result_of(row).isEmpty(), has_result);
+    QCOMPARE(!window->queue_view->result_of(row).isEmpty(), has_result);
 
     // The states stay after the batch, until a setting changes.
     QCOMPARE(window->controller->file_statuses().at(row).kind, kind);
@@ -164,7 +164,8 @@ void TestWindowQueue::each_state()
 void TestWindowQueue::controls_held_during_the_batch()
 {
     auto editing = [this] {
-        return QList<QWidget *>{window->file_panel->add_btn, window->file_panel->remove_btn,
+        return QList<QWidget *>{window->file_panel->add_btn, window->file_panel->add_folder_btn,
+                                window->file_panel->remove_btn,
                                 window->file_panel->clear_btn, window->settings_panel, window->browse_btn,
                                 window->skip_existing_check, window->encode_btn, window->retry_btn};
     };
@@ -191,10 +192,12 @@ void TestWindowQueue::controls_held_during_the_batch()
         QTRY_VERIFY(window->batch_paused());
         QVERIFY(none_enabled());
     });
-    // All back at the end of the cancelled batch, "Same as Input" only with a folder.
+    // All back at the end of the cancelled batch, "Same as Input" and "Keep the
+    // folders' layout" only with a folder.
     for (QWidget *control : editing())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName() + control->metaObject()->className()));
     QVERIFY(!window->reset_output_dir_btn->isEnabled());
+    QVERIFY(!window->mirror_folders_check->isEnabled());
     QVERIFY(!window->pause_btn->isEnabled());
     QVERIFY(!window->cancel_btn->isEnabled());
 }
@@ -226,7 +229,7 @@ void TestWindowQueue::retry_with_the_batch_settings()
     }
     QCOMPARE(retried, (QStringList{in("b.wav"), in("c.wav"), in("f.wav"), in("g.wav")}));
     // The retried entries converted, the others as the first batch left them.
-    const QList<FileStatus> &after = window->controller->file_statuses();
+    const QList<EntryState> &after = window->controller->file_statuses();
     const QList<Kind> expected{Kind::converted, Kind::not_run,   Kind::converted, Kind::already_converted,
                                Kind::converted, Kind::converted, Kind::converted};
     QCOMPARE(after.size(), names.size());

@@ -6,8 +6,8 @@
 #include "window_test_support.h"
 
 #include "app/constants.h"
-#include "ui/encoder_window.h"
-#include "ui/file_progress.h"
+#include "ui/batch/file_progress.h"
+#include "ui/window/encoder_window.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -118,9 +118,7 @@ private:
 void TestWindowSettings::init()
 {
     watcher = std::make_unique<ModalWatcher>();
-    window = std::make_unique<EncoderWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(show_new_window(window));
 }
 
 void TestWindowSettings::cleanup()
@@ -141,6 +139,10 @@ void TestWindowSettings::start_up_state_data()
     row("format_combo", "currentText", "mp3");
     row("audio_only_check", "checked", true);
     row("audio_only_check", "text", "Audio Only (Extract/Convert)");
+    row("keep_all_check", "checked", false);
+    row("keep_all_check", "text", "Keep all tracks, subtitles and tags");
+    row("keep_dates_check", "checked", false);
+    row("keep_dates_check", "text", "Keep the originals' dates");
     row("video_group", "visible", false);
     row("audio_codec_combo", "currentText", "mp3");
     row("bit_depth_combo", "currentText", "16");
@@ -279,10 +281,11 @@ void TestWindowSettings::layout_rows_data()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
                                "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [[encode_btn, retry_btn, pause_btn, cancel_btn], power_panel], "
                                "Progress]";
-    QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
+    QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, add_folder_btn, Remove Selected, Clear All, ~, mirror_folders_check]]";
     QTest::newRow("settings panel")
         << "settings"
-        << "[[Output &Format:, format_combo, ~], audio_only_check, Audio Settings, video_group, ~]";
+        << "[[Output &Format:, format_combo, ~], [audio_only_check, keep_all_check, keep_dates_check, ~], "
+           "Audio Settings, video_group, ~]";
     QTest::newRow("audio settings")
         << "Audio Settings"
         << "[[Audio &Codec:, audio_codec_combo, ~], "

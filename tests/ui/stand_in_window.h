@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The set-up of the tests that run batches through the real window with the stand-in
+// ffmpeg (stand_in_ffmpeg.h): one folder for the whole test case with the stand-in
+// first on PATH, and for each test a fresh window, shown, whose modal boxes a
+// ModalWatcher deals with. A test class derives from StandInWindowTest and calls its
+// steps from initTestCase(), init() and cleanup().
+
+#include "tests/ui/stand_in_ffmpeg.h"
+#include "tests/ui/window_test_support.h"
+#include "ui/window/encoder_window.h"
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class StandInWindowTest : public QObject
+{
+protected:
+    // initTestCase(): QVERIFY(install_stand_in()).
+    bool install_stand_in() { return dir.isValid() && stand_in::install(dir.path()); }
+    // init(): QVERIFY(open_window()): the stand-in's runs forgotten, a new watcher and
+    // a new window, shown.
+    bool open_window()
+    {
+        stand_in::forget_runs(dir.path());
+        watcher = std::make_unique<ModalWatcher>();
+        return show_window();
+    }
+    // A new window, shown, for a test that sets up its watcher itself.
+    bool show_window() { return show_new_window(window); }
+    // cleanup(): the window first, then the watcher of its boxes.
+    void close_window()
+    {
+        window.reset();
+        watcher.reset();
+    }
+
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ModalWatcher> watcher;
+    std::unique_ptr<EncoderWindow> window;
+};

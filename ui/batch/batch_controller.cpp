@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/batch/batch_controller.h"
+
+#include "ui/batch/when_done.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+BatchController::BatchController(QObject *parent, RunClock::Now now)
+    : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
+      view(file, [this] { emit file_view_changed(); }), batch_clock(now)
+{
+}
+
+BatchController::~BatchController() = default;
+
+bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing, const QList<RootPlace> &places,
+                            const QList<OutputProblem> &problems)
+{
+    if (running())
+        return false;
+    entries.begin(jobs, skip_existing);
+    batch_places = places;
+    start_batch(std::move(jobs), skip_existing, problems);
+    return true;
+}
+
+bool BatchController::retry()
+{
+    if (!can_retry())
+        return false;
+    // The files a check refused were not run, and are not run again.
+    start_batch(entries.begin_retry(), entries.skip_existing(), {});
+    return true;
+}
+
+void BatchController::set_file_status(int current, const EntryState &status)
+{
+    entries.set(current, status);
+    if (entries.entry_of(current) >= 0)
+        emit file_status_changed(entries.entry_of(current));
+}
+
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems)
+{
+    emit file_statuses_changed();
+    batch_jobs = std::move(jobs);
+    const int total = int(batch_jobs.size());
+    batch_outcome = BatchOutcome(total);
+    finished_job = 0;
+    loop_ended = false;
+    held = false;
+    file.clear();
+    QStringList inputs;
+    for (const EncodingJob &job : std::as_const(batch_jobs))
+        inputs.append(job.input_file);
+    batch_estimate = BatchEstimate::for_inputs(inputs, known_duration);
+    batch_clock.start();
+    status.batch_started();
+    log.clear();
+    emit started(total);
+    append_log(tr("Starting batch encode of %n file(s)...", nullptr, total));
+    append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
+    // Which folder went where, for the folders this batch writes into.
+    for (const RootPlace &place : std::as_const(batch_places)) {
+        const QString inside = place.folder + QDir::separator();
+        const bool used = std::any_of(batch_jobs.cbegin(), batch_jobs.cend(), [&](const EncodingJob &job) {
+            return job.output_file.startsWith(inside);
+        });
+        if (used)
+            append_log(tr("Files from %1 go to %2").arg(place.root, place.folder));
+    }
+    // What the user's own actions write is shown at once; only the worker's reports
+    // are gathered.
+    flush_log();
+
+    encoding_thread = std::make_unique<EncodingThread>(batch_jobs);
+    EncodingThread *worker = encoding_thread.get();
+    worker->set_skip_existing(skip_existing);
+    worker->set_problems(problems);
+    if (known_probes)
+        worker->set_probes(known_probes());
+    connect(worker, &EncodingThread::output_folder_failed, this, &BatchController::on_output_folder_failed,
+            Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_started, this, &BatchController::on_job_started, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_progress, this, &BatchController::on_job_progress, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_finished, this, &BatchController::on_job_finished, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::job_complete, this, &BatchController::on_job_complete, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::all_complete, this, &BatchController::on_all_complete, Qt::QueuedConnection);
+    connect(worker, &EncodingThread::batch_held, this, &BatchController::on_batch_held, Qt::QueuedConnection);
+    connect(worker, &QThread::finished, this, &BatchController::on_encoding_finished, Qt::QueuedConnection);
+    set_state(State::running);
+    view.now();
+    emit worker_starting(total);
+    worker->start();
+    // Only a batch that can be paused pauses for the battery.
+    if (EncodingThread::can_pause())
+        follow(battery.batch_started());
+}
+
+bool BatchController::can_pause() const
+{
+    // A batch that paused itself can always be resumed.
+    return (current_state == State::running || current_state == State::paused) && !loop_ended
+           && (EncodingThread::can_pause() || held);
+}
+
+void BatchController::cancel()
+{
+    if (!encoding_thread || !encoding_thread->isRunning())
+        return;
+    append_log(tr("Cancelling encoding..."));
+    flush_log();
+    battery.batch_ended();
+    encoding_thread->cancel();
+    set_state(State::stopping);
+}
+
+void BatchController::pause()
+{
+    if (current_state != State::running || !can_pause())
+        return;
+    battery.user_paused();
+    hold(Hold::user, paused_status(), tr("Paused."));
+}
+
+void BatchController::resume()
+{
+    if (current_state != State::paused || !can_pause())
+        return;
+    battery.user_resumed();
+    go_on(tr("Resumed."));
+}
+
+void BatchController::hold(Hold why, const QString &paused_text, const QString &line)
+{
+    encoding_thread->pause();
+    set_status(paused_text);
+    append_log(line);
+    flush_log();
+    hold_clocks();
+    emit paused_by(why, paused_text);
+}
+
+void BatchController::on_batch_held(int current, const BatchHold &hold)
+{
+    Q_UNUSED(current);
+    // A cancel that came first ends the batch anyway.
+    if (current_state != State::running && current_state != State::paused)
+        return;
+    held = true;
+    const QString why = BatchHold::status_text(hold);
+    set_status(why);
+    append_log(why);
+    flush_log();
+    hold_clocks();
+    emit paused_by(Hold::worker, why);
+}
+
+void BatchController::hold_clocks()
+{
+    // Paused time counts neither as time spent on the file nor toward its time left.
+    batch_clock.pause();
+    file.pause();
+    view.stop_ticks();
+    set_state(State::paused);
+    view.now();
+}
+
+void BatchController::go_on(const QString &line)
+{
+    held = false;
+    encoding_thread->resume();
+    set_status(status.running_text());
+    append_log(line);
+    flush_log();
+    batch_clock.resume();
+    file.resume();
+    view.tick();
+    set_state(State::running);
+    emit resumed();
+}
+
+void BatchController::set_battery_pause(bool on)
+{
+    follow(battery.set_enabled(on));
+}
+
+void BatchController::on_power_changed(const PowerState &state)
+{
+    const BatteryPause::Step step = battery.power_changed(state);
+    // A battery pause shows the level as it falls.
+    if (step == BatteryPause::Step::none && paused() && battery.reason() == BatteryPause::Reason::battery)
+        set_status(paused_status());
+    follow(step);
+}
+
+void BatchController::follow(BatteryPause::Step step)
+{
+    switch (step) {
+    case BatteryPause::Step::none:
+        break;
+    case BatteryPause::Step::pause: {
+        const QString text = WhenDone::battery_pause_text(battery.power().percentage);
+        hold(Hold::battery, text, text);
+        break;
+    }
+    case BatteryPause::Step::resume:
+        // A batch that waits for the user (a full disk, a drive gone) waits on.
+        if (!held)
+            go_on(tr("Resumed: the computer is on mains power again."));
+        break;
+    }
+}
+
+void BatchController::on_job_started(int current, int total, const QString &filename)
+{
+    const QString running_text = status.file_started(current, total, filename);
+    // Announced before the worker took the pause in: it waits for "Resume".
+    set_status(paused() ? paused_status() : running_text);
+    append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    emit batch_progress(-1, total);
+    emit file_started(current, total, filename);
+    // The file bar starts empty, its time from zero.
+    file.start(current, paused());
+    batch_estimate.file_started(current - 1);
+    view.soon();
+    set_file_status(current, EntryState{EntryState::Kind::converting});
+}
+
+void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
+{
+    const int shown_percent = file.percent();
+    bool moved = false;
+    if (!file.progress(current, position_ms, duration_ms, moved))
+        return;
+    batch_estimate.file_progress(current - 1, position_ms, duration_ms);
+    show_batch_fraction();
+    // A change of the bar or the percentage is shown soon; anything else (the time
+    // left) waits for the next whole second, so that it does not flicker.
+    if (moved)
+        view.soon();
+    const int percent = file.percent();
+    if (percent != shown_percent) {
+        EntryState converting{EntryState::Kind::converting};
+        converting.percent = percent;
+        set_file_status(current, converting);
+    }
+}
+
+// Arrives just before the job's job_complete, in the order the worker emitted them.
+void BatchController::on_job_finished(int completed, const JobResult &result)
+{
+    finished_job = completed;
+    finished_result = result;
+}
+
+void BatchController::on_job_complete(const QString &output_file, bool success, const QString &message,
+                                      int completed)
+{
+    // The worker's typed end of this job; a report without one is taken by its flag.
+    JobResult result = finished_job == completed
+                           ? finished_result
+                           : JobResult{success ? JobKind::converted : JobKind::failed, message, QString()};
+    finished_job = 0;
+    // Every job is counted, so `completed` is the job's position in the batch.
+    const int total = int(batch_jobs.size());
+    if (completed >= 1 && completed <= total)
+        batch_outcome.record(batch_jobs.at(completed - 1), result);
+    const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
+    append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    // What a file that kept all it could kept, and what befell it on the way.
+    for (const QString &note : std::as_const(result.notes))
+        append_log(note);
+    if (!result.kept.isEmpty())
+        append_log(result.kept);
+    append_log(tr("Completed %1/%n files", nullptr, total).arg(completed));
+    emit batch_progress(completed, total);
+    emit file_counted(completed);
+    // The file bar is full after a success and shows where the file got to otherwise.
+    file.end(success, result.skipped());
+    batch_estimate.file_ended(completed - 1, success, result.skipped() ? 0 : file.elapsed_ms());
+    show_batch_fraction();
+    view.soon();
+    set_file_status(completed, BatchQueue::status_of(result, file.elapsed_ms()));
+    emit file_finished(completed, result);
+}
+
+void BatchController::on_all_complete()
+{
+    const int total = int(batch_jobs.size());
+    emit batch_progress(total, total);
+    // Nothing is left to hold.
+    loop_ended = true;
+    battery.batch_ended();
+    append_log(batch_outcome.summary_line());
+    emit state_changed(current_state);
+}
+
+void BatchController::on_encoding_finished()
+{
+    batch_clock.pause();
+    file.pause();
+    view.stop_ticks();
+    loop_ended = true;
+    battery.batch_ended();
+    flush_log();
+    // The entries a cancel kept from starting; those a retry would run.
+    entries.end();
+    emit file_statuses_changed();
+    set_status(StatusLine::ended_text());
+    set_state(State::idle);
+    view.now();
+    emit batch_ended();
+}
+
+void BatchController::on_output_folder_failed(const QString &folder, const QString &reason)
+{
+    append_log(tr("Could not create the output folder %1: %2").arg(folder, reason));
+}
+
+QString BatchController::batch_time_text() const
+{
+    if (!running()) {
+        // Before the first batch, nothing; after one, how long it took.
+        return batch_estimate.file_count() > 0 ? BatchEstimate::finished_text(batch_clock.elapsed_ms()) : QString();
+    }
+    const qint64 file_elapsed = file.running() ? file.elapsed_ms() : 0;
+    return BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file.time_left_ms()));
+}
+
+void BatchController::set_state(State state)
+{
+    current_state = state;
+    emit state_changed(state);
+}
+
+void BatchController::set_status(const QString &text)
+{
+    status.set(text);
+    emit status_changed(text);
+}
+
+void BatchController::show_batch_fraction()
+{
+    emit batch_fraction(batch_estimate.fraction());
+}

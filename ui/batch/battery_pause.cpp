@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/batch/battery_pause.h"
+
+BatteryPause::Step BatteryPause::set_enabled(bool enable)
+{
+    on = enable;
+    return next_step();
+}
+
+BatteryPause::Step BatteryPause::batch_started()
+{
+    running = true;
+    why = Reason::none;
+    overridden = false;
+    return next_step();
+}
+
+void BatteryPause::batch_ended()
+{
+    running = false;
+    why = Reason::none;
+    overridden = false;
+}
+
+void BatteryPause::user_paused()
+{
+    if (running && why == Reason::none)
+        why = Reason::user;
+}
+
+void BatteryPause::user_resumed()
+{
+    if (why == Reason::battery && state.battery_low())
+        overridden = true;
+    why = Reason::none;
+}
+
+BatteryPause::Step BatteryPause::power_changed(const PowerState &now)
+{
+    state = now;
+    if (!state.battery_low())
+        overridden = false;
+    return next_step();
+}
+
+BatteryPause::Step BatteryPause::next_step()
+{
+    if (!running)
+        return Step::none;
+    // Back on mains: only a pause of its own ends by itself, whatever the box says now.
+    if (why == Reason::battery && !state.on_battery) {
+        why = Reason::none;
+        return Step::resume;
+    }
+    if (why == Reason::none && on && state.battery_low() && !overridden) {
+        why = Reason::battery;
+        return Step::pause;
+    }
+    return Step::none;
+}

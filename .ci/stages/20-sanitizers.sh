@@ -8,11 +8,9 @@
 # busy to the end and the stage stays short on a small machine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 
-export DEBIAN_FRONTEND=noninteractive
-packages=(cmake ninja-build g++ qt6-base-dev ffmpeg dbus-daemon python3-dbusmock)
-apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
-  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
+install_packages cmake ninja-build g++ qt6-base-dev ffmpeg dbus-daemon python3-dbusmock
 
 jobs=$(nproc)
 status=0

@@ -8,6 +8,7 @@
 # step fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 . .ci/lib/xvfb.sh
 root=$PWD
 
@@ -17,11 +18,7 @@ build_dir=$root/build
 window_timeout=60   # the splash alone holds 5.4 s
 exit_timeout=20
 
-export DEBIAN_FRONTEND=noninteractive
-packages=(cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools dpkg-dev file
-          desktop-file-utils appstream xvfb xauth python3-xlib strace)
-apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
-  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
+install_packages cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools dpkg-dev file desktop-file-utils appstream xvfb xauth python3-xlib strace
 
 work=$(mktemp -d)
 xvfb_pid=

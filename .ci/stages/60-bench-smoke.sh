@@ -5,11 +5,9 @@
 # table's "met?" column is informational here, the sizes are too small to mean much).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 
-export DEBIAN_FRONTEND=noninteractive
-packages=(cmake make g++ qt6-base-dev ffmpeg xvfb xauth)
-apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
-  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
+install_packages cmake make g++ qt6-base-dev ffmpeg xvfb xauth
 
 # In the test command's build (build/, made there first in CI): only the benchmarks'
 # own files are compiled, with its optimised flags (RelWithDebInfo: -O2, NDEBUG). The

@@ -18,6 +18,7 @@
 #   silently, nothing it installed is left: only the ffmpeg.exe put there by hand.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 . .ci/lib/xvfb.sh
 root=$PWD
 
@@ -28,9 +29,7 @@ jobs=$(nproc)
 
 export DEBIAN_FRONTEND=noninteractive
 bash scripts/install-deps.sh windows
-packages=(python3-xlib unzip xvfb xauth)
-apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
-  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
+install_packages python3-xlib unzip xvfb xauth
 
 step() { echo "windows: -- $* ($((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 fail() {

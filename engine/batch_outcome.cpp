@@ -4,6 +4,7 @@
 #include "engine/error_tail.h"
 #include "engine/ffmpeg_words.h"
 #include "engine/job_messages.h"
+#include "engine/one_line.h"
 #include "engine/output_files.h"
 
 #include <QFileInfo>
@@ -15,13 +16,28 @@ namespace {
 // FFmpeg's last line names a path or stream at its start and the error at its end.
 constexpr qsizetype longest_shown_reason = 160;
 
-QString shortened(const QString &reason)
+// A file name longer than this is shortened in the middle too, so that the box stays
+// within the screen; its start and its extension are kept.
+constexpr qsizetype longest_shown_name = 64;
+
+QString shortened(const QString &text, qsizetype most = longest_shown_reason)
 {
-    if (reason.size() <= longest_shown_reason)
-        return reason;
-    const qsizetype head = longest_shown_reason / 2;
-    const qsizetype tail = longest_shown_reason - head - 1;
-    return reason.left(head) + QChar(0x2026) + reason.right(tail);
+    if (text.size() <= most)
+        return text;
+    qsizetype head = most / 2;
+    qsizetype tail = most - head - 1;
+    // A surrogate pair stays whole on both sides of the cut.
+    if (text.at(head - 1).isHighSurrogate())
+        --head;
+    if (text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
+// A file name on one line (one_line()), then shortened.
+QString shown_name(const QString &name)
+{
+    return shortened(one_line(name), longest_shown_name);
 }
 
 // A line of FFmpeg's that names no cause: its banner, statistics and descriptions,
@@ -44,7 +60,7 @@ QString without_component(const QString &line)
 
 QString failure_line(const BatchOutcome::Failure &failure)
 {
-    return BatchOutcome::tr("%1: %2").arg(failure.name, shortened(failure.reason));
+    return BatchOutcome::tr("%1: %2").arg(shown_name(failure.name), shortened(failure.reason));
 }
 
 } // namespace

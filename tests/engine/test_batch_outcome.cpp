@@ -45,6 +45,8 @@ private slots:
     void reason();
     void failure_named_by_the_file_at_fault_data();
     void failure_named_by_the_file_at_fault();
+    void failure_names_on_one_line_data();
+    void failure_names_on_one_line();
     void summary_data();
     void summary();
     void failures_listed_data();
@@ -137,6 +139,35 @@ void TestBatchOutcome::failure_named_by_the_file_at_fault()
     result.about_input = about_input;
     outcome.record(take_one(), result);
     QCOMPARE(outcome.first_failure(), first_failure);
+}
+
+void TestBatchOutcome::failure_names_on_one_line_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a short name as it is") << "take one.wav" << "take one.wav";
+    QTest::newRow("a line break as its sign") << "new\nline.wav" << "new\u240aline.wav";
+    QTest::newRow("a tab as its sign") << "a\tb.wav" << "a\u2409b.wav";
+    // Its start and its extension kept, 64 characters in all.
+    QTest::newRow("a long name shortened in the middle")
+        << QString(100, QLatin1Char('a')) + "b.wav" << QString(32, QLatin1Char('a')) + "\u2026" + QString(26, QLatin1Char('a')) + "b.wav";
+    const QString cat = QStringLiteral("\U0001F408");
+    QTest::newRow("a letter beyond 16 bits is never cut in two")
+        << QString(20, 'x') + cat.repeated(30) + ".wav"
+        << QString(20, 'x') + cat.repeated(6) + QString(1, QChar(0x2026)) + cat.repeated(13) + ".wav";
+}
+
+void TestBatchOutcome::failure_names_on_one_line()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    BatchOutcome outcome(1);
+    EncodingJob job = take_one();
+    job.input_file = QStringLiteral("/music/") + name;
+    JobResult result{JobKind::failed, QStringLiteral("FFmpeg error: whatever"), QStringLiteral("No such file or directory")};
+    result.about_input = true;
+    outcome.record(job, result);
+    QCOMPARE(outcome.first_failure(), shown + ": No such file or directory");
 }
 
 void TestBatchOutcome::summary_data()

@@ -19,6 +19,7 @@ private slots:
     void entry_keeps_its_path_data() { entry_state_rows::add(); }
     void entry_keeps_its_path();
     void a_file_that_is_no_media_says_so_once();
+    void a_line_break_in_a_name_is_shown();
 };
 
 void TestQueueEntry::entry_keeps_its_path()
@@ -79,6 +80,19 @@ void TestQueueEntry::a_file_that_is_no_media_says_so_once()
     // Before it ran, and for any other end, the probe's words stay beside the state.
     entry.set(EntryState{});
     QCOMPARE(entry.data(queue_entry::detail_role).toString(), QStringLiteral("not a media file: ") + invalid);
+}
+
+void TestQueueEntry::a_line_break_in_a_name_is_shown()
+{
+    // The entry keeps its path; the list draws it on one line, its line break as a sign.
+    QListWidget list;
+    auto *delegate = new QueueEntryDelegate(&list);
+    list.setItemDelegate(delegate);
+    const QString path = QStringLiteral("/music/new\nline.wav");
+    list.addItem(new QueueEntry(path, nullptr));
+    QCOMPARE(list.item(0)->text(), path);
+    QCOMPARE(delegate->displayText(list.item(0)->data(Qt::DisplayRole), QLocale()),
+             QStringLiteral("/music/new\u240aline.wav"));
 }
 
 QTEST_MAIN(TestQueueEntry)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/queue/queue_entry.h"
 
+#include "engine/one_line.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QListWidgetItem>
@@ -135,6 +137,14 @@ QVariant QueueEntry::data(int role) const
     default:
         return QListWidgetItem::data(role);
     }
+}
+
+QString QueueEntryDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    // Qt's own would turn a line break into a line separator, which still breaks the line.
+    if (value.typeId() == QMetaType::QString)
+        return one_line(value.toString());
+    return QStyledItemDelegate::displayText(value, locale);
 }
 
 void QueueEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -60,6 +60,10 @@ public:
     // Whether a job whose output file exists already is left out (its output is taken
     // for a result of an earlier run). Off unless set before start().
     void set_skip_existing(bool skip);
+    // How many FFmpeg children may run at once (before start(); 1 by default, below 1
+    // taken as 1), and the most that makes sense on this computer.
+    void set_files_at_once(int count) { files_at_once = count < 1 ? 1 : count; }
+    static int most_files_at_once() { return QThread::idealThreadCount() < 1 ? 1 : QThread::idealThreadCount(); }
 
     // What ffprobe has found the inputs to be, by the input's path as the jobs name it.
     // When the batch starts, each job that keeps all its streams (keep_streams) gets
@@ -123,6 +127,7 @@ protected:
     void run() override;
 
 private:
+    int files_at_once = 1;
     // The plan of each job that keeps all its streams and whose input has been probed,
     // by the job's index.
     QHash<int, StreamPlan> make_plans();

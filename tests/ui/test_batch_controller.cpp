@@ -2,7 +2,7 @@
 // The batch controller on its own, without a window, against a stand-in ffmpeg on
 // PATH: each file's end typed, the states a batch goes through, the log's lines in
 // order and gathered, and the file's and batch's times leaving a pause out (on a clock
-// the test moves by hand).
+// the test moves by hand); with several files at once, each file's reports kept apart.
 
 #include "stand_in_ffmpeg.h"
 
@@ -53,6 +53,7 @@ private slots:
     void states_and_log_of_a_batch();
     void pause_is_left_out_of_the_times();
     void cancel_while_paused_ends_at_once();
+    void several_files_at_once_reported_apart();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -221,6 +222,69 @@ void TestBatchController::cancel_while_paused_ends_at_once()
     QVERIFY(ended.wait(30000));
     QVERIFY(stand_in::process_gone(stand_in::slow_pid(dir.path())));
     QCOMPARE(controller.outcome().counts(), QStringLiteral("1 cancelled, 1 not started (cancelled)"));
+}
+
+// Several files at once, as the worker reports them: starts and ends overlapping, each
+// end carrying its file's position (job_finished) and the count of files ended so far
+// (job_complete). The batch's first file is a real child that hangs until the cancel;
+// the worker's reports of the others are handed to the controller's slots here.
+void TestBatchController::several_files_at_once_reported_apart()
+{
+    BatchController controller;
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy finished(&controller, &BatchController::file_finished);
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    controller.set_files_at_once(3);
+    QVERIFY(controller.start(jobs_of({"slow.wav", "b.wav", "c.wav"}), false));
+    QCOMPARE(controller.files_at_once(), 3);
+    QVERIFY(started.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::slow_pid(dir.path()) > 0, 20000);
+
+    controller.on_job_started(2, 3, QStringLiteral("b.wav"));
+    controller.on_job_started(3, 3, QStringLiteral("c.wav"));
+    QCOMPARE(controller.running_count(), 3);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/3: slow.wav"));
+    // Each running entry shows its own percentage; the file bar stays on the first file.
+    const int first_bar = controller.file_bar_value();
+    controller.on_job_progress(3, 2000, 4000);
+    controller.on_job_progress(2, 1000, 4000);
+    QCOMPARE(controller.file_statuses().at(2).short_text(), QStringLiteral("Converting 50%"));
+    QCOMPARE(controller.file_statuses().at(1).short_text(), QStringLiteral("Converting 25%"));
+    QCOMPARE(controller.file_bar_value(), first_bar);
+
+    // The third file ends first, then the second.
+    controller.on_job_finished(3, JobResult{JobKind::converted, QStringLiteral("Success"), QString()});
+    controller.on_job_complete(path("c_encoded.mp3"), true, QStringLiteral("Success"), 1);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 2 files, from file 1/3: slow.wav"));
+    controller.on_job_finished(2, JobResult{JobKind::failed, QStringLiteral("FFmpeg error: bad"), QStringLiteral("bad")});
+    controller.on_job_complete(path("b_encoded.mp3"), false, QStringLiteral("FFmpeg error: bad"), 2);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding file 1/3: slow.wav"));
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.at(0).at(0).toInt(), 3);
+    QCOMPARE(finished.at(1).at(0).toInt(), 2);
+    QCOMPARE(controller.file_statuses().at(2).kind, EntryState::Kind::converted);
+    QCOMPARE(controller.file_statuses().at(1).kind, EntryState::Kind::failed);
+    QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::converting);
+    QCOMPARE(controller.outcome().converted, 1);
+    QCOMPARE(controller.outcome().failed, 1);
+
+    controller.cancel();
+    QVERIFY(ended.wait(30000));
+    QStringList all;
+    for (const QList<QVariant> &batch : std::as_const(lines))
+        all += batch.at(0).toStringList();
+    // Each file's lines together, in the order the files ended.
+    const int third = int(all.indexOf(QStringLiteral("--- Starting file 3/3: c.wav ---")));
+    QVERIFY2(third > 0, qPrintable(all.join(QLatin1Char('\n'))));
+    QCOMPARE(all.mid(third, 6), (QStringList{QStringLiteral("--- Starting file 3/3: c.wav ---"),
+                                             QStringLiteral("\u2713 c_encoded.mp3: Success"),
+                                             QStringLiteral("Completed 1/3 files"),
+                                             QStringLiteral("--- Starting file 2/3: b.wav ---"),
+                                             QStringLiteral("\u2717 b_encoded.mp3: FFmpeg error: bad"),
+                                             QStringLiteral("Completed 2/3 files")}));
+    QCOMPARE(all.count(QStringLiteral("--- Starting file 1/3: slow.wav ---")), 1);
+    QVERIFY(all.indexOf(QStringLiteral("--- Starting file 1/3: slow.wav ---")) > third + 5);
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

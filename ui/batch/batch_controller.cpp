@@ -223,7 +223,7 @@ QString BatchController::running_status()
 {
     const int count = running_count();
     const int first = first_running();
-    return status.files_running(std::max(count, 1), first, int(batch_jobs.size()), running_names.value(first));
+    return status.files_running(std::max(count, 1), first, announced_total, running_names.value(first));
 }
 
 void BatchController::file_log(int current, const QString &text)
@@ -244,6 +244,7 @@ void BatchController::end_block(int current)
 void BatchController::on_job_started(int current, int total, const QString &filename)
 {
     running_names.insert(current, filename);
+    announced_total = total;
     const QString running_text = running_status();
     // Announced before the worker took the pause in: it waits for "Resume".
     set_status(paused() ? paused_status() : running_text);

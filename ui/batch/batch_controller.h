@@ -274,6 +274,8 @@ private:
     int entries_files_at_once = 1;
     // The files running, by position, with their names.
     QMap<int, QString> running_names;
+    // The batch's length as the worker announces it.
+    int announced_total = 0;
     // The file the file bar shows (`file_job`, 0 when none runs), and the others
     // running, by position.
     RunningFile file;

@@ -461,9 +461,14 @@ for format in mp3 flac; do
   run "$work/prepare" "$bin/bench_engine" at_once_args "$work/songs" "$format" "$work/songs.$format.args"
   for i in $(seq "$slow_reps"); do
     for k in $counts; do
-      run "$work/13e.$format.$k" "$bin/bench_engine" at_once "$work/songs" "$format" "$k"
-      rm -rf "$work/songs/out_$format"/*
-      launch "$k" "$work/songs.$format.args" >>"$work/13x.$format.$k"
+      # Alternate the order so that a drifting load favours neither side.
+      if [ $((i % 2)) = 1 ]; then
+        run "$work/13e.$format.$k" "$bin/bench_engine" at_once "$work/songs" "$format" "$k"
+        launch "$k" "$work/songs.$format.args" >>"$work/13x.$format.$k"
+      else
+        launch "$k" "$work/songs.$format.args" >>"$work/13x.$format.$k"
+        run "$work/13e.$format.$k" "$bin/bench_engine" at_once "$work/songs" "$format" "$k"
+      fi
       rm -rf "$work/songs/out_$format"/*
     done
   done

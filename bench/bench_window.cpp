@@ -739,8 +739,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
     void dropEvent(QDropEvent *event) override
     {
-        for (const QString &path : paths_from_drop(event->mimeData()->urls()))
-            addItem(QDir::toNativeSeparators(path));
+        for (const ListedFile &file : files_from_drop(event->mimeData()->urls()))
+            addItem(QDir::toNativeSeparators(file.path));
         event->acceptProposedAction();
     }
 };

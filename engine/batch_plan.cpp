@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-BatchPlan::BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing) : jobs(jobs), skip_existing(skip_existing)
+BatchPlan::BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing, const QList<OutputProblem> &problems)
+    : jobs(jobs), skip_existing(skip_existing)
 {
+    for (const OutputProblem &problem : problems)
+        refused.insert(problem.job, problem);
     keys.reserve(jobs.size());
     for (const EncodingJob &job : jobs) {
         inputs.insert(file_key(job.input_file));
@@ -16,25 +19,6 @@ BatchPlan::BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing) : jobs(
         outputs.insert(key.output);
         if (!unfinished_owner.contains(key.unfinished))
             unfinished_owner.insert(key.unfinished, key.output);
-    }
-}
-
-void BatchPlan::make_output_folders(const std::function<void(const QString &, const QString &)> &failed)
-{
-    QSet<QString> seen;
-    for (const EncodingJob &job : jobs) {
-        const QString folder = QFileInfo(job.output_file).absolutePath();
-        const QString key = file_key(folder);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        if (QFileInfo(folder).isDir())
-            continue;
-        const QString reason = create_folder(folder);
-        if (!reason.isEmpty()) {
-            folder_failures.insert(key, reason);
-            failed(QDir::toNativeSeparators(folder), reason);
-        }
     }
 }
 
@@ -47,6 +31,8 @@ std::optional<JobResult> BatchPlan::decide(int index)
         return JobResult{JobKind::not_run, message, QString()};
     };
 
+    if (const auto problem = refused.constFind(index); problem != refused.cend())
+        return JobResult{JobKind::not_run, problem->message(), problem->reason};
     if (inputs.contains(output))
         return not_run(job_messages::overwrites_input());
     if (const auto writer = first_writer.constFind(output); writer != first_writer.cend())
@@ -58,11 +44,23 @@ std::optional<JobResult> BatchPlan::decide(int index)
     // there is an older one.
     if (skip_existing && QFileInfo(job.output_file).isFile() && !QFileInfo::exists(unfinished_path(job.output_file)))
         return JobResult{JobKind::already_converted, job_messages::already_converted(), QString()};
-
-    if (!folder_failures.isEmpty()) {
-        const auto failure = folder_failures.constFind(file_key(QFileInfo(job.output_file).absolutePath()));
-        if (failure != folder_failures.cend())
-            return JobResult{JobKind::failed, job_messages::output_folder(*failure), QString()};
-    }
     return std::nullopt;
+}
+
+std::optional<JobResult> BatchPlan::make_output_folder(
+    int index, const std::function<void(const QString &folder, const QString &reason)> &failed)
+{
+    const QString folder = QFileInfo(jobs.at(index).output_file).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return std::nullopt;
+    const QString key = file_key(folder);
+    auto failure = folder_failures.constFind(key);
+    if (failure == folder_failures.cend()) {
+        const QString reason = create_folder(folder);
+        if (reason.isEmpty())
+            return std::nullopt;
+        failure = folder_failures.insert(key, reason);
+        failed(QDir::toNativeSeparators(folder), reason);
+    }
+    return JobResult{JobKind::failed, job_messages::output_folder(*failure), QString()};
 }

@@ -3,6 +3,7 @@
 
 #include "engine/encoding_job.h"
 #include "engine/job_result.h"
+#include "engine/output_check.h"
 
 #include <QHash>
 #include <QList>
@@ -24,19 +25,22 @@ class BatchPlan
 public:
     // `skip_existing`: a job whose output exists already is left out, as a result of
     // an earlier run, unless its unfinished file beside it says that run was
-    // interrupted.
-    BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing);
-
-    // Makes the output folders of the batch that are missing (deleted since they were
-    // chosen, or their drive unmounted), once, before the first job; calls `failed`
-    // with each folder (in native form) that could not be made and the system's
-    // reason. The jobs that write there fail with the reason without running.
-    void make_output_folders(const std::function<void(const QString &folder, const QString &reason)> &failed);
+    // interrupted. `problems`: the jobs a check before the batch (check_outputs())
+    // found cannot be written as planned; they are not run.
+    BatchPlan(const QList<EncodingJob> &jobs, bool skip_existing, const QList<OutputProblem> &problems = {});
 
     // At job `index`'s turn (each job once, in order): the end of a job that is not
-    // run (not_run, already_converted, or failed when its output folder could not be
-    // made), or none for a job to run.
+    // run (not_run or already_converted), or none for a job to run.
     std::optional<JobResult> decide(int index);
+
+    // Makes the output folder of job `index` (and the folders above it) where it is
+    // missing, when its output is about to be written, so that only folders that get
+    // an output are made: gone since it was chosen, or one of the folders' layout.
+    // Calls `failed` once for each folder (in native form) that could not be made, with
+    // the system's reason; that job and every later one that writes there fail with
+    // the reason (returned), without running.
+    std::optional<JobResult> make_output_folder(
+        int index, const std::function<void(const QString &folder, const QString &reason)> &failed);
 
 private:
     // Each job's output and unfinished file, by file_key().
@@ -56,4 +60,6 @@ private:
     QHash<QString, int> first_writer;
     // The output folders that could not be made, by key, with the reason.
     QHash<QString, QString> folder_failures;
+    // The jobs found not to be written as planned, by index.
+    QHash<int, OutputProblem> refused;
 };

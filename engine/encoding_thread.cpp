@@ -8,6 +8,7 @@
 #include "engine/job_messages.h"
 #include "engine/output_commit.h"
 #include "engine/output_files.h"
+#include "engine/system_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +88,11 @@ void EncodingThread::set_skip_existing(bool skip)
     skip_existing = skip;
 }
 
+void EncodingThread::set_problems(const QList<OutputProblem> &found)
+{
+    problems = found;
+}
+
 void EncodingThread::set_probes(QHash<QString, ProbeResult> probes)
 {
     known_probes = std::move(probes);
@@ -117,9 +123,7 @@ void EncodingThread::resume()
 void EncodingThread::run()
 {
     const int total = int(jobs.size());
-    BatchPlan plan(jobs, skip_existing);
-    plan.make_output_folders(
-        [this](const QString &folder, const QString &reason) { emit output_folder_failed(folder, reason); });
+    BatchPlan plan(jobs, skip_existing, problems);
     folders.watch(jobs);
     const QHash<int, StreamPlan> plans = make_plans();
 
@@ -138,10 +142,10 @@ void EncodingThread::run()
         } else if (job.keep_streams) {
             // A file the window had not probed yet is probed now, at its turn.
             const auto made = plans.constFind(index);
-            const StreamPlan plan = made != plans.cend() ? *made : plan_for(job);
-            result = encode_until_done(job, &plan, index + 1, total);
+            const StreamPlan stream_plan = made != plans.cend() ? *made : plan_for(job);
+            result = encode_until_done(plan, &stream_plan, index + 1, total);
         } else {
-            result = encode_until_done(job, nullptr, index + 1, total);
+            result = encode_until_done(plan, nullptr, index + 1, total);
         }
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
@@ -186,17 +190,26 @@ StreamPlan EncodingThread::plan_for(const EncodingJob &job)
     return StreamPlan::make(job, *known);
 }
 
-JobResult EncodingThread::encode_until_done(const EncodingJob &job, const StreamPlan *plan, int current, int total)
+JobResult EncodingThread::encode_until_done(BatchPlan &batch_plan, const StreamPlan *plan, int current, int total)
 {
+    const EncodingJob &job = jobs.at(current - 1);
     // A job whose file cannot be written or read now holds the batch: every later job
     // would fail the same way. After "Resume" it runs again from its beginning, as
     // often as it is held.
     for (bool again = false;; again = true) {
         if (again)
             emit job_started(current, total, QFileInfo(job.input_file).fileName());
+        // Never a folder made where a drive was: only once the folder above it is
+        // still where it was.
         std::optional<BatchHold> hold = folders.unreachable(job);
         JobResult result;
         if (!hold) {
+            const std::optional<JobResult> no_folder = batch_plan.make_output_folder(
+                current - 1,
+                [this](const QString &folder, const QString &reason) { emit output_folder_failed(folder, reason); });
+            if (no_folder)
+                return *no_folder;
+            folders.watch_made(QFileInfo(job.output_file).absolutePath());
             const FfmpegEnd end = encode_job(job, plan);
             result = end.result;
             if (result.kind != JobKind::failed)
@@ -274,7 +287,10 @@ FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *pla
     FfmpegEnd end;
     try {
         QStringList args = plan ? build_kept_command(job, *plan) : build_command(job);
-        args.last() = unfinished;
+        // A path too long for the classic limit reaches FFmpeg in its long form.
+        args.last() = system_path(unfinished);
+        if (const qsizetype input = args.indexOf(QStringLiteral("-i")); input >= 0 && input + 1 < args.size())
+            args[input + 1] = system_path(job.input_file);
         end = FfmpegRun(control, time_limit(), progress).run(args);
         // Decided by the result itself, never by the cancel flag read again: a cancel
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"

@@ -7,6 +7,7 @@
 #include "engine/folder_watch.h"
 #include "engine/job_result.h"
 #include "engine/media_probe.h"
+#include "engine/output_check.h"
 #include "engine/run_control.h"
 #include "engine/stream_plan.h"
 
@@ -23,6 +24,8 @@
 // folders are still there, FfmpegRun runs its child, OutputCommit puts the result in
 // place). Talks to the window only through its signals; cancel(), pause() and
 // resume() may be called from any thread (RunControl says how the threads meet).
+class BatchPlan;
+
 class EncodingThread : public QThread
 {
     Q_OBJECT
@@ -64,6 +67,11 @@ public:
     // taken as 1), and the most that makes sense on this computer.
     void set_files_at_once(int count) { files_at_once = count < 1 ? 1 : count; }
     static int most_files_at_once() { return QThread::idealThreadCount() < 1 ? 1 : QThread::idealThreadCount(); }
+
+    // The jobs a check of the whole batch (check_outputs()) found cannot be written as
+    // planned: they are not run, and are reported as not run with the problem's
+    // message() and reason. None unless set before start().
+    void set_problems(const QList<OutputProblem> &problems);
 
     // What ffprobe has found the inputs to be, by the input's path as the jobs name it.
     // When the batch starts, each job that keeps all its streams (keep_streams) gets
@@ -107,9 +115,10 @@ signals:
     // exists and set_skip_existing() is on, reported as a success with
     // already_converted_message(). current is the job's 1-based position.
     void job_skipped(int current);
-    // Before the first job, once for each output folder that was missing and could not
-    // be made (its path in native form); that folder's jobs fail with
-    // output_folder_message() without running.
+    // When the first job that writes into an output folder that is missing (gone since
+    // it was chosen, or a folder of the folders' layout) is about to run, once for
+    // each such folder that could not be made (its path in native form); that folder's
+    // jobs fail with output_folder_message() without running.
     void output_folder_failed(const QString &folder, const QString &reason);
     // The batch has held itself at the job `current` (1-based) instead of failing it
     // and the rest: its output folder's disk is full, a folder of the job is no longer
@@ -141,7 +150,8 @@ private:
     FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan);
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
-    JobResult encode_until_done(const EncodingJob &job, const StreamPlan *plan, int current, int total);
+    // Its output folder is made just before its child starts, where it is missing.
+    JobResult encode_until_done(BatchPlan &batch_plan, const StreamPlan *plan, int current, int total);
     // Pauses the batch, reports why, and waits for resume() or cancel(); false when
     // the batch was cancelled.
     bool hold_batch(int current, const BatchHold &hold);
@@ -149,6 +159,8 @@ private:
     const QList<EncodingJob> jobs;
     RunControl control;
     std::atomic<bool> skip_existing{false};
+    // Set before start() only.
+    QList<OutputProblem> problems;
     std::atomic<int> completed_jobs{0};
     std::atomic<qint64> time_limit_ms;
     // Written before start() only.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/folder_place.h"
 
+#include "engine/system_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +76,8 @@ std::optional<FolderPlace> FolderPlace::of(const QString &folder)
 #if defined(Q_OS_WIN)
     // Asked by name, without opening the folder: its attributes, then the serial number
     // of the volume that holds it.
-    const std::wstring path = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).toStdWString();
+    const std::wstring path =
+        QDir::toNativeSeparators(system_path(QFileInfo(folder).absoluteFilePath())).toStdWString();
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return means_unreachable(GetLastError()) ? std::nullopt : std::optional<FolderPlace>(FolderPlace{});

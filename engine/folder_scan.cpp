@@ -11,10 +11,10 @@ void FolderScan::scan(const QList<QUrl> &urls)
     BackgroundThread *thread = &background;
     const int from = thread->round();
     thread->run([this, thread, from, urls] {
-        const QStringList paths = paths_from_drop(urls, [thread, from] { return thread->round() != from; });
-        thread->answer(from, [this, paths] {
+        const QList<ListedFile> files = files_from_drop(urls, [thread, from] { return thread->round() != from; });
+        thread->answer(from, [this, files] {
             --waiting;
-            emit scanned(paths);
+            emit scanned(files);
         });
     });
 }

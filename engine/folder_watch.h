@@ -7,24 +7,36 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QString>
 
 #include <optional>
 
 // Where each folder of a batch (its inputs' and its outputs') was at the batch's
 // start, to tell later whether it is still there: a drive that goes away mid-batch
-// leaves an empty folder of the disk above in its place, or none at all. Used by the
-// thread that runs the batch only.
+// leaves an empty folder of the disk above in its place, or none at all. An output
+// folder that is made only when its first output is written (one of the folders'
+// layout) is watched through the nearest folder above it that was there at the start,
+// and itself once it has been made. Used by the thread that runs the batch only.
 class FolderWatch
 {
 public:
     // Remembers where the folders of `jobs` are now.
     void watch(const QList<EncodingJob> &jobs);
 
-    // The hold for a folder of the job (its output's, then its input's) that is no
-    // longer where it was, if any.
+    // Remembers where an output folder made during the batch is; nothing for one
+    // watched already.
+    void watch_made(const QString &folder);
+
+    // The hold for a folder of the job (its output's, or the folder above it that
+    // stands for it while it is not made yet, then its input's) that is no longer
+    // where it was, if any.
     std::optional<BatchHold> unreachable(const EncodingJob &job);
 
 private:
     // By file_key().
     QHash<QString, FolderPlace> places;
+    // For each output folder missing at the start, by its clean absolute path: the
+    // nearest folder above it that was there, as a key of `places`, and as given.
+    QHash<QString, QPair<QString, QString>> standing_in;
 };

@@ -85,18 +85,21 @@ bool has_local_files(const QList<QUrl> &urls)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return !local_path(url).isEmpty(); });
 }
 
-QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop)
+QList<ListedFile> files_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop)
 {
-    QStringList paths;
+    QList<ListedFile> files;
     for (const QUrl &url : urls) {
         const QString path = local_path(url);
         if (path.isEmpty())
             continue;
         const QFileInfo info(path);
-        if (info.isDir())
-            paths << media_files_in(path, stop);
-        else if (info.exists())
-            paths << path;
+        if (info.isDir()) {
+            const QString root = QDir::cleanPath(path);
+            for (const QString &file : media_files_in(path, stop))
+                files.append({file, root});
+        } else if (info.exists()) {
+            files.append({path, QString()});
+        }
     }
-    return paths;
+    return files;
 }

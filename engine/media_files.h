@@ -27,11 +27,19 @@ bool has_media_extension(const QString &path);
 // says so, the search ends early with what it has found.
 QStringList media_files_in(const QString &dir, const std::function<bool()> &stop = {});
 
+// A file of the list, and the folder it was added from when it came from a search of
+// one (dropped, or chosen with "Add Folder..."): its root, as dropped. Empty for a file
+// added on its own.
+struct ListedFile {
+    QString path;
+    QString root;
+};
+
 // Whether any of the URLs names a local file or folder.
 bool has_local_files(const QList<QUrl> &urls);
 
-// The paths a drop of these URLs adds to the file list, in the order dropped: a local
-// file as it is, a local folder as media_files_in() of it. URLs that are not local
-// files (web addresses, ...) and local paths that do not exist add nothing. `stop` as
-// for media_files_in().
-QStringList paths_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop = {});
+// The files a drop of these URLs adds to the file list, in the order dropped: a local
+// file as it is, a local folder as media_files_in() of it, each of those with the
+// folder as its root. URLs that are not local files (web addresses, ...) and local
+// paths that do not exist add nothing. `stop` as for media_files_in().
+QList<ListedFile> files_from_drop(const QList<QUrl> &urls, const std::function<bool()> &stop = {});

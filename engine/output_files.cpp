@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/output_files.h"
 
+#include "engine/system_path.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -79,8 +81,8 @@ QString replace_file(const QString &from, const QString &to, bool *in_use)
     if (in_use)
         *in_use = false;
 #if defined(Q_OS_WIN)
-    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
-    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    const std::wstring source = QDir::toNativeSeparators(system_path(from)).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(system_path(to)).toStdWString();
     const HANDLE file = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -119,7 +121,7 @@ void watch_file_steps(void (*watcher)(FileStep step, const QString &path))
 QString create_folder(const QString &path)
 {
 #if defined(Q_OS_WIN)
-    const std::filesystem::path folder(QDir::toNativeSeparators(path).toStdWString());
+    const std::filesystem::path folder(QDir::toNativeSeparators(system_path(path)).toStdWString());
 #else
     const std::filesystem::path folder(QFile::encodeName(path).toStdString());
 #endif

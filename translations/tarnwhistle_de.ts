@@ -83,6 +83,10 @@
             <numerusform>Pausiert: %n Dateien, ab Datei %1/%2: %3</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Dateien aus %1 kommen nach %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -333,6 +337,22 @@
         <source>Files &amp;at once:</source>
         <translation>Dateien &amp;gleichzeitig:</translation>
     </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Dateien, die nicht geschrieben werden können</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Ohne sie fortfahren</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Diese Dateien des Stapels können nicht wie geplant geschrieben werden und würden nicht konvertiert:</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -463,98 +483,6 @@
     </message>
 </context>
 <context>
-    <name>FileDates</name>
-    <message>
-        <source>the original&apos;s date cannot be read</source>
-        <translation>das Datum des Originals lässt sich nicht lesen</translation>
-    </message>
-</context>
-<context>
-    <name>FileListPanel</name>
-    <message>
-        <source>Input Files</source>
-        <translation>Eingabedateien</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Zu konvertierende Dateien</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Dateien hinzufügen</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Auswahl entfernen</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Alle entfernen</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Dateien zur Liste hinzufügen (%1)</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Mediendateien auswählen</translation>
-    </message>
-</context>
-<context>
-    <name>FileProgress</name>
-    <message>
-        <source>%1 elapsed</source>
-        <translation>%1 vergangen</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · estimating time left</source>
-        <translation>%1&#xa0;% · %2 vergangen · Restzeit wird geschätzt</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · almost done</source>
-        <translation>%1&#xa0;% · %2 vergangen · fast fertig</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · about %3 left</source>
-        <translation>%1&#xa0;% · %2 vergangen · noch etwa %3</translation>
-    </message>
-    <message>
-        <source>100% · done in %1</source>
-        <translation>100&#xa0;% · fertig in %1</translation>
-    </message>
-    <message>
-        <source>Stopped after %1</source>
-        <translation>Abgebrochen nach %1</translation>
-    </message>
-    <message>
-        <source>Stopped at %1% after %2</source>
-        <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
-    </message>
-</context>
-<context>
-    <name>QueueView</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Im Ordner anzeigen</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-</context>
-<context>
     <name>EntryState</name>
     <message>
         <source>%1: %2</source>
@@ -603,6 +531,154 @@
     <message>
         <source>Already converted</source>
         <translation>Bereits umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>das Datum des Originals lässt sich nicht lesen</translation>
+    </message>
+</context>
+<context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Eingabedateien</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Zu konvertierende Dateien</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Die Eingabedateien des nächsten Stapels, von oben nach unten konvertiert</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Auswahl entfernen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Dateien zur Liste hinzufügen (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Mediendateien (%1);;Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Mediendateien auswählen</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Die Mediendateien eines Ordners und aller Ordner darin hinzufügen</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Ordnerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>Im Ausgabeordner die aus einem Ordner hinzugefügten Dateien in einen Ordner mit dessen Namen schreiben, mit den Ordnern darin, wie sie sind. Einzeln hinzugefügte Dateien kommen direkt in den Ausgabeordner. Nur mit einem gewählten Ausgabeordner.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Aus einem Ordner hinzugefügte Dateien behalten dessen Ordner im Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Ordner mit Mediendateien auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>%1 vergangen</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · %2 vergangen · Restzeit wird geschätzt</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · %2 vergangen · fast fertig</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · %2 vergangen · noch etwa %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · fertig in %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Abgebrochen nach %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Abgebrochen bei %1&#xa0;% nach %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>der Name „%1“ ist unter Windows einem Gerät vorbehalten</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>der Name „%1“ endet mit einem Punkt oder Leerzeichen</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>der Name „%1“ enthält das Zeichen %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>der Name „%1“ enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>der Name „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>der Ordnername „%1“ ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>seine Ausgabe würde in %1 geschrieben, zwischen die Dateien, die dieser Stapel konvertiert</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>der Pfad seiner Ausgabe ist für das Dateisystem der Ausgabe zu lang</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>eine andere Datei dieses Stapels schreibt dieselbe Ausgabedatei (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>eine andere Datei dieses Stapels schreibt %1, was das Dateisystem der Ausgabe für denselben Namen hält (%2)</translation>
     </message>
 </context>
 <context>
@@ -715,6 +791,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>

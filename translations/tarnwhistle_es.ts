@@ -83,6 +83,10 @@
             <numerusform>En pausa: %n archivos, desde el archivo %1/%2: %3</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Los archivos de %1 van a %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -333,6 +337,22 @@
         <source>Files &amp;at once:</source>
         <translation>Arch&amp;ivos a la vez:</translation>
     </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Archivos que no se pueden escribir</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Continuar sin ellos</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Volver</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Estos archivos del lote no se pueden escribir como estaba previsto y no se convertirían:</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -463,98 +483,6 @@
     </message>
 </context>
 <context>
-    <name>FileDates</name>
-    <message>
-        <source>the original&apos;s date cannot be read</source>
-        <translation>no se puede leer la fecha del original</translation>
-    </message>
-</context>
-<context>
-    <name>FileListPanel</name>
-    <message>
-        <source>Input Files</source>
-        <translation>Archivos de entrada</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Archivos para convertir</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Los archivos de entrada del próximo lote, que se convierten de arriba abajo</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Añadir archivos</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Quitar selección</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Quitar todos</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Añadir archivos a la lista (%1)</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Archivos multimedia (%1);;Todos los archivos (*.*)</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Seleccionar archivos multimedia</translation>
-    </message>
-</context>
-<context>
-    <name>FileProgress</name>
-    <message>
-        <source>%1 elapsed</source>
-        <translation>Transcurrido: %1</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · estimating time left</source>
-        <translation>%1&#xa0;% · transcurrido: %2 · calculando el tiempo restante</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · almost done</source>
-        <translation>%1&#xa0;% · transcurrido: %2 · casi terminado</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · about %3 left</source>
-        <translation>%1&#xa0;% · transcurrido: %2 · quedan unos %3</translation>
-    </message>
-    <message>
-        <source>100% · done in %1</source>
-        <translation>100&#xa0;% · terminado en %1</translation>
-    </message>
-    <message>
-        <source>Stopped after %1</source>
-        <translation>Detenido tras %1</translation>
-    </message>
-    <message>
-        <source>Stopped at %1% after %2</source>
-        <translation>Detenido al %1&#xa0;% tras %2</translation>
-    </message>
-</context>
-<context>
-    <name>QueueView</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Mostrar en la carpeta</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-</context>
-<context>
     <name>EntryState</name>
     <message>
         <source>%1: %2</source>
@@ -603,6 +531,154 @@
     <message>
         <source>Already converted</source>
         <translation>Ya convertido</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>no se puede leer la fecha del original</translation>
+    </message>
+</context>
+<context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Archivos de entrada</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Archivos para convertir</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Los archivos de entrada del próximo lote, que se convierten de arriba abajo</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Quitar selección</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Quitar todos</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Añadir archivos a la lista (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Archivos multimedia (%1);;Todos los archivos (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Seleccionar archivos multimedia</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Añadir carpeta…</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Añadir los archivos multimedia de una carpeta y de todas las carpetas que contiene</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Conservar las carpetas</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>En la carpeta de salida, escribir los archivos añadidos desde una carpeta en una carpeta con su nombre, con las carpetas que contiene tal como están. Los archivos añadidos sueltos van directamente a la carpeta de salida. Solo con una carpeta de salida elegida.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Los archivos añadidos desde una carpeta conservan sus carpetas en la carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Seleccionar una carpeta de archivos multimedia</translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>Transcurrido: %1</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · transcurrido: %2 · calculando el tiempo restante</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · transcurrido: %2 · casi terminado</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · transcurrido: %2 · quedan unos %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · terminado en %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Detenido tras %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Detenido al %1&#xa0;% tras %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>el nombre «%1» está reservado por Windows para un dispositivo</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>el nombre «%1» termina en un punto o un espacio</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>el nombre «%1» contiene el carácter %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>el nombre «%1» contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>el nombre «%1» es demasiado largo para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>el nombre de carpeta «%1» es demasiado largo para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Omitido: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>su salida se escribiría dentro de %1, entre los archivos que convierte este lote</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>la ruta de su salida es demasiado larga para el sistema de archivos de salida</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>otro archivo de este lote escribe el mismo archivo de salida (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>otro archivo de este lote escribe %1, que el sistema de archivos de salida toma por el mismo nombre (%2)</translation>
     </message>
 </context>
 <context>
@@ -715,6 +791,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto ha tardado hasta ahora y cuánto necesita aún aproximadamente: sobre todo al ritmo del último medio minuto, combinado con el de todo el archivo. Un archivo tarda lo que necesite; solo se detiene un FFmpeg que lleva una hora sin avanzar.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
     </message>
 </context>
 <context>

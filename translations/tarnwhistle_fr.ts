@@ -83,6 +83,10 @@
             <numerusform>En pause&#xa0;: %n fichiers, à partir du fichier %1/%2&#xa0;: %3</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Files from %1 go to %2</source>
+        <translation>Les fichiers de %1 vont dans %2</translation>
+    </message>
 </context>
 <context>
     <name>BatchDesktop</name>
@@ -333,6 +337,22 @@
         <source>Files &amp;at once:</source>
         <translation>Fichiers &amp;simultanés&#xa0;:</translation>
     </message>
+    <message>
+        <source>Files That Cannot Be Written</source>
+        <translation>Fichiers impossibles à écrire</translation>
+    </message>
+    <message>
+        <source>Go On Without Them</source>
+        <translation>Continuer sans eux</translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation>Revenir</translation>
+    </message>
+    <message>
+        <source>These files of the batch cannot be written as planned, and would not be converted:</source>
+        <translation>Ces fichiers du lot ne peuvent pas être écrits comme prévu et ne seraient pas convertis&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>EncodingThread</name>
@@ -463,98 +483,6 @@
     </message>
 </context>
 <context>
-    <name>FileDates</name>
-    <message>
-        <source>the original&apos;s date cannot be read</source>
-        <translation>la date de l&apos;original ne peut pas être lue</translation>
-    </message>
-</context>
-<context>
-    <name>FileListPanel</name>
-    <message>
-        <source>Input Files</source>
-        <translation>Fichiers d&apos;entrée</translation>
-    </message>
-    <message>
-        <source>Files to convert</source>
-        <translation>Fichiers à convertir</translation>
-    </message>
-    <message>
-        <source>The input files of the next batch, converted from top to bottom</source>
-        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Ajouter des fichiers</translation>
-    </message>
-    <message>
-        <source>Remove Selected</source>
-        <translation>Retirer la sélection</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Tout retirer</translation>
-    </message>
-    <message>
-        <source>Add files to the list (%1)</source>
-        <translation>Ajouter des fichiers à la liste (%1)</translation>
-    </message>
-    <message>
-        <source>Media Files (%1);;All Files (*.*)</source>
-        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
-    </message>
-    <message>
-        <source>Select Media Files</source>
-        <translation>Sélectionner des fichiers multimédias</translation>
-    </message>
-</context>
-<context>
-    <name>FileProgress</name>
-    <message>
-        <source>%1 elapsed</source>
-        <translation>Écoulé&#xa0;: %1</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · estimating time left</source>
-        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · estimation du temps restant</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · almost done</source>
-        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · presque terminé</translation>
-    </message>
-    <message>
-        <source>%1% · %2 elapsed · about %3 left</source>
-        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · reste environ %3</translation>
-    </message>
-    <message>
-        <source>100% · done in %1</source>
-        <translation>100&#xa0;% · terminé en %1</translation>
-    </message>
-    <message>
-        <source>Stopped after %1</source>
-        <translation>Interrompu après %1</translation>
-    </message>
-    <message>
-        <source>Stopped at %1% after %2</source>
-        <translation>Interrompu à %1&#xa0;% après %2</translation>
-    </message>
-</context>
-<context>
-    <name>QueueView</name>
-    <message>
-        <source>Show in Folder</source>
-        <translation>Afficher dans le dossier</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
-    </message>
-</context>
-<context>
     <name>EntryState</name>
     <message>
         <source>%1: %2</source>
@@ -603,6 +531,154 @@
     <message>
         <source>Already converted</source>
         <translation>Déjà converti</translation>
+    </message>
+</context>
+<context>
+    <name>FileDates</name>
+    <message>
+        <source>the original&apos;s date cannot be read</source>
+        <translation>la date de l&apos;original ne peut pas être lue</translation>
+    </message>
+</context>
+<context>
+    <name>FileListPanel</name>
+    <message>
+        <source>Input Files</source>
+        <translation>Fichiers d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Files to convert</source>
+        <translation>Fichiers à convertir</translation>
+    </message>
+    <message>
+        <source>The input files of the next batch, converted from top to bottom</source>
+        <translation>Les fichiers d&apos;entrée du prochain lot, convertis de haut en bas</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Remove Selected</source>
+        <translation>Retirer la sélection</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Add files to the list (%1)</source>
+        <translation>Ajouter des fichiers à la liste (%1)</translation>
+    </message>
+    <message>
+        <source>Media Files (%1);;All Files (*.*)</source>
+        <translation>Fichiers multimédias (%1);;Tous les fichiers (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Media Files</source>
+        <translation>Sélectionner des fichiers multimédias</translation>
+    </message>
+    <message>
+        <source>Add Folder...</source>
+        <translation>Ajouter un dossier…</translation>
+    </message>
+    <message>
+        <source>Add the media files of a folder and of all folders inside it</source>
+        <translation>Ajouter les fichiers multimédias d&apos;un dossier et de tous les dossiers qu&apos;il contient</translation>
+    </message>
+    <message>
+        <source>Keep the folders&apos; layout</source>
+        <translation>Conserver l&apos;arborescence</translation>
+    </message>
+    <message>
+        <source>In the output directory, write the files added from a folder into a folder of that folder&apos;s name, with the folders inside it as they are. Files added on their own go straight into the output directory. Only with an output directory chosen.</source>
+        <translation>Dans le dossier de sortie, écrire les fichiers ajoutés depuis un dossier dans un dossier du même nom, avec les dossiers qu&apos;il contient tels quels. Les fichiers ajoutés seuls vont directement dans le dossier de sortie. Seulement si un dossier de sortie est choisi.</translation>
+    </message>
+    <message>
+        <source>Files added from a folder keep its folders inside the output directory</source>
+        <translation>Les fichiers ajoutés depuis un dossier gardent ses dossiers dans le dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Select a Folder of Media Files</source>
+        <translation>Sélectionner un dossier de fichiers multimédias</translation>
+    </message>
+</context>
+<context>
+    <name>FileProgress</name>
+    <message>
+        <source>%1 elapsed</source>
+        <translation>Écoulé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · estimating time left</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · estimation du temps restant</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · almost done</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · presque terminé</translation>
+    </message>
+    <message>
+        <source>%1% · %2 elapsed · about %3 left</source>
+        <translation>%1&#xa0;% · écoulé&#xa0;: %2 · reste environ %3</translation>
+    </message>
+    <message>
+        <source>100% · done in %1</source>
+        <translation>100&#xa0;% · terminé en %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Interrompu après %1</translation>
+    </message>
+    <message>
+        <source>Stopped at %1% after %2</source>
+        <translation>Interrompu à %1&#xa0;% après %2</translation>
+    </message>
+</context>
+<context>
+    <name>OutputProblem</name>
+    <message>
+        <source>the name “%1” is kept by Windows for a device</source>
+        <translation>le nom «&#xa0;%1&#xa0;» est réservé par Windows à un périphérique</translation>
+    </message>
+    <message>
+        <source>the name “%1” ends with a dot or a space</source>
+        <translation>le nom «&#xa0;%1&#xa0;» se termine par un point ou une espace</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds the character %2</source>
+        <translation>le nom «&#xa0;%1&#xa0;» contient le caractère %2</translation>
+    </message>
+    <message>
+        <source>the name “%1” holds a control character</source>
+        <translation>le nom «&#xa0;%1&#xa0;» contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>the name “%1” is too long for the output&apos;s file system</source>
+        <translation>le nom «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>the folder name “%1” is too long for the output&apos;s file system</source>
+        <translation>le nom de dossier «&#xa0;%1&#xa0;» est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Ignoré&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>its output would be written inside %1, among the files this batch converts</source>
+        <translation>sa sortie serait écrite dans %1, parmi les fichiers que ce lot convertit</translation>
+    </message>
+    <message>
+        <source>its output&apos;s path is too long for the output&apos;s file system</source>
+        <translation>le chemin de sa sortie est trop long pour le système de fichiers de sortie</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes the same output (%1)</source>
+        <translation>un autre fichier de ce lot écrit le même fichier de sortie (%1)</translation>
+    </message>
+    <message>
+        <source>another file of this batch writes %1, which the output&apos;s file system takes for the same name (%2)</source>
+        <translation>un autre fichier de ce lot écrit %1, que le système de fichiers de sortie prend pour le même nom (%2)</translation>
     </message>
 </context>
 <context>
@@ -715,6 +791,21 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Où en est le fichier en cours de conversion, combien de temps il a pris jusqu&apos;ici et combien de temps il lui faut encore à peu près&#xa0;: surtout d&apos;après l&apos;allure de la dernière demi-minute, mêlée à celle du fichier entier. Un fichier prend le temps qu&apos;il lui faut&#xa0;; seul un FFmpeg qui n&apos;a pas avancé depuis une heure est arrêté.</translation>
+    </message>
+</context>
+<context>
+    <name>QueueView</name>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G "Unix Makefiles" -DTARNWHISTLE_FU
 make -C "$build/fuzz" -j"$jobs" --no-print-directory -s
 echo "built in $((SECONDS - start)) s"
 
-fuzzers=(progress_parser cause_picker build_command output_names)
+fuzzers=(progress_parser cause_picker build_command output_names output_layout)
 # The seeds of each fuzzer besides its own folder in fuzz/seeds.
 declare -A extra_seeds=(
   [progress_parser]="tests/engine/ffmpeg_failures/*/"

@@ -186,6 +186,7 @@ void TestWindowAccessibility::prepare(bool all_controls)
         window->retry_btn->setEnabled(true);
         window->cancel_btn->setEnabled(true);
         window->reset_output_dir_btn->setEnabled(true);
+        window->mirror_folders_check->setEnabled(true);
         QVERIFY(window->video_codec_combo->isVisible());
         QVERIFY(window->bit_depth_combo->isEnabled());
     }
@@ -251,8 +252,10 @@ void TestWindowAccessibility::names_data()
     // Role and what the control is called, for every control shown, top to bottom.
     const QStringList top{"list \"" + shown("Files to convert") + "\"",
                           "push button \"" + shown("Add Files") + "\"",
+                          "push button \"" + shown("Add Folder...") + "\"",
                           "push button \"" + shown("Remove Selected") + "\"",
                           "push button \"" + shown("Clear All") + "\"",
+                          "check box \"" + shown("Keep the folders' layout") + "\"",
                           "combo box \"" + shown("Output &Format:") + "\"",
                           "check box \"" + shown("Audio Only (Extract/Convert)") + "\"",
                           "check box \"" + shown("Keep all tracks, subtitles and tags") + "\"",

@@ -33,6 +33,7 @@ private slots:
     void outputs_there_already_data();
     void outputs_there_already();
     void missing_output_folders();
+    void jobs_the_check_refused();
 
 private:
     QString in(const QString &name) const { return dir->filePath(name); }
@@ -243,15 +244,38 @@ void TestBatchPlan::missing_output_folders()
     BatchPlan plan(batch, false);
     QStringList failed;
     QString reason;
-    plan.make_output_folders([&](const QString &folder, const QString &why) {
+    const auto report = [&](const QString &folder, const QString &why) {
         failed << folder;
         reason = why;
-    });
+    };
+    // Nothing is made before a job's output is about to be written.
+    QCOMPARE(decisions(plan, int(batch.size())), (QStringList{"run", "run", "run"}));
+    QVERIFY(!QFileInfo::exists(in("gone")));
+    QStringList made;
+    for (int index = 0; index < batch.size(); ++index) {
+        const std::optional<JobResult> end = plan.make_output_folder(index, report);
+        made << (end ? end->message : QStringLiteral("run"));
+    }
+    // Said once, for the first job that writes there.
     QCOMPARE(failed, QStringList{QDir::toNativeSeparators(in("blocked/out"))});
     QVERIFY(!reason.isEmpty());
     QVERIFY(QFileInfo(in("gone/again")).isDir());
-    QCOMPARE(decisions(plan, int(batch.size())),
-             (QStringList{"run", job_messages::output_folder(reason), job_messages::output_folder(reason)}));
+    QCOMPARE(made, (QStringList{"run", job_messages::output_folder(reason), job_messages::output_folder(reason)}));
+}
+
+void TestBatchPlan::jobs_the_check_refused()
+{
+    // Not run, with the check's reason; and a job not run claims no output, so the next
+    // job that writes it runs.
+    QVERIFY(write_file(in("a.wav"), "wave"));
+    QVERIFY(write_file(in("b.wav"), "wave"));
+    const QList<EncodingJob> batch{mp3_job(in("a.wav"), in("out")), mp3_job(in("a.wav"), in("out")),
+                                   mp3_job(in("b.wav"), in("out"))};
+    BatchPlan plan(batch, false, {{0, OutputProblem::Kind::name_refused, QStringLiteral("the name is refused")}});
+    QCOMPARE(decisions(plan, int(batch.size())), (QStringList{"Skipped: the name is refused", "run", "run"}));
+    BatchPlan again(batch, false, {{0, OutputProblem::Kind::name_refused, QStringLiteral("the name is refused")}});
+    QCOMPARE(again.decide(0)->kind, JobKind::not_run);
+    QCOMPARE(again.decide(0)->cause, QStringLiteral("the name is refused"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchPlan)

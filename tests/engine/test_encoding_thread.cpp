@@ -4,6 +4,7 @@
 // of the output of a job that did not succeed, and that no child outlives its job or
 // the application. Runs on Linux and on Windows.
 #include "engine/encoding_thread.h"
+#include "engine/output_check.h"
 #include "engine/output_files.h"
 #include "tests/support/file_stamp.h"
 #include "batch_recorder.h"
@@ -196,6 +197,10 @@ private slots:
     void batch_waits_while_a_folder_is_gone_data();
     void batch_waits_while_a_folder_is_gone();
     void batch_waits_while_the_older_output_is_in_use();
+    void folders_of_the_layout_are_made_when_written();
+    void folder_of_the_layout_never_made_where_the_drive_was();
+    void skip_existing_with_the_layout_kept();
+    void layout_deeper_than_the_classic_windows_limit();
 #if !defined(Q_OS_WIN)
     void names_that_differ_in_letter_case_data();
     void names_that_differ_in_letter_case();
@@ -1079,6 +1084,127 @@ void TestEncodingThread::batch_waits_while_a_folder_is_gone()
                                            "started 2/2 b.wav", held, "started 2/2 b.wav",
                                            "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
     QVERIFY(QFile::exists(batch.at(1).output_file));
+}
+
+namespace {
+
+// A batch of the stand-in's files inside in("Album") with the folders' layout kept in
+// in("out"), as the window plans it.
+QList<EncodingJob> mirrored_batch(const QDir &dir, const QStringList &names)
+{
+    QList<ListedFile> files;
+    for (const QString &name : names)
+        files.append({dir.filePath(QStringLiteral("Album/") + name), dir.filePath(QStringLiteral("Album"))});
+    return plan_outputs(files, mp3_job(QString()), dir.filePath(QStringLiteral("out")), true,
+                        [](const QString &) { return FileSystemRules{}; })
+        .jobs;
+}
+
+} // namespace
+
+void TestEncodingThread::folders_of_the_layout_are_made_when_written()
+{
+    // Three discs; the third's output the check refused; a folder without media files.
+    for (const char *name : {"Album/CD1/a.wav", "Album/CD2/b.wav", "Album/CD3/c.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+        QVERIFY(write_file(in(name), "wave"));
+    }
+    QVERIFY(QDir().mkpath(in("Album/Scans")) && QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {"CD1/a.wav", "CD2/b.wav", "CD3/c.wav"});
+    QCOMPARE(batch.at(1).output_file, QDir::toNativeSeparators(in("out/Album/CD2/b_encoded.mp3")));
+    EncodingThread worker(batch);
+    worker.set_problems({{2, OutputProblem::Kind::name_refused, QStringLiteral("the name is refused")}});
+    BatchRecorder recorder(worker);
+    QVERIFY(start_held_after_job(worker, recorder, 1, 20000));
+    // Only the folder of the output written so far.
+    QVERIFY(QFile::exists(batch.at(0).output_file));
+    QVERIFY(!QFileInfo::exists(in("out/Album/CD2")));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+
+    QVERIFY(QFile::exists(batch.at(1).output_file));
+    QVERIFY(!ran("Album/CD3/c.wav"));
+    QCOMPARE(QDir(in("out/Album")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"CD1", "CD2"}));
+    QCOMPARE(recorder.events.mid(recorder.events.size() - 4, 2),
+             (QStringList{"skipped 3", "complete c_encoded.mp3 false 3 Skipped: the name is refused"}));
+    QCOMPARE(recorder.kinds.last(), JobKind::not_run);
+    QCOMPARE(recorder.causes.last(), QStringLiteral("the name is refused"));
+}
+
+void TestEncodingThread::folder_of_the_layout_never_made_where_the_drive_was()
+{
+    for (const char *name : {"Album/CD1/a.wav", "Album/CD2/b.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+        QVERIFY(write_file(in(name), "wave"));
+    }
+    QVERIFY(QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {"CD1/a.wav", "CD2/b.wav"});
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(start_held_after_job(worker, recorder, 1, 20000));
+    // The output folder goes away with its drive before the second disc's folder is made.
+    QVERIFY(QDir(in("out")).removeRecursively());
+    worker.resume();
+
+    const QString held = "held 2 folder_unreachable " + QDir::toNativeSeparators(in("out"));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains(held), 20000);
+    QVERIFY(!ran("Album/CD2/b.wav"));
+    QVERIFY(!QFileInfo::exists(in("out")));
+
+    // The drive is back: the folder is made, and the file written.
+    QVERIFY(QDir().mkpath(in("out")));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
+    QVERIFY(worker.wait(5000));
+    QVERIFY(QFile::exists(batch.at(1).output_file));
+    QCOMPARE(recorder.events.mid(recorder.events.size() - 4),
+             (QStringList{"started 2/2 b.wav", "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
+}
+
+void TestEncodingThread::skip_existing_with_the_layout_kept()
+{
+    // An earlier run converted the first disc and was cut off during the second's.
+    for (const char *name : {"Album/CD1/01.wav", "Album/CD2/01.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+        QVERIFY(write_file(in(name), "wave"));
+    }
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {"CD1/01.wav", "CD2/01.wav"});
+    for (const EncodingJob &job : batch) {
+        QVERIFY(QDir().mkpath(QFileInfo(job.output_file).absolutePath()));
+        QVERIFY(write_file(job.output_file, "older"));
+    }
+    QVERIFY(write_file(unfinished_path(batch.at(1).output_file), "a piece"));
+    behave("01.wav", "write", "new");
+    EncodingThread worker(batch);
+    worker.set_skip_existing(true);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::already_converted, JobKind::converted}));
+    QCOMPARE(read_file(batch.at(0).output_file), QByteArray("older"));
+    QCOMPARE(read_file(batch.at(1).output_file), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(1).output_file)));
+}
+
+void TestEncodingThread::layout_deeper_than_the_classic_windows_limit()
+{
+    // Folders whose output path passes Windows' classic 260 characters: made, written by
+    // FFmpeg and moved into place through their long form.
+    const QString deep = QStringList(5, QString(60, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QString name = "Album/" + deep + "/01.wav";
+    QVERIFY(QDir().mkpath(QFileInfo(in(name)).absolutePath()));
+    QVERIFY(write_file(in(name), "wave"));
+    QVERIFY(QDir().mkpath(in("out")));
+    const QList<EncodingJob> batch = mirrored_batch(QDir(dir->path()), {deep + "/01.wav"});
+    QVERIFY(batch.at(0).output_file.size() > 300);
+    behave("01.wav", "write", "new");
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(run_to_end(worker, recorder));
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
+    QCOMPARE(read_file(batch.at(0).output_file), QByteArray("new"));
+    QVERIFY(!QFileInfo::exists(unfinished_path(batch.at(0).output_file)));
 }
 
 void TestEncodingThread::batch_waits_while_the_older_output_is_in_use()

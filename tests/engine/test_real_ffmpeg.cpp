@@ -4,12 +4,16 @@
 // behind by a conversion that failed or was cancelled, a pause that holds FFmpeg, and
 // file names beyond ASCII. On Linux and, with FFmpeg for Windows, under Wine.
 #include "engine/encoding_thread.h"
+#include "engine/media_files.h"
+#include "engine/output_check.h"
 #include "engine/output_files.h"
+#include "engine/system_path.h"
 #include "batch_recorder.h"
 #include "child_times.h"
 #include "job_builder.h"
 #include "run_tool.h"
 
+#include <QDirIterator>
 #include <QtTest>
 
 #include <utility>
@@ -69,6 +73,8 @@ class TestRealFfmpeg : public QObject
 private slots:
     void initTestCase();
     void batch_of_real_conversions();
+    void dropped_folders_keep_their_layout();
+    void layout_deeper_than_the_classic_windows_limit();
     void progress_of_a_real_conversion();
     void cancelled_conversion_leaves_no_output_data();
     void cancelled_conversion_leaves_no_output();
@@ -151,6 +157,64 @@ void TestRealFfmpeg::batch_of_real_conversions()
     QVERIFY(message.size() <= int(QStringLiteral("FFmpeg error: ").size()) + 500);
     // FFmpeg created the file before it refused the stream; it is not left behind.
     QVERIFY(!QFile::exists(ogg.output_file));
+}
+
+void TestRealFfmpeg::dropped_folders_keep_their_layout()
+{
+    // Two albums of one name dropped together, discs with the same file names, and a
+    // folder without media files.
+    const QDir top(dir.filePath("library"));
+    for (const char *name : {"lib1/Album/CD1/01 Intro.wav", "lib1/Album/CD2/01 Intro.wav", "lib2/Album/01 Intro.wav"}) {
+        QVERIFY(QDir().mkpath(QFileInfo(top.filePath(name)).absolutePath()));
+        QVERIFY(QFile::copy(tone, top.filePath(name)));
+    }
+    QVERIFY(QDir().mkpath(top.filePath("lib1/Album/Scans")));
+    const QString out = top.filePath("out");
+    QVERIFY(QDir().mkpath(out));
+    const QList<ListedFile> files = files_from_drop(
+        {QUrl::fromLocalFile(top.filePath("lib2/Album")), QUrl::fromLocalFile(top.filePath("lib1/Album"))});
+    const OutputPlan plan =
+        plan_outputs(files, Job("mp3", QString(), QString()).audio("mp3").audio_only(), out, true, &FileSystemRules::at);
+    QVERIFY(plan.problems.isEmpty());
+
+    EncodingThread worker(plan.jobs);
+    BatchRecorder recorder(worker);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.kinds, QList<JobKind>(3, JobKind::converted));
+    QStringList written;
+    QDirIterator it(out, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << QDir(out).relativeFilePath(it.next());
+    written.sort();
+    QCOMPARE(written, (QStringList{"Album", "Album (2)", "Album (2)/01 Intro_encoded.mp3", "Album/CD1",
+                                   "Album/CD1/01 Intro_encoded.mp3", "Album/CD2", "Album/CD2/01 Intro_encoded.mp3"}));
+    for (const EncodingJob &job : plan.jobs)
+        QCOMPARE(describe(job.output_file), QStringList({"audio mp3 44100"}));
+}
+
+void TestRealFfmpeg::layout_deeper_than_the_classic_windows_limit()
+{
+    // Input and output paths past Windows' classic 260 characters reach FFmpeg in their
+    // long form; the output is whole where the layout puts it.
+    const QString deep = QStringList(5, QString(60, QLatin1Char('d'))).join(QLatin1Char('/'));
+    const QDir top(dir.filePath("deep"));
+    const QString input = top.filePath("Album/" + deep + "/tone.wav");
+    QVERIFY(QDir().mkpath(QFileInfo(input).absolutePath()));
+    QVERIFY(QFile::copy(tone, input));
+    const OutputPlan plan = plan_outputs({{input, top.filePath("Album")}},
+                                         Job("mp3", QString(), QString()).audio("mp3").audio_only(),
+                                         top.filePath("out"), true, &FileSystemRules::at);
+    QVERIFY(plan.problems.isEmpty());
+    QVERIFY(plan.jobs.at(0).output_file.size() > 300);
+    EncodingThread worker(plan.jobs);
+    BatchRecorder recorder(worker);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    QVERIFY(worker.wait(5000));
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
+    QCOMPARE(describe(system_path(plan.jobs.at(0).output_file)), QStringList({"audio mp3 44100"}));
 }
 
 void TestRealFfmpeg::progress_of_a_real_conversion()

@@ -120,6 +120,9 @@ fs::path own_folder()
 fs::path path_of(const std::string &utf8_path, const fs::path &base)
 {
     const fs::path p = fs::u8path(utf8_path);
+    // Windows' long form ("\\?\C:\...") is absolute, whatever the library makes of it.
+    if (utf8_path.rfind("\\\\?\\", 0) == 0)
+        return p;
     return p.is_absolute() ? p : base / p;
 }
 

@@ -218,8 +218,9 @@ void TestWindowBatch::end_of_batch_tells_what_happened()
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
     QCOMPARE(window->progress_bar->value(), files.size());
 
-    QCOMPARE(watcher->boxes.size(), 1);
-    const ShownBox box = watcher->boxes.first();
+    // The same file twice is named before the batch starts; then the batch's end.
+    QCOMPARE(watcher->boxes.size(), files.count(QStringLiteral("a.wav")) > 1 ? 2 : 1);
+    const ShownBox box = watcher->boxes.last();
     QCOMPARE(box.title, QStringLiteral("Complete"));
     QCOMPARE(box.text, QStringLiteral("All encoding jobs finished!"));
     QCOMPARE(box.informative, details);
@@ -506,8 +507,9 @@ void TestWindowBatch::skip_files_already_converted()
 
 void TestWindowBatch::output_folder_that_has_gone()
 {
-    // Chosen, then deleted: made again at the start. One that cannot be made (a file
-    // stands where its parent folder would be) is said once in the log.
+    // Chosen, then deleted: made again for its first file. One that cannot be made (a
+    // file stands where its parent folder would be) is said once in the log, when its
+    // first file is about to be written.
     QFile blocker(path("not a folder"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -524,7 +526,8 @@ void TestWindowBatch::output_folder_that_has_gone()
             QCOMPARE(lines.last(), QStringLiteral("Done: 2 converted."));
             continue;
         }
-        QVERIFY2(lines.at(2).startsWith("Could not create the output folder " + folder + ": "),
+        QCOMPARE(lines.at(2), QStringLiteral("--- Starting file 1/2: a.wav ---"));
+        QVERIFY2(lines.at(3).startsWith("Could not create the output folder " + folder + ": "),
                  qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter(failure_mark + " a_encoded.mp3: Could not create the output folder: ").size(), 1);
         QCOMPARE(lines.last(), QStringLiteral("Done: 2 failed."));

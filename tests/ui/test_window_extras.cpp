@@ -443,16 +443,18 @@ void TestWindowExtras::tooltips()
 void TestWindowExtras::tab_order_data()
 {
     // "all controls" enables and shows every control; "start-up" leaves the hidden
-    // video settings, the disabled bit depth, the disabled "Same as Input" and the
-    // disabled "Pause" and "Cancel" out.
+    // video settings, the disabled bit depth, the disabled "Same as Input" and "Keep the
+    // folders' layout" and the disabled "Pause" and "Cancel" out.
     QTest::addColumn<bool>("all_controls");
     QTest::addColumn<QStringList>("order");
 
     QTest::newRow("all controls") << true
                                   << QStringList{"file_list",
                                                  "Add Files",
+                                                 "add_folder_btn",
                                                  "Remove Selected",
                                                  "Clear All",
+                                                 "mirror_folders_check",
                                                  "format_combo",
                                                  "audio_only_check",
                                                  "keep_all_check",
@@ -480,9 +482,9 @@ void TestWindowExtras::tab_order_data()
                                                  "when_done_combo",
                                                  "log_text"};
     QTest::newRow("start-up") << false
-                              << QStringList{"file_list",         "Add Files",          "Remove Selected",
-                                             "Clear All",         "format_combo",       "audio_only_check",
-                                             "keep_all_check",    "keep_dates_check",
+                              << QStringList{"file_list",         "Add Files",          "add_folder_btn",
+                                             "Remove Selected",   "Clear All",          "format_combo",
+                                             "audio_only_check",  "keep_all_check",     "keep_dates_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
                                              "Browse...",         "skip_existing_check", "encode_btn",
                                              "files_at_once_spin", "battery_pause_check", "when_done_combo",  "log_text"};
@@ -499,6 +501,7 @@ void TestWindowExtras::tab_order()
         window->pause_btn->setEnabled(true);
         window->cancel_btn->setEnabled(true);
         window->reset_output_dir_btn->setEnabled(true);
+        window->mirror_folders_check->setEnabled(true);
         QVERIFY(window->video_codec_combo->isVisible());
         QVERIFY(window->bit_depth_combo->isEnabled());
     }

@@ -14,6 +14,7 @@
 #include "engine/encoding_thread.h"
 #include "engine/stream_plan.h"
 #include "ui/batch/file_progress.h"
+#include "ui/queue/file_list_panel.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -201,6 +202,23 @@ void TestWindowLanguage::texts_data()
                                       << Texts{{"de", "Zu konvertierende Dateien"},
                                                {"fr", "Fichiers à convertir"},
                                                {"es", "Archivos para convertir"}};
+    QTest::newRow("keep the folders' layout") << shown_window.mirror_folders_check->text()
+                                              << "Keep the folders' layout"
+                                              << Texts{{"de", "Ordnerstruktur beibehalten"},
+                                                       {"fr", "Conserver l'arborescence"},
+                                                       {"es", "Conservar las carpetas"}};
+    QTest::newRow("add a folder") << shown_window.file_panel->add_folder_btn->text() << "Add Folder..."
+                                  << Texts{{"de", "Ordner hinzufügen …"},
+                                           {"fr", "Ajouter un dossier…"},
+                                           {"es", "Añadir carpeta…"}};
+    QTest::newRow("a name the output's file system refuses")
+        << OutputProblem{0, OutputProblem::Kind::name_refused,
+                         OutputProblem::tr("the name \u201c%1\u201d holds the character %2").arg("a?", "?")}
+               .message()
+        << "Skipped: the name \u201ca?\u201d holds the character ?"
+        << Texts{{"de", "Übersprungen: der Name „a?“ enthält das Zeichen ?"},
+                 {"fr", "Ignoré\u00a0: le nom «\u00a0a?\u00a0» contient le caractère ?"},
+                 {"es", "Omitido: el nombre «a?» contiene el carácter ?"}};
     // The log, the end box, the file bar and the notice, from the code that writes them.
     BatchOutcome outcome(4);
     EncodingJob job;

@@ -164,7 +164,8 @@ void TestWindowQueue::each_state()
 void TestWindowQueue::controls_held_during_the_batch()
 {
     auto editing = [this] {
-        return QList<QWidget *>{window->file_panel->add_btn, window->file_panel->remove_btn,
+        return QList<QWidget *>{window->file_panel->add_btn, window->file_panel->add_folder_btn,
+                                window->file_panel->remove_btn,
                                 window->file_panel->clear_btn, window->settings_panel, window->browse_btn,
                                 window->skip_existing_check, window->encode_btn, window->retry_btn,
                                 window->files_at_once_spin};
@@ -192,10 +193,12 @@ void TestWindowQueue::controls_held_during_the_batch()
         QTRY_VERIFY(window->batch_paused());
         QVERIFY(none_enabled());
     });
-    // All back at the end of the cancelled batch, "Same as Input" only with a folder.
+    // All back at the end of the cancelled batch, "Same as Input" and "Keep the
+    // folders' layout" only with a folder.
     for (QWidget *control : editing())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName() + control->metaObject()->className()));
     QVERIFY(!window->reset_output_dir_btn->isEnabled());
+    QVERIFY(!window->mirror_folders_check->isEnabled());
     QVERIFY(!window->pause_btn->isEnabled());
     QVERIFY(!window->cancel_btn->isEnabled());
 }

@@ -284,7 +284,7 @@ void TestWindowSettings::layout_rows_data()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
                                "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [[encode_btn, retry_btn, pause_btn, cancel_btn, Files &at once:, files_at_once_spin], power_panel], "
                                "Progress]";
-    QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, Remove Selected, Clear All, ~]]";
+    QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, add_folder_btn, Remove Selected, Clear All, ~, mirror_folders_check]]";
     QTest::newRow("settings panel")
         << "settings"
         << "[[Output &Format:, format_combo, ~], [audio_only_check, keep_all_check, keep_dates_check, ~], "

@@ -59,7 +59,9 @@ struct ShownBox {
 // Watches for modal widgets and deals with each as soon as it is the active one.
 // Message boxes are recorded and closed; the question asked when the window is closed
 // during a batch is answered with the button named by `close_answer` ("Stop and Close"
-// unless a test says otherwise); any other modal dialog goes to `on_dialog` (by default
+// unless a test says otherwise), the box that names the files a batch cannot write with
+// the one named by `plan_answer` ("Go On Without Them" unless a test says otherwise);
+// any other modal dialog goes to `on_dialog` (by default
 // it is rejected), so no test ever hangs in a nested event loop.
 class ModalWatcher : public QObject
 {
@@ -82,6 +84,7 @@ public:
     QList<ShownBox> boxes;
     // The button that answers the close question, or leave_it.
     QString close_answer = QStringLiteral("stop_and_close_btn");
+    QString plan_answer = QStringLiteral("go_on_btn");
     static inline const QString leave_it = QStringLiteral("-");
     std::function<void(QDialog *)> on_dialog = [](QDialog *dialog) { dialog->reject(); };
 
@@ -106,6 +109,9 @@ private:
             if (auto *answer = box->findChild<QPushButton *>(close_answer);
                 box->objectName() == QLatin1String("close_question") && answer)
                 answer->click();
+            else if (auto *plan = box->findChild<QPushButton *>(plan_answer);
+                     box->objectName() == QLatin1String("plan_question") && plan)
+                plan->click();
             else
                 box->done(QMessageBox::Ok);
         } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {

@@ -3,7 +3,10 @@
 
 #include "ui/batch/when_done.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 BatchController::BatchController(QObject *parent, RunClock::Now now)
     : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
@@ -13,13 +16,15 @@ BatchController::BatchController(QObject *parent, RunClock::Now now)
 
 BatchController::~BatchController() = default;
 
-bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing)
+bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing, const QList<RootPlace> &places,
+                            const QList<OutputProblem> &problems)
 {
     if (running())
         return false;
     entries.begin(jobs, skip_existing);
+    batch_places = places;
     entries_files_at_once = next_files_at_once;
-    start_batch(std::move(jobs), skip_existing, entries_files_at_once);
+    start_batch(std::move(jobs), skip_existing, problems, entries_files_at_once);
     return true;
 }
 
@@ -27,7 +32,8 @@ bool BatchController::retry()
 {
     if (!can_retry())
         return false;
-    start_batch(entries.begin_retry(), entries.skip_existing(), entries_files_at_once);
+    // The files a check refused were not run, and are not run again.
+    start_batch(entries.begin_retry(), entries.skip_existing(), {}, entries_files_at_once);
     return true;
 }
 
@@ -38,7 +44,8 @@ void BatchController::set_file_status(int current, const EntryState &status)
         emit file_status_changed(entries.entry_of(current));
 }
 
-void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, int at_once)
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems,
+                                  int at_once)
 {
     emit file_statuses_changed();
     batch_jobs = std::move(jobs);
@@ -64,6 +71,15 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, i
     emit started(total);
     append_log(tr("Starting batch encode of %n file(s)...", nullptr, total));
     append_log(tr("Note: VP9/WebM encoding can be slow. Please be patient."));
+    // Which folder went where, for the folders this batch writes into.
+    for (const RootPlace &place : std::as_const(batch_places)) {
+        const QString inside = place.folder + QDir::separator();
+        const bool used = std::any_of(batch_jobs.cbegin(), batch_jobs.cend(), [&](const EncodingJob &job) {
+            return job.output_file.startsWith(inside);
+        });
+        if (used)
+            append_log(tr("Files from %1 go to %2").arg(place.root, place.folder));
+    }
     // What the user's own actions write is shown at once; only the worker's reports
     // are gathered.
     flush_log();
@@ -71,6 +87,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, i
     encoding_thread = std::make_unique<EncodingThread>(batch_jobs);
     EncodingThread *worker = encoding_thread.get();
     worker->set_skip_existing(skip_existing);
+    worker->set_problems(problems);
     worker->set_files_at_once(at_once);
     if (known_probes)
         worker->set_probes(known_probes());

@@ -72,8 +72,11 @@ public:
     ~BatchController() override;
 
     // Starts a batch of `jobs`, in order, one per entry of the list; false, changing
-    // nothing, while a batch runs. Every entry is waiting.
-    bool start(QList<EncodingJob> jobs, bool skip_existing);
+    // nothing, while a batch runs. Every entry is waiting. `places`: where the files of
+    // each folder go when the folders' layout is kept, said in the log at the start;
+    // `problems`: the jobs that are not run, as check_outputs() found them.
+    bool start(QList<EncodingJob> jobs, bool skip_existing, const QList<RootPlace> &places = {},
+               const QList<OutputProblem> &problems = {});
     // How many files the batches started from now on run at once (1 at first; values
     // below 1 are taken as 1). A retry runs with the count of the batch it retries.
     void set_files_at_once(int count) { next_files_at_once = std::max(count, 1); }
@@ -82,7 +85,8 @@ public:
     // How many files run now, and the first of them (1-based; 0 when none runs).
     int running_count() const { return int(running_names.size()); }
     int first_running() const { return running_names.isEmpty() ? 0 : running_names.firstKey(); }
-    // Runs again, as a new batch with the jobs, the skip choice and the files at once the entries had,
+    // Runs again, as a new batch with the jobs, the skip choice and the files at once
+    // the entries had,
     // the entries that failed, timed out, were cancelled or were not started; the
     // others keep their state. False, changing nothing, when there are none or a batch
     // runs.
@@ -220,7 +224,7 @@ signals:
 private:
 
     // Starts `jobs`, whose entries `entries` has been told.
-    void start_batch(QList<EncodingJob> jobs, bool skip_existing, int at_once);
+    void start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems, int at_once);
     void set_file_status(int current, const EntryState &status);
 
     // The pause and the resume, by the user or for the battery: `paused_text` and the
@@ -253,6 +257,8 @@ private:
 
     std::unique_ptr<EncodingThread> encoding_thread;
     QList<EncodingJob> batch_jobs;
+    // Where each folder's files go, of the last full batch (also for its second try).
+    QList<RootPlace> batch_places;
     BatchOutcome batch_outcome;
     std::function<bool()> is_watched;
     std::function<qint64(const QString &)> known_duration;

@@ -25,7 +25,11 @@ void FileListFiller::add(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    parts.append({true, paths, 0});
+    QList<ListedFile> files;
+    files.reserve(paths.size());
+    for (const QString &path : paths)
+        files.append({path, QString()});
+    parts.append({true, files, 0});
     turn.start();
 }
 
@@ -43,12 +47,12 @@ void FileListFiller::cancel()
 }
 
 // Scans end in the order they were given: this one belongs to the first part waiting.
-void FileListFiller::on_scanned(const QStringList &paths)
+void FileListFiller::on_scanned(const QList<ListedFile> &files)
 {
     for (Part &part : parts) {
         if (!part.ready) {
             part.ready = true;
-            part.paths = paths;
+            part.files = files;
             break;
         }
     }
@@ -62,15 +66,16 @@ void FileListFiller::fill()
     QStringList piece;
     while (!parts.isEmpty() && parts.first().ready && spent.elapsed() < turn_ms) {
         Part &part = parts.first();
-        const qsizetype end = std::min(part.paths.size(), part.next + entries_per_look);
+        const qsizetype end = std::min(part.files.size(), part.next + entries_per_look);
         for (; part.next < end; ++part.next) {
             // Listed, and handed to FFmpeg, as the system writes paths (backslashes on
             // Windows), so the list, the log and FFmpeg's own messages show them alike.
-            const QString path = QDir::toNativeSeparators(part.paths.at(part.next));
-            list->addItem(new QueueEntry(path, probed));
+            const ListedFile &file = part.files.at(part.next);
+            const QString path = QDir::toNativeSeparators(file.path);
+            list->addItem(new QueueEntry(path, probed, QDir::toNativeSeparators(file.root)));
             piece << path;
         }
-        if (part.next >= part.paths.size())
+        if (part.next >= part.files.size())
             parts.removeFirst();
     }
     if (!piece.isEmpty())

@@ -29,7 +29,8 @@ public:
 
     // Appends the files after everything given before.
     void add(const QStringList &paths);
-    // Appends what a drop of `urls` adds (paths_from_drop()), after everything before.
+    // Appends what a drop of `urls` adds (files_from_drop()), after everything before;
+    // the files found in a folder remember it as their root.
     void add_dropped(const QList<QUrl> &urls);
     // Forgets every file not yet in the list (as for "Clear All").
     void cancel();
@@ -45,10 +46,10 @@ signals:
 private:
     struct Part {
         bool ready = false;
-        QStringList paths;
+        QList<ListedFile> files;
         qsizetype next = 0;
     };
-    void on_scanned(const QStringList &paths);
+    void on_scanned(const QList<ListedFile> &files);
     void fill();
 
     QListWidget *const list;

@@ -6,6 +6,7 @@
 #include "ui/queue/file_list_filler.h"
 #include "ui/widgets/widget_helpers.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -66,9 +67,13 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     file_list->setAccessibleDescription(tr("The input files of the next batch, converted from top to bottom"));
     layout->addWidget(file_list);
     add_btn = new QPushButton(tr("Add Files"), this);
+    add_folder_btn = new QPushButton(tr("Add Folder..."), this);
+    add_folder_btn->setObjectName(QStringLiteral("add_folder_btn"));
+    add_folder_btn->setToolTip(tr("Add the media files of a folder and of all folders inside it"));
     remove_btn = new QPushButton(tr("Remove Selected"), this);
     clear_btn = new QPushButton(tr("Clear All"), this);
     connect(add_btn, &QPushButton::clicked, this, &FileListPanel::add_files);
+    connect(add_folder_btn, &QPushButton::clicked, this, &FileListPanel::add_folder);
     connect(remove_btn, &QPushButton::clicked, this, &FileListPanel::remove_files);
     connect(clear_btn, &QPushButton::clicked, this, &FileListPanel::clear_files);
     // Ctrl+O, as in every program that opens files, anywhere in the window.
@@ -76,7 +81,18 @@ FileListPanel::FileListPanel(QWidget *parent) : QGroupBox(tr("Input Files"), par
     connect(open_key, &QShortcut::activated, this, &FileListPanel::add_files);
     keys << open_key;
     add_btn->setToolTip(tr("Add files to the list (%1)").arg(open_key->key().toString(QKeySequence::NativeText)));
-    layout->addLayout(row({add_btn, remove_btn, clear_btn, nullptr}));
+    // Where the outputs of the files added from a folder go; it takes effect, and is
+    // enabled by the window, only with an output folder chosen.
+    mirror_folders_check = new QCheckBox(tr("Keep the folders' layout"), this);
+    mirror_folders_check->setObjectName(QStringLiteral("mirror_folders_check"));
+    mirror_folders_check->setEnabled(false);
+    mirror_folders_check->setToolTip(
+        tr("In the output directory, write the files added from a folder into a folder of that folder's "
+           "name, with the folders inside it as they are. Files added on their own go straight into the "
+           "output directory. Only with an output directory chosen."));
+    mirror_folders_check->setAccessibleDescription(
+        tr("Files added from a folder keep its folders inside the output directory"));
+    layout->addLayout(row({add_btn, add_folder_btn, remove_btn, clear_btn, nullptr, mirror_folders_check}));
 }
 
 QString FileListPanel::media_filter()
@@ -94,6 +110,18 @@ QStringList FileListPanel::paths() const
     return list;
 }
 
+QList<ListedFile> FileListPanel::listed_files() const
+{
+    QList<ListedFile> list;
+    list.reserve(file_list->count());
+    for (int i = 0; i < file_list->count(); ++i) {
+        const QListWidgetItem *item = file_list->item(i);
+        const auto *entry = dynamic_cast<const QueueEntry *>(item);
+        list.append({item->text(), entry ? entry->root() : QString()});
+    }
+    return list;
+}
+
 qint64 FileListPanel::probed_duration_ms(const QString &path) const
 {
     const auto found = probed.constFind(path);
@@ -108,7 +136,7 @@ bool FileListPanel::filling() const
 void FileListPanel::set_editable(bool can_edit)
 {
     editable = can_edit;
-    for (QWidget *button : {add_btn, remove_btn, clear_btn})
+    for (QWidget *button : {add_btn, add_folder_btn, remove_btn, clear_btn})
         button->setEnabled(can_edit);
     for (QShortcut *key : std::as_const(keys))
         key->setEnabled(can_edit);
@@ -117,6 +145,13 @@ void FileListPanel::set_editable(bool can_edit)
 void FileListPanel::add_files()
 {
     add_paths(QFileDialog::getOpenFileNames(window(), tr("Select Media Files"), QString(), media_filter()));
+}
+
+void FileListPanel::add_folder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(window(), tr("Select a Folder of Media Files"));
+    if (!folder.isEmpty() && editable)
+        filler->add_dropped({QUrl::fromLocalFile(folder)});
 }
 
 void FileListPanel::add_paths(const QStringList &paths)

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/media_files.h"
 #include "ui/queue/queue_entry.h"
 
 #include <QGroupBox>
 #include <QStringList>
 
 class FileListFiller;
+class QCheckBox;
 class MediaProbe;
 class QListWidget;
 class QPushButton;
@@ -28,6 +30,8 @@ public:
 
     // The entries, top to bottom.
     QStringList paths() const;
+    // The same with the folder each was added from.
+    QList<ListedFile> listed_files() const;
     // What each file added is, as far as it has been probed.
     const ProbedFiles &probed_files() const { return probed; }
     // The probed duration of `path`, -1 when unknown.
@@ -40,13 +44,18 @@ public:
 
     QListWidget *file_list = nullptr;
     QPushButton *add_btn = nullptr;
+    QPushButton *add_folder_btn = nullptr;
     QPushButton *remove_btn = nullptr;
     QPushButton *clear_btn = nullptr;
+    // "Keep the folders' layout": set by the user, enabled by the window.
+    QCheckBox *mirror_folders_check = nullptr;
     FileListFiller *filler = nullptr;
     MediaProbe *probe = nullptr;
 
 public slots:
     void add_files();
+    // Adds the media files of a folder chosen in a dialog, as a drop of it does.
+    void add_folder();
     void remove_files();
     void clear_files();
     // Appends the paths, in native form, in that order, after any still on their way.

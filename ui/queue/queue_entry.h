@@ -25,11 +25,16 @@ class QueueEntry : public QListWidgetItem
 public:
     static constexpr int entry_type = QListWidgetItem::UserType + 1;
 
-    // `probed` outlives the entry; null for none.
-    QueueEntry(const QString &path, const ProbedFiles *probed)
-        : QListWidgetItem(path, nullptr, entry_type), probed(probed)
+    // `probed` outlives the entry; null for none. `root`: the folder the file was
+    // added from, empty when it was added on its own.
+    QueueEntry(const QString &path, const ProbedFiles *probed, const QString &root = QString())
+        : QListWidgetItem(path, nullptr, entry_type), probed(probed), from_folder(root)
     {
     }
+
+    // The folder the file was added from (dropped or chosen), as listed; empty for a
+    // file added on its own.
+    const QString &root() const { return from_folder; }
 
     const EntryState &status() const { return state; }
     QString what_it_is() const;
@@ -44,6 +49,7 @@ public:
 private:
     EntryState state;
     const ProbedFiles *probed;
+    QString from_folder;
     int version = 0;
 };
 

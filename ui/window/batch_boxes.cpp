@@ -40,6 +40,40 @@ void show_outcome_box(QWidget *parent, const BatchOutcome &outcome)
     box.exec();
 }
 
+bool ask_to_go_on_without(QWidget *parent, const QList<EncodingJob> &jobs, const QList<OutputProblem> &problems)
+{
+    // A few in the box itself, every one behind "Show Details...", in the words of the
+    // end of a batch.
+    constexpr int listed = 8;
+    QStringList lines;
+    for (const OutputProblem &problem : problems)
+        lines << BatchOutcome::tr("%1: %2").arg(jobs.at(problem.job).input_file, problem.reason);
+    QStringList shown = lines.mid(0, listed);
+    if (lines.size() > listed)
+        shown << BatchOutcome::tr("\u2026 and %n more", nullptr, int(lines.size() - listed));
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("EncoderWindow", "Files That Cannot Be Written"),
+                    QCoreApplication::translate("EncoderWindow",
+                                                "These files of the batch cannot be written as planned, and would "
+                                                "not be converted:"),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("plan_question"));
+    box.setTextFormat(Qt::PlainText);
+    const QString informative = shown.join(QLatin1Char('\n'));
+    box.setInformativeText(informative);
+    if (lines.size() > listed)
+        box.setDetailedText(lines.join(QLatin1Char('\n')));
+    widen_for(box, informative);
+    QPushButton *go_on = box.addButton(QCoreApplication::translate("EncoderWindow", "Go On Without Them"),
+                                       QMessageBox::AcceptRole);
+    go_on->setObjectName(QStringLiteral("go_on_btn"));
+    QPushButton *back = box.addButton(QCoreApplication::translate("EncoderWindow", "Go Back"), QMessageBox::RejectRole);
+    back->setObjectName(QStringLiteral("go_back_btn"));
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    return box.clickedButton() == go_on;
+}
+
 QString missing_ffmpeg_notice()
 {
 #if defined(Q_OS_WIN)

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/encoding_job.h"
+#include "engine/output_check.h"
+
+#include <QList>
 #include <QString>
 
 class BatchOutcome;
@@ -18,6 +22,11 @@ QMessageBox *make_close_question(QWidget *parent, QPushButton *&stop);
 // The "Complete" box at the end of a batch with the outcome's counts and first
 // failures; returns once the user has closed it.
 void show_outcome_box(QWidget *parent, const BatchOutcome &outcome);
+
+// The box before a batch starts that names its files that cannot be written as
+// planned, with why: "Go On Without Them" starts the batch, and those files are not
+// run; "Go Back" (the default and escape button) starts nothing. True to go on.
+bool ask_to_go_on_without(QWidget *parent, const QList<EncodingJob> &jobs, const QList<OutputProblem> &problems);
 
 // The log's line at start-up when FFmpeg cannot be found.
 QString missing_ffmpeg_notice();

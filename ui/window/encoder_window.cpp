@@ -70,6 +70,7 @@ void EncoderWindow::init_ui()
     main_layout->addLayout(row({header, nullptr}));
     file_panel = new FileListPanel(central);
     file_list = file_panel->file_list;
+    mirror_folders_check = file_panel->mirror_folders_check;
     queue_view = new QueueView(controller, file_panel, this);
     main_layout->addWidget(file_panel);
 
@@ -211,6 +212,7 @@ void EncoderWindow::connect_controller()
     // A change of the settings ends what the entries' states meant.
     connect(settings_panel, &SettingsPanel::settings_changed, controller, &BatchController::forget_statuses);
     connect(skip_existing_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
+    connect(mirror_folders_check, &QCheckBox::toggled, controller, &BatchController::forget_statuses);
     controller->set_known_duration([this](const QString &input) { return file_panel->probed_duration_ms(input); });
     controller->set_known_probes([this] { return file_panel->probed_files(); });
     connect(battery_pause_check, &QCheckBox::toggled, controller, &BatchController::set_battery_pause);
@@ -238,12 +240,19 @@ void EncoderWindow::set_output_dir(const std::optional<QString> &dir)
     output_dir = dir;
     output_dir_label->setText(dir ? QDir::toNativeSeparators(*dir) : tr("(Same as input)"));
     reset_output_dir_btn->setEnabled(dir.has_value() && !controller->running());
+    mirror_folders_check->setEnabled(dir.has_value() && !controller->running());
     controller->forget_statuses();
 }
 
 QList<EncodingJob> EncoderWindow::jobs_from_settings() const
 {
-    return format_rules::jobs_for(file_panel->paths(), settings_panel->settings(), output_dir);
+    return plan_from_settings().jobs;
+}
+
+OutputPlan EncoderWindow::plan_from_settings() const
+{
+    return plan_outputs(file_panel->listed_files(), settings_panel->settings(), output_dir,
+                        mirror_folders_check->isChecked(), &FileSystemRules::at);
 }
 
 void EncoderWindow::start_encoding()
@@ -255,8 +264,12 @@ void EncoderWindow::start_encoding()
     // A call made while a batch runs must not replace (and so wait for) its worker.
     if (controller->running())
         return;
+    const OutputPlan plan = plan_from_settings();
+    // The files that cannot be written as planned, named before anything starts.
+    if (!plan.problems.isEmpty() && !ask_to_go_on_without(this, plan.jobs, plan.problems))
+        return;
     controller->set_files_at_once(files_at_once_spin->value());
-    controller->start(jobs_from_settings(), skip_existing_check->isChecked());
+    controller->start(plan.jobs, skip_existing_check->isChecked(), plan.places, plan.problems);
 }
 
 void EncoderWindow::retry_failed()
@@ -292,6 +305,7 @@ void EncoderWindow::show_state(BatchController::State state)
     for (QWidget *control : std::initializer_list<QWidget *>{browse_btn, skip_existing_check, files_at_once_spin})
         control->setEnabled(idle);
     reset_output_dir_btn->setEnabled(idle && output_dir.has_value());
+    mirror_folders_check->setEnabled(idle && output_dir.has_value());
     cancel_btn->setEnabled(state == State::running || state == State::paused);
     pause_btn->setText(state == State::paused ? tr("Resume") : tr("Pause"));
     pause_btn->setEnabled(controller->can_pause());

@@ -5,6 +5,7 @@
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
+#include "engine/output_check.h"
 #include "ui/batch/batch_controller.h"
 #include "ui/queue/file_list_panel.h"
 #include "ui/settings/settings_panel.h"
@@ -51,6 +52,9 @@ public:
 
     // One job per entry of the file list, top to bottom, all with the current settings.
     QList<EncodingJob> jobs_from_settings() const;
+    // The same with where each folder's files go and what cannot be written as planned,
+    // checked against the file systems of the outputs.
+    OutputPlan plan_from_settings() const;
 
     // True from the start of a batch until its worker's end has been handled.
     bool batch_running() const { return controller->running(); }
@@ -90,6 +94,9 @@ public:
     QPushButton *reset_output_dir_btn = nullptr;
     // Leave out the files whose output exists, to go on with an interrupted batch.
     QCheckBox *skip_existing_check = nullptr;
+    // Write the files added from a folder into that folder's layout in the output
+    // folder; only with an output folder chosen.
+    QCheckBox *mirror_folders_check = nullptr;
     QPushButton *encode_btn = nullptr;
     // Runs the files of the last batch that did not get converted again, with that
     // batch's settings.
@@ -127,6 +134,7 @@ public slots:
     void set_dimensions(int width, int height) { settings_panel->set_dimensions(width, height); }
 
     void add_files() { file_panel->add_files(); }
+    void add_folder() { file_panel->add_folder(); }
     void remove_files() { file_panel->remove_files(); }
     void clear_files() { file_panel->clear_files(); }
     void select_output_dir();

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopedValueRollback>
 
 #include <exception>
 
@@ -120,50 +119,90 @@ void EncodingThread::resume()
     control.set_paused(false);
 }
 
+void EncodingThread::set_files_at_once(int count)
+{
+    files_at_once = qMax(1, count);
+}
+
+int EncodingThread::most_files_at_once()
+{
+    return qMax(1, QThread::idealThreadCount());
+}
+
 void EncodingThread::run()
 {
-    const int total = int(jobs.size());
     BatchPlan plan(jobs, skip_existing, problems);
     folders.watch(jobs);
     const QHash<int, StreamPlan> plans = make_plans();
+    Turns turns{plan, plans};
 
-    for (int index = 0; index < total; ++index) {
-        control.wait_while_paused();
-        if (control.cancelled())
-            break;
-        const EncodingJob &job = jobs.at(index);
-        const QScopedValueRollback<int> numbered(running_job, index + 1);
-        emit job_started(index + 1, total, QFileInfo(job.input_file).fileName());
+    // One lane is this thread; each further one runs the same loop on a thread of its
+    // own, so that with one file at once the batch runs exactly as it always did.
+    const int lanes = qMin(files_at_once.load(), qMax(1, int(jobs.size())));
+    QList<QThread *> others;
+    for (int lane = 1; lane < lanes; ++lane) {
+        others << QThread::create([this, &turns] { run_lane(turns); });
+        others.last()->start();
+    }
+    run_lane(turns);
+    for (QThread *other : std::as_const(others)) {
+        other->wait();
+        delete other;
+    }
+    emit all_complete();
+}
 
-        const std::optional<JobResult> not_run = plan.decide(index);
-        JobResult result;
-        if (not_run) {
-            result = *not_run;
-        } else if (job.keep_streams) {
-            // A file the window had not probed yet is probed now, at its turn.
-            const auto made = plans.constFind(index);
-            const StreamPlan stream_plan = made != plans.cend() ? *made : plan_for(job);
-            result = encode_until_done(plan, &stream_plan, index + 1, total);
-        } else {
-            result = encode_until_done(plan, nullptr, index + 1, total);
+void EncodingThread::run_lane(Turns &turns)
+{
+    const int total = int(jobs.size());
+    for (;;) {
+        // The files start in the order of the list, one lane at a time; none starts
+        // while the batch is paused.
+        int index = 0;
+        std::optional<JobResult> not_run;
+        std::optional<StreamPlan> stream_plan;
+        {
+            QMutexLocker turn(&turns.mutex);
+            control.wait_while_paused();
+            if (control.cancelled() || turns.next >= total)
+                return;
+            index = turns.next++;
+            const EncodingJob &job = jobs.at(index);
+            report([&] { emit job_started(index + 1, total, QFileInfo(job.input_file).fileName()); });
+            not_run = turns.plan.decide(index);
+            if (!not_run && job.keep_streams) {
+                // A file the window had not probed yet is probed now, at its turn.
+                const auto made = turns.plans.constFind(index);
+                stream_plan = made != turns.plans.cend() ? *made : plan_for(job);
+            }
         }
+        const EncodingJob &job = jobs.at(index);
+        JobResult result =
+            not_run ? *not_run : encode_until_done(turns, stream_plan ? &*stream_plan : nullptr, index + 1, total);
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
             result.cause = BatchOutcome::reason(job, result.message);
-        const int completed = ++completed_jobs;
-        if (result.skipped())
-            emit job_skipped(completed);
-        emit job_finished(completed, result);
-        emit job_complete(job.output_file, result.success(), result.message, completed);
+        report([&] {
+            const int completed = ++completed_jobs;
+            if (result.skipped())
+                emit job_skipped(index + 1);
+            emit job_finished(index + 1, result);
+            emit job_complete(job.output_file, result.success(), result.message, completed);
+        });
     }
-    emit all_complete();
+}
+
+void EncodingThread::report(const std::function<void()> &emits)
+{
+    QMutexLocker lock(&reports);
+    emits();
 }
 
 bool EncodingThread::hold_batch(int current, const BatchHold &hold)
 {
     if (!control.hold())
         return false;
-    emit batch_held(current, hold);
+    report([&] { emit batch_held(current, hold); });
     control.wait_while_paused();
     return !control.cancelled();
 }
@@ -190,7 +229,7 @@ StreamPlan EncodingThread::plan_for(const EncodingJob &job)
     return StreamPlan::make(job, *known);
 }
 
-JobResult EncodingThread::encode_until_done(BatchPlan &batch_plan, const StreamPlan *plan, int current, int total)
+JobResult EncodingThread::encode_until_done(Turns &turns, const StreamPlan *plan, int current, int total)
 {
     const EncodingJob &job = jobs.at(current - 1);
     // A job whose file cannot be written or read now holds the batch: every later job
@@ -198,19 +237,23 @@ JobResult EncodingThread::encode_until_done(BatchPlan &batch_plan, const StreamP
     // often as it is held.
     for (bool again = false;; again = true) {
         if (again)
-            emit job_started(current, total, QFileInfo(job.input_file).fileName());
+            report([&] { emit job_started(current, total, QFileInfo(job.input_file).fileName()); });
         // Never a folder made where a drive was: only once the folder above it is
         // still where it was.
         std::optional<BatchHold> hold = folders.unreachable(job);
         JobResult result;
         if (!hold) {
-            const std::optional<JobResult> no_folder = batch_plan.make_output_folder(
-                current - 1,
-                [this](const QString &folder, const QString &reason) { emit output_folder_failed(folder, reason); });
+            std::optional<JobResult> no_folder;
+            {
+                QMutexLocker turn(&turns.mutex);
+                no_folder = turns.plan.make_output_folder(current - 1, [this](const QString &folder, const QString &reason) {
+                    report([&] { emit output_folder_failed(folder, reason); });
+                });
+            }
             if (no_folder)
                 return *no_folder;
             folders.watch_made(QFileInfo(job.output_file).absolutePath());
-            const FfmpegEnd end = encode_job(job, plan);
+            const FfmpegEnd end = encode_job(job, plan, current);
             result = end.result;
             if (result.kind != JobKind::failed)
                 return result;
@@ -237,14 +280,14 @@ QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
     return {result.success(), result.message};
 }
 
-FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *plan)
+FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *plan, int current)
 {
     if (!plan)
-        return run_once(job, nullptr);
+        return run_once(job, nullptr, current);
     // Keeping must never fail a file that converts without it: what FFmpeg refuses
     // goes, one stream at a time where it names one, else the whole plan.
     StreamPlan tried = *plan;
-    FfmpegEnd end = run_once(job, &tried);
+    FfmpegEnd end = run_once(job, &tried, current);
     QStringList notes;
     while (tried.known && end.result.kind == JobKind::failed
            && end.system_error == ffmpeg_words::SystemError::none && !control.cancelled()) {
@@ -257,7 +300,7 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *p
             notes << StreamPlan::plan_refused_note(refusal);
             tried = StreamPlan();
         }
-        end = run_once(job, &tried);
+        end = run_once(job, &tried, current);
     }
     // What was kept is told of a file that was converted.
     if (end.result.kind == JobKind::converted)
@@ -266,19 +309,18 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *p
     return end;
 }
 
-FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *plan)
+FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *plan, int current)
 {
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
     const QString unfinished = unfinished_path(job.output_file);
-    // Progress and holds only for a job of the batch, between its job_started and
-    // job_complete.
-    const int current = running_job;
+    // Progress and holds only for a job of the batch (current > 0), between its
+    // job_started and job_complete.
     FfmpegRun::ProgressSink progress;
     OutputCommit::WaitUntilFree wait_until_free;
     if (current > 0) {
         progress = [this, current](qint64 position_ms, qint64 duration_ms) {
-            emit job_progress(current, position_ms, duration_ms);
+            report([&] { emit job_progress(current, position_ms, duration_ms); });
         };
         wait_until_free = [this, current](const QString &output) {
             return hold_batch(current, {BatchHold::Kind::file_in_use, QFileInfo(output).fileName()});

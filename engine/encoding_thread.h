@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/batch_hold.h"
+#include "engine/batch_plan.h"
 #include "engine/encoding_job.h"
 #include "engine/ffmpeg_run.h"
 #include "engine/folder_watch.h"
@@ -13,16 +14,19 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
-// Runs a batch of jobs on its own thread, one FFmpeg child at a time: the batch loop
-// over its parts (BatchPlan decides whether each job runs, FolderWatch whether its
-// folders are still there, FfmpegRun runs its child, OutputCommit puts the result in
-// place). Talks to the window only through its signals; cancel(), pause() and
+// Runs a batch of jobs on its own thread, one FFmpeg child at a time unless asked for
+// more (set_files_at_once(): then in as many lanes, each a thread running the same
+// loop). The batch loop runs over its parts: BatchPlan decides whether each job runs,
+// FolderWatch whether its folders are still there, FfmpegRun runs its child,
+// OutputCommit puts the result in place. Talks to the window only through its signals; cancel(), pause() and
 // resume() may be called from any thread (RunControl says how the threads meet).
 class BatchPlan;
 
@@ -60,13 +64,17 @@ public:
     void set_time_limit(std::chrono::milliseconds limit);
     std::chrono::milliseconds time_limit() const;
 
+    // How many files convert at once, each with its own FFmpeg child, each file taken
+    // in list order as a child ends; 1 unless set before start(), below 1 taken as 1.
+    // With several at once every notification carries its file's own position, and
+    // job_complete's `completed` counts the files in the order they end.
+    void set_files_at_once(int count);
+    // The most files at once that make sense here: the processor's cores.
+    static int most_files_at_once();
+
     // Whether a job whose output file exists already is left out (its output is taken
     // for a result of an earlier run). Off unless set before start().
     void set_skip_existing(bool skip);
-    // How many FFmpeg children may run at once (before start(); 1 by default, below 1
-    // taken as 1), and the most that makes sense on this computer.
-    void set_files_at_once(int count) { files_at_once = count < 1 ? 1 : count; }
-    static int most_files_at_once() { return QThread::idealThreadCount() < 1 ? 1 : QThread::idealThreadCount(); }
 
     // The jobs a check of the whole batch (check_outputs()) found cannot be written as
     // planned: they are not run, and are reported as not run with the problem's
@@ -105,8 +113,9 @@ signals:
     void job_started(int current, int total, const QString &filename);
     void job_complete(const QString &output_file, bool success, const QString &message, int completed);
     // Just before each job_complete, with the same message: how the job ended, typed.
-    // completed is the job's 1-based position, as job_complete's.
-    void job_finished(int completed, const JobResult &result);
+    // `current` is the job's 1-based position (with one file at once, the same as
+    // job_complete's `completed`).
+    void job_finished(int current, const JobResult &result);
     void all_complete();
     // Just before job_complete of a job that was not run: because it would have
     // overwritten a file of its batch (an input, an earlier job's output, or through its
@@ -136,7 +145,14 @@ protected:
     void run() override;
 
 private:
-    int files_at_once = 1;
+    // The files' turns, shared by the lanes: the next file to start and the batch's
+    // plan, both only under the mutex.
+    struct Turns {
+        BatchPlan &plan;
+        const QHash<int, StreamPlan> &plans;
+        QMutex mutex;
+        int next = 0;
+    };
     // The plan of each job that keeps all its streams and whose input has been probed,
     // by the job's index.
     QHash<int, StreamPlan> make_plans();
@@ -145,13 +161,14 @@ private:
     // encode_file() with the end typed and the kind of system error FFmpeg named; a
     // cause it did not name is left for run() to fill. With a plan, what FFmpeg
     // refuses of it is left out and the job runs again, as often as it takes.
-    FfmpegEnd encode_job(const EncodingJob &job, const StreamPlan *plan = nullptr);
+    // `current` is the job's 1-based position in the batch, 0 outside one.
+    FfmpegEnd encode_job(const EncodingJob &job, const StreamPlan *plan = nullptr, int current = 0);
     // One run of FFmpeg for the job, with the plan's argument list when there is one.
-    FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan);
+    FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan, int current);
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
     // Its output folder is made just before its child starts, where it is missing.
-    JobResult encode_until_done(BatchPlan &batch_plan, const StreamPlan *plan, int current, int total);
+    JobResult encode_until_done(Turns &turns, const StreamPlan *plan, int current, int total);
     // Pauses the batch, reports why, and waits for resume() or cancel(); false when
     // the batch was cancelled.
     bool hold_batch(int current, const BatchHold &hold);
@@ -166,9 +183,15 @@ private:
     // Written before start() only.
     QHash<QString, ProbeResult> known_probes;
 
-    // The 1-based number of the job run() is running, 0 outside it, and where the
-    // batch's folders were at its start. Only ever used by the thread that runs the
-    // batch.
-    int running_job = 0;
+    // Where the batch's folders were at its start; used by every lane.
     FolderWatch folders;
+    std::atomic<int> files_at_once{1};
+
+    // Runs files, each at its turn, until none is left or the batch is cancelled.
+    void run_lane(Turns &turns);
+    // Emits a report, or a group of reports that belong together (a file's
+    // job_finished and job_complete), while no other lane emits: each lane's reports
+    // reach the window in the order it emitted them, and a group is never split.
+    void report(const std::function<void()> &emits);
+    QMutex reports;
 };

@@ -97,8 +97,9 @@ FfmpegEnd FfmpegRun::run(const QStringList &args)
     // child is destroyed (declared after it).
     struct Detach {
         RunControl &control;
-        ~Detach() { control.detach(); }
-    } detach{control};
+        QProcess *process;
+        ~Detach() { control.detach(process); }
+    } detach{control, process.get()};
 
     ErrorTail tail;
     CausePicker cause;

@@ -56,6 +56,7 @@ void FolderWatch::watch(const QList<EncodingJob> &jobs)
 
 void FolderWatch::watch_made(const QString &folder)
 {
+    QMutexLocker lock(&mutex);
     if (!standing_in.contains(spelt_alike(folder)))
         return;
     if (const std::optional<FolderPlace> place = FolderPlace::of(folder)) {
@@ -66,6 +67,7 @@ void FolderWatch::watch_made(const QString &folder)
 
 std::optional<BatchHold> FolderWatch::unreachable(const EncodingJob &job)
 {
+    QMutexLocker lock(&mutex);
     for (const QString &folder : folders_of(job)) {
         QString watched = folder;
         auto place = places.find(file_key(folder));

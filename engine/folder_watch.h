@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QString>
 
@@ -17,7 +18,8 @@
 // leaves an empty folder of the disk above in its place, or none at all. An output
 // folder that is made only when its first output is written (one of the folders'
 // layout) is watched through the nearest folder above it that was there at the start,
-// and itself once it has been made. Used by the thread that runs the batch only.
+// and itself once it has been made. watch() comes before the batch's files run; the
+// rest may then be called from the threads of several files at once.
 class FolderWatch
 {
 public:
@@ -34,9 +36,11 @@ public:
     std::optional<BatchHold> unreachable(const EncodingJob &job);
 
 private:
-    // By file_key().
+    // By file_key(); under the mutex once the files run.
     QHash<QString, FolderPlace> places;
     // For each output folder missing at the start, by its clean absolute path: the
     // nearest folder above it that was there, as a key of `places`, and as given.
+    // Under the mutex too.
     QHash<QString, QPair<QString, QString>> standing_in;
+    QMutex mutex;
 };

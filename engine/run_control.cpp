@@ -6,59 +6,59 @@
 void RunControl::cancel()
 {
     is_cancelled = true;
-    QMutexLocker lock(&mutex);
-    // A batch held between two jobs ends at once.
-    unpaused.wakeAll();
-    if (QProcess *child = process) {
-        QMetaObject::invokeMethod(child, [child] { child->kill(); }, Qt::QueuedConnection);
-        process = nullptr;
+    const std::lock_guard lock(mutex);
+    // A batch held between two files ends at once.
+    unpaused.notify_all();
+    for (const Child &child : std::as_const(children)) {
+        QProcess *process = child.process;
+        QMetaObject::invokeMethod(process, [process] { process->kill(); }, Qt::QueuedConnection);
     }
+    children.clear();
 }
 
 void RunControl::set_paused(bool paused)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     if (is_paused.exchange(paused) == paused)
         return;
     if (!paused)
-        unpaused.wakeAll();
-    if (QProcess *child = process) {
-        QMetaObject::invokeMethod(
-            child,
-            [this] {
-                if (follow)
-                    follow();
-            },
-            Qt::QueuedConnection);
+        unpaused.notify_all();
+    follow_all();
+}
+
+void RunControl::follow_all()
+{
+    for (const Child &child : std::as_const(children)) {
+        // The call runs on the child's own thread while the child lives: a call still
+        // queued when it is destroyed is dropped with it.
+        QMetaObject::invokeMethod(child.process, [follow = child.follow] { follow(); }, Qt::QueuedConnection);
     }
 }
 
-void RunControl::attach(QProcess *child, std::function<void()> follow_pause)
+void RunControl::attach(QProcess *process, std::function<void()> follow)
 {
-    QMutexLocker lock(&mutex);
-    process = child;
-    follow = std::move(follow_pause);
+    const std::lock_guard lock(mutex);
+    children.append({process, std::move(follow)});
 }
 
-void RunControl::detach()
+void RunControl::detach(QProcess *process)
 {
-    QMutexLocker lock(&mutex);
-    process = nullptr;
-    follow = nullptr;
+    const std::lock_guard lock(mutex);
+    children.removeIf([process](const Child &child) { return child.process == process; });
 }
 
 void RunControl::wait_while_paused()
 {
-    QMutexLocker lock(&mutex);
-    while (is_paused && !is_cancelled)
-        unpaused.wait(&mutex);
+    std::unique_lock lock(mutex);
+    unpaused.wait(lock, [this] { return !is_paused || is_cancelled; });
 }
 
 bool RunControl::hold()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard lock(mutex);
     if (is_cancelled)
         return false;
-    is_paused = true;
+    if (!is_paused.exchange(true))
+        follow_all();
     return true;
 }

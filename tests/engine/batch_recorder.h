@@ -18,7 +18,8 @@
 //   "held 2 disk_full /out"           (batch_held: the job, the kind, where)
 // Each job_complete must follow a job_finished of the same job, message and success;
 // where it does not, its line reads "untyped complete ..." instead. The kinds of the
-// job_finished reports are kept in `kinds`, their causes in `causes`.
+// job_finished reports are kept in `kinds`, their positions in `positions`, their
+// causes in `causes`.
 //   "finished"
 // With progress, job_progress too, as "progress 2 1500/3000" (position/duration in
 // ms), and each report's figures in `progress` as well.
@@ -51,16 +52,18 @@ public:
         QObject::connect(&thread, &EncodingThread::job_skipped, &context,
                          [this](int current) { events << QStringLiteral("skipped %1").arg(current); });
         QObject::connect(&thread, &EncodingThread::job_finished, &context,
-                         [this](int completed, const JobResult &result) {
-                             finished_job = completed;
+                         [this](int current, const JobResult &result) {
+                             finished_job = current;
+                             positions << current;
                              last = result;
                              kinds << result.kind;
                              causes << result.cause;
                          });
         QObject::connect(&thread, &EncodingThread::job_complete, &context,
                          [this](const QString &output, bool success, const QString &message, int completed) {
-                             const bool typed =
-                                 finished_job == completed && last.message == message && last.success() == success;
+                             // With one file at once its position is the count of files ended.
+                             const bool typed = finished_job > 0 && (several_at_once || finished_job == completed)
+                                                && last.message == message && last.success() == success;
                              finished_job = 0;
                              events << QString::fromLatin1(typed ? "complete %1 %2 %3 %4" : "untyped complete %1 %2 %3 %4")
                                            .arg(QFileInfo(output).fileName(),
@@ -85,6 +88,10 @@ public:
     QStringList events;
     QList<Report> progress;
     QList<JobKind> kinds;
+    // The position of each job_finished, in the order they arrived.
+    QList<int> positions;
+    // Several files run at once: a job_finished's position need not be its count.
+    bool several_at_once = false;
     QStringList causes;
     QList<BatchHold> holds;
     bool done = false;

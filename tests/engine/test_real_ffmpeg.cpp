@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QtTest>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -75,6 +76,7 @@ private slots:
     void batch_of_real_conversions();
     void dropped_folders_keep_their_layout();
     void layout_deeper_than_the_classic_windows_limit();
+    void several_real_conversions_at_once();
     void progress_of_a_real_conversion();
     void cancelled_conversion_leaves_no_output_data();
     void cancelled_conversion_leaves_no_output();
@@ -215,6 +217,46 @@ void TestRealFfmpeg::layout_deeper_than_the_classic_windows_limit()
     QVERIFY(worker.wait(5000));
     QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
     QCOMPARE(describe(system_path(plan.jobs.at(0).output_file)), QStringList({"audio mp3 44100"}));
+}
+
+void TestRealFfmpeg::several_real_conversions_at_once()
+{
+    // Six songs of different lengths, three at once, to mp3 and flac: every output
+    // whole, with its own input's length, whatever order they end in.
+    const QString out = dir.filePath("at once");
+    QVERIFY(QDir().mkpath(out));
+    QList<EncodingJob> jobs;
+    QList<qint64> lengths;
+    for (int i = 0; i < 6; ++i) {
+        const QString song = dir.filePath(QStringLiteral("song %1.wav").arg(i + 1));
+        const double seconds = 1 + 2 * (i % 3);
+        QVERIFY(run_tool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                    QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 50 * i).arg(seconds),
+                                    song}));
+        const QString format = i % 2 ? QStringLiteral("flac") : QStringLiteral("mp3");
+        jobs << Job(format, song, output_path_for(song, out, format)).audio(format).audio_only();
+        lengths << qint64(seconds * 1000);
+    }
+    EncodingThread worker(jobs);
+    worker.set_files_at_once(3);
+    BatchRecorder recorder(worker);
+    recorder.several_at_once = true;
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 120000);
+    QVERIFY(worker.wait(5000));
+
+    QCOMPARE(recorder.kinds, QList<JobKind>(6, JobKind::converted));
+    QCOMPARE(recorder.events.filter("untyped").size(), 0);
+    QList<int> positions = recorder.positions;
+    std::sort(positions.begin(), positions.end());
+    QCOMPARE(positions, (QList<int>{1, 2, 3, 4, 5, 6}));
+    for (int i = 0; i < jobs.size(); ++i) {
+        const QString output = jobs.at(i).output_file;
+        QCOMPARE(describe(output), QStringList({i % 2 ? "audio flac 44100" : "audio mp3 44100"}));
+        QVERIFY2(qAbs(duration_ms_of(output) - lengths.at(i)) <= 100, qPrintable(output));
+    }
+    // Nothing but the outputs in the folder: no unfinished file is left.
+    QCOMPARE(files_in(out).size(), jobs.size());
 }
 
 void TestRealFfmpeg::progress_of_a_real_conversion()

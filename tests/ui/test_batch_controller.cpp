@@ -12,6 +12,7 @@
 #include "ui/batch/batch_estimate.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +55,7 @@ private slots:
     void pause_is_left_out_of_the_times();
     void cancel_while_paused_ends_at_once();
     void several_files_at_once_reported_apart();
+    void several_children_overlap();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -285,6 +287,63 @@ void TestBatchController::several_files_at_once_reported_apart()
                                              QStringLiteral("Completed 2/3 files")}));
     QCOMPARE(all.count(QStringLiteral("--- Starting file 1/3: slow.wav ---")), 1);
     QVERIFY(all.indexOf(QStringLiteral("--- Starting file 1/3: slow.wav ---")) > third + 5);
+}
+
+// Several real children at once: starts and ends overlapping, the entries, the status
+// line, the file bar on the first file, pause and resume of them all, each file's log
+// lines together and "Completed k/N" counting up in the order the files ended.
+void TestBatchController::several_children_overlap()
+{
+    BatchController controller;
+    QSignalSpy finished(&controller, &BatchController::file_finished);
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    const QStringList names{"a-progress.wav", "b-progress.wav", "c-progress.wav", "d.wav"};
+    controller.set_files_at_once(3);
+    QVERIFY(controller.start(jobs_of(names), false));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.running_count(), 3, 20000);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
+
+    // The second file's progress shows beside it, not in the file bar.
+    QVERIFY(stand_in::release(path("b-progress.wav"), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.file_statuses().at(1).short_text(), QStringLiteral("Converting 25%"), 20000);
+    QCOMPARE(controller.file_bar_value(), 0);
+
+    controller.pause();
+    QVERIFY(controller.paused());
+    QCOMPARE(controller.status_text(), QStringLiteral("Paused: 3 files, from file 1/4: a-progress.wav"));
+    controller.resume();
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
+
+    // The third ends first; the fourth takes its place and ends at once.
+    QVERIFY(stand_in::release(path("c-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("c-progress.wav"), 2));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+    QCOMPARE(finished.at(0).at(0).toInt(), 3);
+    QCOMPARE(finished.at(1).at(0).toInt(), 4);
+    QCOMPARE(controller.running_count(), 2);
+    QCOMPARE(controller.first_running(), 1);
+    for (const QString &name : {QStringLiteral("a-progress.wav"), QStringLiteral("b-progress.wav")}) {
+        QVERIFY(stand_in::release(path(name), 1));
+        QVERIFY(stand_in::release(path(name), 2));
+    }
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(controller.outcome().counts(), QStringLiteral("4 converted"));
+
+    QStringList all;
+    for (const QList<QVariant> &batch : std::as_const(lines))
+        all += batch.at(0).toStringList();
+    QCOMPARE(all.size(), 2 + 3 * 4 + 1);
+    QStringList seen;
+    for (int block = 0; block < 4; ++block) {
+        const QString start = all.at(2 + 3 * block);
+        QVERIFY2(start.startsWith(QLatin1String("--- Starting file ")), qPrintable(all.join(QLatin1Char('\n'))));
+        const QString name = start.section(QStringLiteral(": "), 1).chopped(4);
+        seen << name;
+        QVERIFY(all.at(3 + 3 * block).contains(QFileInfo(name).completeBaseName() + QStringLiteral("_encoded.mp3")));
+        QCOMPARE(all.at(4 + 3 * block), QStringLiteral("Completed %1/4 files").arg(block + 1));
+    }
+    QCOMPARE(seen.mid(0, 2), (QStringList{"c-progress.wav", "d.wav"}));
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

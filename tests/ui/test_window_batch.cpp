@@ -69,6 +69,7 @@ private slots:
     void files_at_once_box();
     void several_files_at_once_data();
     void several_files_at_once();
+    void cancel_with_several_files_running();
 
 private:
     bool wait_for_status(const QString &status, int timeout_ms = 20000)
@@ -790,6 +791,31 @@ void TestWindowBatch::several_files_at_once()
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
     QVERIFY(window->files_at_once_spin->isEnabled());
     QCOMPARE(window->files_at_once_spin->value(), at_once);
+}
+
+// Cancel with several children running: every one stops at once, each file cancelled
+// is counted once, the file that never started as not started, and one "Complete" box.
+void TestWindowBatch::cancel_with_several_files_running()
+{
+    const QStringList names{"a-progress.wav", "b-progress.wav", "c-progress.wav", "d.wav"};
+    for (const QString &name : names)
+        window->file_list->addItem(path(name));
+    window->files_at_once_spin->setValue(3);
+    window->encode_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return window->controller->running_count() == 3; }, 20000));
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
+    const QList<EntryState> &states = window->controller->file_statuses();
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(states.at(row).kind, EntryState::Kind::converting);
+    QCOMPARE(states.at(3).kind, EntryState::Kind::waiting);
+
+    window->cancel_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QCOMPARE(window->batch_outcome().cancelled, 3);
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 3 cancelled, 1 not started (cancelled)."));
+    QCOMPARE(stand_in::runs(dir.path()).size(), 3);
+    QCOMPARE(watcher->boxes.size(), 1);
+    QCOMPARE(window->progress_bar->value(), window->progress_bar->maximum());
 }
 
 QTEST_MAIN(TestWindowBatch)

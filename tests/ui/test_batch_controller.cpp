@@ -54,7 +54,6 @@ private slots:
     void states_and_log_of_a_batch();
     void pause_is_left_out_of_the_times();
     void cancel_while_paused_ends_at_once();
-    void several_files_at_once_reported_apart();
     void several_children_overlap();
 
 private:
@@ -226,86 +225,24 @@ void TestBatchController::cancel_while_paused_ends_at_once()
     QCOMPARE(controller.outcome().counts(), QStringLiteral("1 cancelled, 1 not started (cancelled)"));
 }
 
-// Several files at once, as the worker reports them: starts and ends overlapping, each
-// end carrying its file's position (job_finished) and the count of files ended so far
-// (job_complete). The batch's first file is a real child that hangs until the cancel;
-// the worker's reports of the others are handed to the controller's slots here.
-void TestBatchController::several_files_at_once_reported_apart()
-{
-    BatchController controller;
-    QSignalSpy started(&controller, &BatchController::file_started);
-    QSignalSpy finished(&controller, &BatchController::file_finished);
-    QSignalSpy lines(&controller, &BatchController::log_lines);
-    QSignalSpy ended(&controller, &BatchController::batch_ended);
-    controller.set_files_at_once(3);
-    QVERIFY(controller.start(jobs_of({"slow.wav", "b.wav", "c.wav"}), false));
-    QCOMPARE(controller.files_at_once(), 3);
-    QVERIFY(started.wait(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(stand_in::slow_pid(dir.path()) > 0, 20000);
-
-    controller.on_job_started(2, 3, QStringLiteral("b.wav"));
-    controller.on_job_started(3, 3, QStringLiteral("c.wav"));
-    QCOMPARE(controller.running_count(), 3);
-    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/3: slow.wav"));
-    // Each running entry shows its own percentage; the file bar stays on the first file.
-    const int first_bar = controller.file_bar_value();
-    controller.on_job_progress(3, 2000, 4000);
-    controller.on_job_progress(2, 1000, 4000);
-    QCOMPARE(controller.file_statuses().at(2).short_text(), QStringLiteral("Converting 50%"));
-    QCOMPARE(controller.file_statuses().at(1).short_text(), QStringLiteral("Converting 25%"));
-    QCOMPARE(controller.file_bar_value(), first_bar);
-
-    // The third file ends first, then the second.
-    controller.on_job_finished(3, JobResult{JobKind::converted, QStringLiteral("Success"), QString()});
-    controller.on_job_complete(path("c_encoded.mp3"), true, QStringLiteral("Success"), 1);
-    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 2 files, from file 1/3: slow.wav"));
-    controller.on_job_finished(2, JobResult{JobKind::failed, QStringLiteral("FFmpeg error: bad"), QStringLiteral("bad")});
-    controller.on_job_complete(path("b_encoded.mp3"), false, QStringLiteral("FFmpeg error: bad"), 2);
-    QCOMPARE(controller.status_text(), QStringLiteral("Encoding file 1/3: slow.wav"));
-    QCOMPARE(finished.size(), 2);
-    QCOMPARE(finished.at(0).at(0).toInt(), 3);
-    QCOMPARE(finished.at(1).at(0).toInt(), 2);
-    QCOMPARE(controller.file_statuses().at(2).kind, EntryState::Kind::converted);
-    QCOMPARE(controller.file_statuses().at(1).kind, EntryState::Kind::failed);
-    QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::converting);
-    QCOMPARE(controller.outcome().converted, 1);
-    QCOMPARE(controller.outcome().failed, 1);
-
-    controller.cancel();
-    QVERIFY(ended.wait(30000));
-    QStringList all;
-    for (const QList<QVariant> &batch : std::as_const(lines))
-        all += batch.at(0).toStringList();
-    // Each file's lines together, in the order the files ended.
-    const int third = int(all.indexOf(QStringLiteral("--- Starting file 3/3: c.wav ---")));
-    QVERIFY2(third > 0, qPrintable(all.join(QLatin1Char('\n'))));
-    QCOMPARE(all.mid(third, 6), (QStringList{QStringLiteral("--- Starting file 3/3: c.wav ---"),
-                                             QStringLiteral("\u2713 c_encoded.mp3: Success"),
-                                             QStringLiteral("Completed 1/3 files"),
-                                             QStringLiteral("--- Starting file 2/3: b.wav ---"),
-                                             QStringLiteral("\u2717 b_encoded.mp3: FFmpeg error: bad"),
-                                             QStringLiteral("Completed 2/3 files")}));
-    QCOMPARE(all.count(QStringLiteral("--- Starting file 1/3: slow.wav ---")), 1);
-    QVERIFY(all.indexOf(QStringLiteral("--- Starting file 1/3: slow.wav ---")) > third + 5);
-}
-
 // Several real children at once: starts and ends overlapping, the entries, the status
-// line, the file bar on the first file, pause and resume of them all, each file's log
-// lines together and "Completed k/N" counting up in the order the files ended.
+// line counting the files that run, the file bar on the first file, pause and resume of
+// them all, each file's typed end under its own position, each file's log lines
+// together and "Completed k/N" counting up in the order the files ended.
 void TestBatchController::several_children_overlap()
 {
     BatchController controller;
     QSignalSpy finished(&controller, &BatchController::file_finished);
     QSignalSpy lines(&controller, &BatchController::log_lines);
     QSignalSpy ended(&controller, &BatchController::batch_ended);
-    const QStringList names{"a-progress.wav", "b-progress.wav", "c-progress.wav", "d.wav"};
+    const QStringList names{"a-progress.wav", "d-progress.wav", "c-progress.wav", "b.wav"};
     controller.set_files_at_once(3);
     QVERIFY(controller.start(jobs_of(names), false));
     QTRY_COMPARE_WITH_TIMEOUT(controller.running_count(), 3, 20000);
     QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
 
     // The second file's progress shows beside it, not in the file bar.
-    QVERIFY(stand_in::release(path("b-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("d-progress.wav"), 1));
     QTRY_COMPARE_WITH_TIMEOUT(controller.file_statuses().at(1).short_text(), QStringLiteral("Converting 25%"), 20000);
     QCOMPARE(controller.file_bar_value(), 0);
 
@@ -315,35 +252,42 @@ void TestBatchController::several_children_overlap()
     controller.resume();
     QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
 
-    // The third ends first; the fourth takes its place and ends at once.
+    // The third ends first; the fourth takes its place and fails at once.
     QVERIFY(stand_in::release(path("c-progress.wav"), 1));
     QVERIFY(stand_in::release(path("c-progress.wav"), 2));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
     QCOMPARE(finished.at(0).at(0).toInt(), 3);
     QCOMPARE(finished.at(1).at(0).toInt(), 4);
+    QCOMPARE(finished.at(1).at(1).value<JobResult>().kind, JobKind::failed);
+    QCOMPARE(controller.file_statuses().at(2).kind, EntryState::Kind::converted);
+    QCOMPARE(controller.file_statuses().at(3).kind, EntryState::Kind::failed);
+    QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::converting);
     QCOMPARE(controller.running_count(), 2);
     QCOMPARE(controller.first_running(), 1);
-    for (const QString &name : {QStringLiteral("a-progress.wav"), QStringLiteral("b-progress.wav")}) {
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 2 files, from file 1/4: a-progress.wav"));
+    for (const QString &name : {QStringLiteral("a-progress.wav"), QStringLiteral("d-progress.wav")}) {
         QVERIFY(stand_in::release(path(name), 1));
         QVERIFY(stand_in::release(path(name), 2));
     }
     QVERIFY(ended.wait(30000));
-    QCOMPARE(controller.outcome().counts(), QStringLiteral("4 converted"));
+    QCOMPARE(controller.outcome().counts(), QStringLiteral("3 converted, 1 failed"));
 
+    // The opening lines, the pause's and the resume's, each file's block, the summary.
     QStringList all;
     for (const QList<QVariant> &batch : std::as_const(lines))
         all += batch.at(0).toStringList();
-    QCOMPARE(all.size(), 2 + 3 * 4 + 1);
+    QCOMPARE(all.size(), 2 + 2 + 3 * 4 + 1);
+    QCOMPARE(all.mid(2, 2), (QStringList{"Paused.", "Resumed."}));
     QStringList seen;
     for (int block = 0; block < 4; ++block) {
-        const QString start = all.at(2 + 3 * block);
+        const QString start = all.at(4 + 3 * block);
         QVERIFY2(start.startsWith(QLatin1String("--- Starting file ")), qPrintable(all.join(QLatin1Char('\n'))));
         const QString name = start.section(QStringLiteral(": "), 1).chopped(4);
         seen << name;
-        QVERIFY(all.at(3 + 3 * block).contains(QFileInfo(name).completeBaseName() + QStringLiteral("_encoded.mp3")));
-        QCOMPARE(all.at(4 + 3 * block), QStringLiteral("Completed %1/4 files").arg(block + 1));
+        QVERIFY(all.at(5 + 3 * block).contains(QFileInfo(name).completeBaseName() + QStringLiteral("_encoded.mp3")));
+        QCOMPARE(all.at(6 + 3 * block), QStringLiteral("Completed %1/4 files").arg(block + 1));
     }
-    QCOMPARE(seen.mid(0, 2), (QStringList{"c-progress.wav", "d.wav"}));
+    QCOMPARE(seen.mid(0, 2), (QStringList{"c-progress.wav", "b.wav"}));
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

@@ -55,6 +55,7 @@ private slots:
     void pause_is_left_out_of_the_times();
     void cancel_while_paused_ends_at_once();
     void several_children_overlap();
+    void one_hold_met_by_several_children();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -288,6 +289,31 @@ void TestBatchController::several_children_overlap()
         QCOMPARE(all.at(6 + 3 * block), QStringLiteral("Completed %1/4 files").arg(block + 1));
     }
     QCOMPARE(seen.mid(0, 2), (QStringList{"c-progress.wav", "b.wav"}));
+}
+
+// Every child that meets a full disk holds the batch; the batch is paused, and the user
+// told, once.
+void TestBatchController::one_hold_met_by_several_children()
+{
+    BatchController controller;
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy paused(&controller, &BatchController::paused_by);
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of({"slow.wav", "a.wav"}), false));
+    QVERIFY(started.wait(20000));
+    BatchHold full;
+    full.kind = BatchHold::Kind::disk_full;
+    controller.on_batch_held(1, full);
+    controller.on_batch_held(2, full);
+    QVERIFY(controller.paused());
+    QCOMPARE(paused.size(), 1);
+    QStringList all;
+    for (const QList<QVariant> &batch : std::as_const(lines))
+        all += batch.at(0).toStringList();
+    QCOMPARE(all.count(BatchHold::status_text(full)), 1);
+    controller.cancel();
+    QVERIFY(ended.wait(30000));
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

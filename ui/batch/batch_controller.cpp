@@ -159,8 +159,12 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     // A cancel that came first ends the batch anyway.
     if (current_state != State::running && current_state != State::paused)
         return;
-    held = true;
     const QString why = BatchHold::status_text(hold);
+    // With several files at once each child that meets the same cause says so: the
+    // batch is paused, and the user told, once.
+    if (held && status.text() == why)
+        return;
+    held = true;
     set_status(why);
     append_log(why);
     flush_log();

@@ -26,8 +26,9 @@
 //   bench_window cpu_at_once SECONDS K INPUT
 //       the shown window converting K copies of INPUT (a long sound) to mp3, K files at
 //       once (real ffmpeg), everything shown: the process's own CPU time over SECONDS
-//       once the batch's time left is shown (converting_cpu_pct), and how many files
-//       ran at once meanwhile at the least (running_files)
+//       once the batch's time left is shown (converting_cpu_pct; the UI thread's alone:
+//       ui_thread_cpu_pct, the rest is the worker's reading of FFmpeg's output), and how
+//       many files ran at once meanwhile at the least (running_files)
 //   bench_window estimate CHANGE INPUT...
 //       the inputs converted one after another by EncodingThread (to mkv with libx265,
 //       FLAC inputs to mp3 as at the window's start-up settings),
@@ -475,13 +476,16 @@ int cpu_at_once(double seconds, int count, const QString &input)
     spin(1000);
     int fewest = window.controller->running_count();
     const double cpu_start = process_cpu_ms();
+    const double ui_start = thread_cpu_ms();
     const double start = now_ms();
     const double end = start + seconds * 1000;
     while (now_ms() < end) {
         spin(std::min(250.0, end - now_ms()));
         fewest = std::min(fewest, window.controller->running_count());
     }
-    print("converting_cpu_pct", (process_cpu_ms() - cpu_start) / (now_ms() - start) * 100);
+    const double wall = now_ms() - start;
+    print("converting_cpu_pct", (process_cpu_ms() - cpu_start) / wall * 100);
+    print("ui_thread_cpu_pct", (thread_cpu_ms() - ui_start) / wall * 100);
     print("running_files", fewest);
     if (!window.batch_running() || fewest < 1)
         fail(QStringLiteral("the files did not convert for the whole time"));

@@ -346,16 +346,19 @@ void EncoderWindow::show_batch_progress(int completed, int total)
 
 void EncoderWindow::show_batch_share(double fraction)
 {
-    if (controller->files_at_once() <= 1 || !controller->running())
-        return;
-    progress_bar->setMaximum(batch_share_steps);
-    set_value_for_next_paint(progress_bar, int(std::lround(fraction * batch_share_steps)));
+    // Shown with the file's view, at most four times a second: the share moves with
+    // every report of every running file.
+    batch_share = fraction;
 }
 
 void EncoderWindow::show_file_view()
 {
     // Neither repaints anything when what it shows has not changed.
     set_value_for_next_paint(file_progress_bar, controller->file_bar_value());
+    if (controller->files_at_once() > 1 && controller->running()) {
+        progress_bar->setMaximum(batch_share_steps);
+        set_value_for_next_paint(progress_bar, int(std::lround(batch_share * batch_share_steps)));
+    }
     file_progress_label->setText(controller->file_text());
     batch_time_label->setText(controller->batch_time_text());
 }

@@ -199,6 +199,7 @@ private:
     // steps.
     static constexpr int batch_share_steps = 1000;
     void show_batch_share(double fraction);
+    double batch_share = 0;
     void show_batch_progress(int completed, int total);
     void show_file_view();
     // The batch's end: what was chosen for it, then the "Complete" box.

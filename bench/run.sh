@@ -45,7 +45,7 @@ if [ "$smoke" = 1 ]; then
   long_files=1 long_seconds=30 progress_seconds=1
   cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
   drop_sizes="200 2000" probe_files=20 plan_files=20
-  songs=4 song_seconds=1 videos=2 video_seconds=1 at_once_cpu_seconds=2 at_once_cpu_input=60
+  songs=4 song_seconds=1 videos=2 video_seconds=1 at_once_cpu_seconds=2 at_once_cpu_input=900
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1

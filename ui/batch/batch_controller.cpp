@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <algorithm>
 
 BatchController::BatchController(QObject *parent, RunClock::Now now)
     : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
-      view(file, [this] { emit file_view_changed(); }), batch_clock(now)
+      view(file, [this] { emit file_view_changed(); }), entry_pacer(500, [this] { show_percentages(); }),
+      batch_clock(now)
 {
 }
 
@@ -60,6 +63,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, c
     other_files.clear();
     running_names.clear();
     blocks.clear();
+    percent_due.clear();
     QStringList inputs;
     for (const EncodingJob &job : std::as_const(batch_jobs))
         inputs.append(job.input_file);
@@ -306,11 +310,23 @@ void BatchController::on_job_progress(int current, qint64 position_ms, qint64 du
     // left) waits for the next whole second, so that it does not flicker.
     if (moved && running == &file)
         view.soon();
-    const int percent = running->percent();
-    if (percent != shown_percent) {
+    // The entries' percentages go out together, at most twice a second: with several
+    // files at once each entry's change would have the list drawn again apart.
+    if (running->percent() != shown_percent) {
+        percent_due.insert(current, running->percent());
+        entry_pacer.request();
+    }
+}
+
+void BatchController::show_percentages()
+{
+    const QMap<int, int> due = std::exchange(percent_due, {});
+    for (auto it = due.cbegin(); it != due.cend(); ++it) {
+        if (!running_names.contains(it.key()))
+            continue;
         EntryState converting{EntryState::Kind::converting};
-        converting.percent = percent;
-        set_file_status(current, converting);
+        converting.percent = it.value();
+        set_file_status(it.key(), converting);
     }
 }
 
@@ -346,6 +362,7 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
         emit batch_progress(completed, total);
     emit file_counted(completed);
 
+    percent_due.remove(current);
     // The file bar is full after a success and shows where the file got to otherwise;
     // once another file runs, it shows the one of them that started first.
     qint64 elapsed = 0;

@@ -5,6 +5,7 @@
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
+#include "engine/update_pacer.h"
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/batch_queue.h"
 #include "ui/batch/battery_pause.h"
@@ -244,6 +245,7 @@ private:
     // into the file's block, which end_block() hands on whole.
     void file_log(int current, const QString &text);
     void end_block(int current);
+    void show_percentages();
 
     // Holds the clocks and the running file's view for a pause.
     void hold_clocks();
@@ -290,6 +292,9 @@ private:
     // The log lines of each running file, when several run at once.
     QMap<int, QStringList> blocks;
     FileViewPacer view;
+    // The running entries' percentages not shown yet, by position, and their pacer.
+    QMap<int, int> percent_due;
+    UpdatePacer entry_pacer;
     BatchEstimate batch_estimate;
     RunClock batch_clock;
 };

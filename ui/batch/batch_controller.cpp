@@ -146,7 +146,6 @@ void BatchController::hold(Hold why, const QString &paused_text, const QString &
 
 void BatchController::on_batch_held(int current, const BatchHold &hold)
 {
-    Q_UNUSED(current);
     // A cancel that came first ends the batch anyway.
     if (current_state != State::running && current_state != State::paused)
         return;
@@ -156,6 +155,9 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     append_log(why);
     flush_log();
     hold_clocks();
+    // The entry says why it waits, not how far a conversion got that "Resume" runs
+    // again from its beginning.
+    set_file_status(current, EntryState::held_by(hold));
     emit paused_by(Hold::worker, why);
 }
 

@@ -124,6 +124,7 @@ private slots:
     void names();
     void time_labels_read_as_shown();
     void entry_states_heard_where_the_focus_is_not();
+    void empty_time_labels_say_what_they_are();
     void tab_order_data();
     void tab_order();
 
@@ -419,6 +420,29 @@ void TestWindowAccessibility::entry_states_heard_where_the_focus_is_not()
     // The batch's end box, in whatever language, closed by the watcher.
     QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running() && watcher.boxes.size() == 1, 30000);
     qputenv("PATH", path);
+}
+
+// Before any batch both time labels are empty: a screen reader reads what each is for,
+// not nothing (which it would fill with the group's title, "Progress").
+void TestWindowAccessibility::empty_time_labels_say_what_they_are()
+{
+    prepare(false);
+    QCOMPARE(window->batch_time_label->text(), QString());
+    QCOMPARE(window->file_progress_label->text(), QString());
+    const QList<Node> tree = read_tree();
+    for (const QLabel *label : {window->batch_time_label, window->file_progress_label}) {
+        const auto found = std::find_if(tree.begin(), tree.end(), [label](const Node &node) {
+            return node.role == QLatin1String("label") && node.description == label->toolTip();
+        });
+        QVERIFY2(found != tree.end(), qPrintable(label->objectName()));
+        QVERIFY2(!found->name.isEmpty(), qPrintable(label->objectName()));
+        QVERIFY(found->name != shown("Progress"));
+    }
+    const auto named = [&tree](const QString &name) {
+        return std::any_of(tree.begin(), tree.end(), [&name](const Node &node) { return node.name == name; });
+    };
+    QVERIFY(named(ProgressPanel::tr("Time left in the batch, shown while a batch runs")));
+    QVERIFY(named(ProgressPanel::tr("Time of the current file, shown while a file converts")));
 }
 
 void TestWindowAccessibility::tab_order_data()

@@ -317,8 +317,8 @@ void EncoderWindow::show_file_view()
 {
     // Neither repaints anything when what it shows has not changed.
     set_value_for_next_paint(file_progress_bar, controller->file_bar_value());
-    file_progress_label->setText(controller->file_text());
-    batch_time_label->setText(controller->batch_time_text());
+    ProgressPanel::show_time(file_progress_label, controller->file_text());
+    ProgressPanel::show_time(batch_time_label, controller->batch_time_text());
 }
 
 void EncoderWindow::show_outcome()

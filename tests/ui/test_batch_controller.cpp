@@ -10,6 +10,7 @@
 #include "tests/engine/job_builder.h"
 #include "ui/batch/batch_controller.h"
 #include "ui/batch/batch_estimate.h"
+#include "ui/batch/file_progress.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -250,7 +251,9 @@ void TestBatchController::held_file_says_why_and_its_times_stand_still()
     QCOMPARE(controller.file_statuses().at(0).short_text(), QStringLiteral("Paused: disk full"));
     QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::held);
 
+    // Where the conversion stopped, not a time left of a conversion that starts over.
     const QString file_text = controller.file_text();
+    QCOMPARE(file_text, FileProgress::finished_text(false, 20000, 4000, 4000));
     const QString batch_text = controller.batch_time_text();
     const qint64 file_elapsed = controller.file_elapsed_ms();
     for (int minute = 0; minute < 3; ++minute) {

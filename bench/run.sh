@@ -12,12 +12,14 @@
 #
 # Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
-# checkout), --jobs N (build parallelism, default 4), --raw DIR (keep every
+# checkout), --build-type TYPE (default Release; CI's smoke run builds them in its test
+# build, RelWithDebInfo), --jobs N (build parallelism, default 4), --raw DIR (keep every
 # repetition's figures there, and measurement 9's samples).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$repo/build-bench
+build_type=Release
 smoke=0
 reps=5
 jobs=4
@@ -28,10 +30,11 @@ while [ $# -gt 0 ]; do
     --smoke) smoke=1 ;;
     --reps) reps=$2; shift ;;
     --build) build=$2; shift ;;
+    --build-type) build_type=$2; shift ;;
     --jobs) jobs=$2; shift ;;
     --only) only=$2; shift ;;
     --raw) raw=$2; shift ;;
-    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--jobs N] [--raw DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--build-type TYPE] [--jobs N] [--raw DIR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -53,8 +56,8 @@ else
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
-echo "building the benchmarks in $build (Release)..." >&2
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build.cmake.log" 2>&1 \
+echo "building the benchmarks in $build ($build_type)..." >&2
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="$build_type" >"$build.cmake.log" 2>&1 \
   || { cat "$build.cmake.log" >&2; exit 1; }
 cmake --build "$build" --target benchmarks -j"$jobs" >"$build.build.log" 2>&1 \
   || { tail -n 40 "$build.build.log" >&2; exit 1; }

@@ -217,6 +217,8 @@ void TestRealFfmpeg::layout_deeper_than_the_classic_windows_limit()
     QVERIFY(worker.wait(5000));
     QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join('\n')));
     QCOMPARE(describe(system_path(plan.jobs.at(0).output_file)), QStringList({"audio mp3 44100"}));
+}
+
 void TestRealFfmpeg::several_real_conversions_at_once()
 {
     // Six songs of different lengths, three at once, to mp3 and flac: every output

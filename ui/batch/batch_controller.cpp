@@ -152,6 +152,7 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
         return;
     held = true;
     const QString why = BatchHold::status_text(hold);
+    held_text = why;
     set_status(why);
     append_log(why);
     flush_log();
@@ -208,8 +209,11 @@ void BatchController::follow(BatteryPause::Step step)
         break;
     }
     case BatteryPause::Step::resume:
-        // A batch that waits for the user (a full disk, a drive gone) waits on.
-        if (!held)
+        // A batch that waits for the user (a full disk, a drive gone) waits on, and
+        // says again what for.
+        if (held)
+            set_status(held_text);
+        else
             go_on(tr("Resumed: the computer is on mains power again."));
         break;
     }

@@ -5,13 +5,27 @@
 // space is freed or the drive is back. A file that is missing on a drive still there
 // fails on its own, as before.
 #include "engine/encoding_thread.h"
+#include "engine/output_files.h"
 #include "fault_support.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// How long a wait for an event of a batch lasts before the test names the line it
+// waited on: generous for real FFmpeg on a loaded machine, and short enough that
+// several failing waits still end well inside the test's time limit.
+constexpr int wait_ms = 20000;
+// The same for a whole conversion of ten minutes of sound.
+constexpr int conversion_ms = 60000;
+
+} // namespace
 
 class TestDriveFaults : public QObject
 {
@@ -23,6 +37,7 @@ private slots:
     void full_disk_waits_for_space();
     void drive_that_goes_away_data();
     void drive_that_goes_away();
+    void drive_goes_away_during_a_file();
     void missing_file_on_a_drive_still_there_fails_alone();
 
 private:
@@ -78,7 +93,7 @@ void TestDriveFaults::full_disk_waits_for_space()
     worker.start();
 
     const QString held = "held 2 disk_full " + QDir::toNativeSeparators(out);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 1, 60000);
+    BOUNDED_COMPARE(recorder.events.count(held), 1, wait_ms);
     QVERIFY(worker.paused());
     QCOMPARE(recorder.events, (QStringList{"started 1/3 a.wav", "complete a_encoded.mp3 true 1 Success",
                                            "started 2/3 b.wav", held}));
@@ -89,12 +104,12 @@ void TestDriveFaults::full_disk_waits_for_space()
 
     // Resumed with the disk still full: the same wait, with the same words.
     worker.resume();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 2, 60000);
+    BOUNDED_COMPARE(recorder.events.count(held), 2, wait_ms);
     QCOMPARE(fault::entries(out), (QStringList{"a_encoded.mp3", "other files.bin"}));
 
     QVERIFY(QFile::remove(filler));
     worker.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    BOUNDED_VERIFY(recorder.done, wait_ms);
     QVERIFY(worker.wait(5000));
     QCOMPARE(recorder.events.mid(recorder.events.size() - 6),
              (QStringList{"started 2/3 b.wav", "complete b_encoded.mp3 true 2 Success", "started 3/3 c.wav",
@@ -108,13 +123,18 @@ void TestDriveFaults::drive_that_goes_away_data()
 {
     // The output folder as the drive's mount point itself, or a folder inside it.
     QTest::addColumn<QString>("inside");
-    QTest::newRow("the mount point itself") << QString();
-    QTest::newRow("a folder inside it") << "films";
+    // The output folder made again, by hand, on the disk that was under the drive (in
+    // the empty mount point): that is not the drive back, and the batch waits on.
+    QTest::addColumn<bool>("made_again");
+    QTest::newRow("the mount point itself") << QString() << false;
+    QTest::newRow("a folder inside it") << "films" << false;
+    QTest::newRow("a folder inside it, made again on the disk above") << "films" << true;
 }
 
 void TestDriveFaults::drive_that_goes_away()
 {
     QFETCH(QString, inside);
+    QFETCH(bool, made_again);
     for (const char *name : {"a.wav", "b.wav"})
         QVERIFY(fault::make_tone(path(QStringLiteral("in/") + name)));
     const QString drive = path("drive");
@@ -128,30 +148,85 @@ void TestDriveFaults::drive_that_goes_away()
     EncodingThread worker(batch);
     BatchRecorder recorder(worker);
     // Held between the two files.
-    QVERIFY(start_held_after_job(worker, recorder, 1, 60000));
+    QVERIFY(start_held_after_job(worker, recorder, 1, wait_ms));
 
     // Unmounted: the mount point stays as an empty folder of the disk above.
     fs.reset();
     QCOMPARE(fault::entries(drive), QStringList());
     worker.resume();
     const QString held = "held 2 folder_unreachable " + QDir::toNativeSeparators(out);
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains(held), 60000);
+    BOUNDED_VERIFY(recorder.events.contains(held), wait_ms);
     QVERIFY(worker.paused());
     // Nothing was written where the drive was.
     QCOMPARE(fault::entries(drive), QStringList());
+    QStringList expected{"started 1/2 a.wav", "complete a_encoded.mp3 true 1 Success", "started 2/2 b.wav", held};
+    if (made_again) {
+        QVERIFY(QDir().mkpath(out));
+        worker.resume();
+        BOUNDED_COMPARE(recorder.events.count(held), 2, wait_ms);
+        QVERIFY(worker.paused());
+        QCOMPARE(fault::entries(out), QStringList());
+        expected << "started 2/2 b.wav" << held;
+    }
 
     // Mounted again (a fresh file system, with the folder the batch writes to).
     fs = mount(drive, "1m");
     QVERIFY(fs->mounted());
     QVERIFY(QDir().mkpath(out));
     worker.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    BOUNDED_VERIFY(recorder.done, wait_ms);
     QVERIFY(worker.wait(5000));
-    QCOMPARE(recorder.events, (QStringList{"started 1/2 a.wav", "complete a_encoded.mp3 true 1 Success",
-                                           "started 2/2 b.wav", held, "started 2/2 b.wav",
-                                           "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
+    expected << "started 2/2 b.wav" << "complete b_encoded.mp3 true 2 Success" << "all_complete" << "finished";
+    QCOMPARE(recorder.events, expected);
     QCOMPARE(fault::entries(out), QStringList{"b_encoded.mp3"});
     QCOMPARE(fault::audio_codec_of(batch.at(1).output_file), QStringLiteral("mp3"));
+}
+
+// The drive goes while FFmpeg writes to it (stopped meanwhile, so that it goes at a
+// known point): the batch holds at that file, which has not failed, and converts it
+// whole once the drive is back.
+void TestDriveFaults::drive_goes_away_during_a_file()
+{
+    // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
+    const QString input = path("in/long tone.flac");
+    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", input}));
+    const QString drive = path("drive");
+    auto fs = mount(drive, "32m");
+    if (!fs->mounted())
+        QSKIP("cannot mount a tmpfs here: a drive that goes away needs root");
+    const EncodingJob job = mp3_job(input, drive);
+
+    EncodingThread worker({job});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    worker.start();
+    BOUNDED_VERIFY(recorder.done
+                                 || (QFileInfo(unfinished_path(job.output_file)).size() > 0
+                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
+                             wait_ms);
+    QVERIFY2(!recorder.done, "the conversion ended before the drive could go");
+    worker.pause();
+    BOUNDED_VERIFY(fault::stopped_child() != 0, wait_ms);
+
+    // Unmounted while FFmpeg still has its file open: it finishes on the drive that
+    // went, and its file is not where the batch looks.
+    fs.reset();
+    worker.resume();
+    const QString held = "held 1 folder_unreachable " + QDir::toNativeSeparators(drive);
+    BOUNDED_VERIFY(recorder.events.contains(held), wait_ms);
+    QVERIFY(worker.paused());
+    QVERIFY2(recorder.kinds.isEmpty(), qPrintable(recorder.events.join('\n')));
+    QCOMPARE(recorder.events.filter("complete"), QStringList());
+    QCOMPARE(fault::entries(drive), QStringList());
+
+    fs = mount(drive, "32m");
+    QVERIFY(fs->mounted());
+    worker.resume();
+    BOUNDED_VERIFY(recorder.done, conversion_ms);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QCOMPARE(recorder.events.filter("started"), (QStringList{"started 1/1 long tone.flac", "started 1/1 long tone.flac"}));
+    QCOMPARE(fault::entries(drive), QStringList{"long tone_encoded.mp3"});
+    QCOMPARE(fault::audio_codec_of(job.output_file), QStringLiteral("mp3"));
 }
 
 void TestDriveFaults::missing_file_on_a_drive_still_there_fails_alone()
@@ -162,7 +237,7 @@ void TestDriveFaults::missing_file_on_a_drive_still_there_fails_alone()
     EncodingThread worker(batch);
     BatchRecorder recorder(worker);
     worker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    BOUNDED_VERIFY(recorder.done, wait_ms);
     QVERIFY(worker.wait(5000));
     QVERIFY(recorder.holds.isEmpty());
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::failed, JobKind::converted}));

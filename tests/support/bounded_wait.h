@@ -11,7 +11,10 @@
 
 // Fails unless `expr` holds within `ms` milliseconds (the event loop runs meanwhile).
 #define BOUNDED_VERIFY(expr, ms)                                                                                 \
-    QVERIFY2(QTest::qWaitFor([&]() { return bool(expr); }, ms), "not met within " #ms " ms: " #expr)
+    do {                                                                                                         \
+        if (!QTest::qWaitFor([&]() { return bool(expr); }, ms))                                                  \
+            QFAIL("not met within " #ms ": " #expr);                                                             \
+    } while (false)
 
 // Fails unless `actual` equals `expected` within `ms` milliseconds; then compares
 // them, so that a failure shows both values.

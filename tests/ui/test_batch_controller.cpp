@@ -58,6 +58,7 @@ private slots:
     void battery_pause_after_a_disk_hold_ends_on_mains();
     void started_while_the_battery_is_low_pauses_at_once();
     void paused_just_before_the_next_file_is_announced();
+    void an_ended_file_time_stands_still();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -360,6 +361,29 @@ void TestBatchController::paused_just_before_the_next_file_is_announced()
     QCOMPARE(controller.file_elapsed_ms(), 5000);
     controller.cancel();
     QVERIFY(ended.wait(20000));
+}
+
+void TestBatchController::an_ended_file_time_stands_still()
+{
+    fake_ns = 1000000000;
+    BatchController controller(nullptr, &fake_now);
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of({"a-progress.wav"}), false));
+    QVERIFY(started.wait(20000));
+    advance(10000);
+    QVERIFY(stand_in::release(path("a-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("a-progress.wav"), 2));
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(controller.file_elapsed_ms(), 10000);
+    const QString shown = controller.file_text();
+    QVERIFY2(shown.contains(QStringLiteral("0:10")), qPrintable(shown));
+
+    advance(100000);
+    QCoreApplication::processEvents();
+    QCOMPARE(controller.file_elapsed_ms(), 10000);
+    QCOMPARE(controller.file_text(), shown);
+    QCOMPARE(controller.batch_time_text(), BatchEstimate::finished_text(10000));
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

@@ -20,6 +20,6 @@
 // them, so that a failure shows both values.
 #define BOUNDED_COMPARE(actual, expected, ms)                                                                    \
     do {                                                                                                         \
-        QTest::qWaitFor([&]() { return bool((actual) == (expected)); }, ms);                                     \
+        (void)QTest::qWaitFor([&]() { return bool((actual) == (expected)); }, ms);                               \
         QCOMPARE(actual, expected);                                                                              \
     } while (false)

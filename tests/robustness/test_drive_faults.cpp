@@ -320,10 +320,7 @@ void TestDriveFaults::drive_goes_away_during_a_file()
     EncodingThread worker({job});
     BatchRecorder recorder(worker, BatchRecorder::with_progress);
     worker.start();
-    BOUNDED_VERIFY(recorder.done
-                                 || (QFileInfo(unfinished_path(job.output_file)).size() > 0
-                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
-                             wait_ms);
+    BOUNDED_VERIFY(well_into_first_job(recorder, job), wait_ms);
     QVERIFY2(!recorder.done, "the conversion ended before the drive could go");
     worker.pause();
     BOUNDED_VERIFY(fault::stopped_child() != 0, wait_ms);

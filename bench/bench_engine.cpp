@@ -21,6 +21,14 @@
 //       made (StreamPlan::make, build_kept_command), and command_us, build_command
 //       alone; probe_ms, one probe where the window has made none (probe_and_wait,
 //       one file after another as the worker does)
+//   bench_engine songs DIR COUNT SECONDS
+//       makes DIR/in/in_*.wav, COUNT sine songs of SECONDS
+//   bench_engine at_once_args DIR FORMAT FILE
+//       writes the argument lists of DIR/in's files to FORMAT (mp3, flac, or mkv with
+//       libx264) into FILE, the outputs in DIR/out_FORMAT
+//   bench_engine at_once DIR FORMAT K
+//       converts DIR/in's files to FORMAT through EncodingThread, K files at once;
+//       wall_ms, and fails unless every file was converted to a non-empty output
 
 #include "bench/bench_util.h"
 #include "bench/proc_status.h"
@@ -164,6 +172,56 @@ int cancel(const QString &workdir, int delay_ms, int reps)
     return 0;
 }
 
+QList<EncodingJob> at_once_jobs(const QString &dir, const QString &format)
+{
+    QStringList inputs;
+    for (const QFileInfo &input : QDir(dir + QStringLiteral("/in")).entryInfoList(QDir::Files, QDir::Name))
+        inputs.append(input.absoluteFilePath());
+    if (inputs.isEmpty())
+        fail(QStringLiteral("no inputs in ") + dir + QStringLiteral("/in"));
+    const QString out = dir + QStringLiteral("/out_") + format;
+    QDir().mkpath(out);
+    QList<EncodingJob> jobs = audio_jobs(inputs, out);
+    for (EncodingJob &job : jobs) {
+        job.output_file = output_path_for(job.input_file, out, format);
+        job.format = format;
+        if (format == QLatin1String("flac")) {
+            job.audio_codec = QStringLiteral("flac");
+        } else if (format == QLatin1String("mkv")) {
+            job.audio_only = false;
+            job.audio_codec = QStringLiteral("aac");
+            job.video_codec = QStringLiteral("libx264");
+            job.video_bitrate = QStringLiteral("2000k");
+        }
+    }
+    return jobs;
+}
+
+int at_once(const QString &dir, const QString &format, int count)
+{
+    const QList<EncodingJob> jobs = at_once_jobs(dir, format);
+    for (const EncodingJob &job : jobs)
+        QFile::remove(job.output_file);
+    EncodingThread thread(jobs);
+    thread.set_files_at_once(count);
+    int converted = 0;
+    QObject::connect(&thread, &EncodingThread::job_finished, qApp, [&](int, const JobResult &result) {
+        if (result.kind == JobKind::converted)
+            ++converted;
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(result.message.left(300)));
+    });
+    const double wall = run_to_finished(thread);
+    for (const EncodingJob &job : jobs) {
+        if (QFileInfo(job.output_file).size() <= 0)
+            fail(QStringLiteral("no output ") + job.output_file);
+    }
+    if (converted != jobs.size())
+        fail(QStringLiteral("%1 of %2 files converted").arg(converted).arg(jobs.size()));
+    print("wall_ms", wall);
+    return 0;
+}
+
 } // namespace
 
 int plans(const QString &file, int count)
@@ -219,8 +277,20 @@ int main(int argc, char **argv)
         return cancel(args[1], args[2].toInt(), args[3].toInt());
     if (mode == QLatin1String("plans") && args.size() == 3)
         return plans(args[1], args[2].toInt());
+    if (mode == QLatin1String("songs") && args.size() == 4) {
+        make_sine_inputs(numbered_paths(args[1] + QStringLiteral("/in"), args[2].toInt(), QStringLiteral("wav")),
+                         args[3].toDouble());
+        return 0;
+    }
+    if (mode == QLatin1String("at_once_args") && args.size() == 4) {
+        write_args(args[3], at_once_jobs(args[1], args[2]));
+        return 0;
+    }
+    if (mode == QLatin1String("at_once") && args.size() == 4)
+        return at_once(args[1], args[2], args[3].toInt());
     std::fprintf(stderr, "usage: bench_engine prepare WORKDIR COUNT SECONDS LONG_SECONDS | args WORKDIR COUNT FILE"
                          " | batch WORKDIR COUNT"
-                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS | plans FILE COUNT\n");
+                         " | flood BYTES | cancel WORKDIR DELAY_MS REPS | plans FILE COUNT"
+                         " | songs DIR COUNT SECONDS | at_once_args DIR FORMAT FILE | at_once DIR FORMAT K\n");
     return 2;
 }

@@ -23,6 +23,12 @@
 //       left. The process's own CPU time (FFmpeg's is its own) over SECONDS while the
 //       file converts and over SECONDS while the batch is paused, in % of one core:
 //       converting_cpu_pct, paused_cpu_pct; frames of the busy pattern meanwhile
+//   bench_window cpu_at_once SECONDS K INPUT
+//       the shown window converting K copies of INPUT (a long sound) to mp3, K files at
+//       once (real ffmpeg), everything shown: the process's own CPU time over SECONDS
+//       once the batch's time left is shown (converting_cpu_pct; the UI thread's alone:
+//       ui_thread_cpu_pct, the rest is the worker's reading of FFmpeg's output), and how
+//       many files ran at once meanwhile at the least (running_files)
 //   bench_window estimate CHANGE INPUT...
 //       the inputs converted one after another by EncodingThread (to mkv with libx265,
 //       FLAC inputs to mp3 as at the window's start-up settings),
@@ -82,6 +88,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -437,6 +444,52 @@ int cpu(double seconds, const QString &input)
         fail(QStringLiteral("the busy pattern moved while paused"));
     window.cancel_encoding();
     // Waited for by polling: the box may come and go before a loop of its own would run.
+    if (!spin_until([&] { return closer.shown_at > 0; }, 60000) || closer.title != QLatin1String("Complete"))
+        fail(QStringLiteral("the batch did not end"));
+    return 0;
+}
+
+int cpu_at_once(double seconds, int count, const QString &input)
+{
+    EncoderWindow window;
+    show_and_settle(window);
+    QTemporaryDir out;
+    // The same input K times under names of their own, so that no output is another's.
+    QStringList copies;
+    for (int i = 0; i < count; ++i) {
+        const QString copy = out.filePath(QStringLiteral("in_%1.%2").arg(i).arg(QFileInfo(input).suffix()));
+        if (!QFile::link(input, copy))
+            fail(QStringLiteral("cannot link ") + copy);
+        copies.append(copy);
+    }
+    window.file_list->addItems(copies);
+    window.output_dir = out.path();
+    window.files_at_once_spin->setValue(count);
+
+    QEventLoop loop;
+    CompleteBoxCloser closer(loop);
+    window.start_encoding();
+    if (!spin_until([&] { return window.batch_time_label->text().startsWith(QStringLiteral("about "))
+                                 && window.controller->running_count() >= 1; },
+                    120000))
+        fail(QStringLiteral("no time left shown: \"%1\"").arg(window.batch_time_label->text()));
+    spin(1000);
+    int fewest = window.controller->running_count();
+    const double cpu_start = process_cpu_ms();
+    const double ui_start = thread_cpu_ms();
+    const double start = now_ms();
+    const double end = start + seconds * 1000;
+    while (now_ms() < end) {
+        spin(std::min(250.0, end - now_ms()));
+        fewest = std::min(fewest, window.controller->running_count());
+    }
+    const double wall = now_ms() - start;
+    print("converting_cpu_pct", (process_cpu_ms() - cpu_start) / wall * 100);
+    print("ui_thread_cpu_pct", (thread_cpu_ms() - ui_start) / wall * 100);
+    print("running_files", fewest);
+    if (!window.batch_running() || fewest < 1)
+        fail(QStringLiteral("the files did not convert for the whole time"));
+    window.cancel_encoding();
     if (!spin_until([&] { return closer.shown_at > 0; }, 60000) || closer.title != QLatin1String("Complete"))
         fail(QStringLiteral("the batch did not end"));
     return 0;
@@ -844,6 +897,8 @@ int main(int argc, char **argv)
         return progress(args[1], args[2].toDouble(), args[3].toDouble(), args[4].toDouble());
     if (mode == QLatin1String("cpu") && args.size() == 3)
         return cpu(args[1].toDouble(), args[2]);
+    if (mode == QLatin1String("cpu_at_once") && args.size() == 4)
+        return cpu_at_once(args[1].toDouble(), args[2].toInt(), args[3]);
     if (mode == QLatin1String("estimate") && args.size() >= 3)
         return estimate(args[1].toDouble(), args.mid(2));
     if (mode == QLatin1String("drop") && args.size() == 4)
@@ -853,7 +908,8 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("startup") && args.size() == 2)
         return startup(args[1]);
     std::fprintf(stderr, "usage: bench_window cost window|thread COUNT | gaps window|thread COUNT SECONDS"
-                         " | progress window|ignored SECONDS RATE SPEED | cpu SECONDS INPUT | estimate CHANGE INPUT..."
+                         " | progress window|ignored SECONDS RATE SPEED | cpu SECONDS INPUT | cpu_at_once SECONDS K INPUT"
+                         " | estimate CHANGE INPUT..."
                          " | drop window|plain COUNT DIR | probe COUNT | startup window|bare\n");
     return 2;
 }

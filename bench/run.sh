@@ -9,29 +9,34 @@
 #   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
 #
 # Measurement 8 runs the window on the xcb platform too when Xvfb is installed.
+# Measurement 13 (several files at once) uses the cores the script may run on (nproc,
+# which follows taskset), at most 16.
 #
 # Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
-# checkout), --jobs N (build parallelism, default 4), --raw DIR (keep every
+# checkout), --build-type TYPE (default Release; CI's smoke run builds them in its test
+# build, RelWithDebInfo), --jobs N (build parallelism, default 4), --raw DIR (keep every
 # repetition's figures there, and measurement 9's samples).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$repo/build-bench
+build_type=Release
 smoke=0
 reps=5
 jobs=4
-only=1,2,3,4,5,6,7,8,9,10,11,12
+only=1,2,3,4,5,6,7,8,9,10,11,12,13
 raw=
 while [ $# -gt 0 ]; do
   case $1 in
     --smoke) smoke=1 ;;
     --reps) reps=$2; shift ;;
     --build) build=$2; shift ;;
+    --build-type) build_type=$2; shift ;;
     --jobs) jobs=$2; shift ;;
     --only) only=$2; shift ;;
     --raw) raw=$2; shift ;;
-    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--jobs N] [--raw DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--smoke] [--reps N] [--only LIST] [--build DIR] [--build-type TYPE] [--jobs N] [--raw DIR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -43,6 +48,7 @@ if [ "$smoke" = 1 ]; then
   long_files=1 long_seconds=30 progress_seconds=1
   cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
   drop_sizes="200 2000" probe_files=20 plan_files=20
+  songs=4 song_seconds=1 videos=2 video_seconds=1 at_once_cpu_seconds=2 at_once_cpu_input=900
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
@@ -50,11 +56,12 @@ else
   cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
   drop_sizes="10000 100000" probe_files=1000 plan_files=300
+  songs=64 song_seconds=30 videos=4 video_seconds=10 at_once_cpu_seconds=20 at_once_cpu_input=3600
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
-echo "building the benchmarks in $build (Release)..." >&2
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$build.cmake.log" 2>&1 \
+echo "building the benchmarks in $build ($build_type)..." >&2
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE="$build_type" >"$build.cmake.log" 2>&1 \
   || { cat "$build.cmake.log" >&2; exit 1; }
 cmake --build "$build" --target benchmarks -j"$jobs" >"$build.build.log" 2>&1 \
   || { tail -n 40 "$build.build.log" >&2; exit 1; }
@@ -432,6 +439,88 @@ row "12 plan and its arguments from a probe made, us per file" "$(calc "$p")" "$
 w=$(values probe_ms "$work/12e" | median)
 x=$(values probe_ms "$work/12x" | median)
 row "12 probe of a file not probed yet, ms per file" "$(calc "$w")" "$(calc "$x") (ffprobe in sh)" "$(calc "$w / $x")" "-" "-"
+fi
+
+# --- 13. several files at once ------------------------------------------------------
+if wanted 13; then
+cores=$(nproc)
+[ "$cores" -gt 16 ] && cores=16
+counts=1
+for k in 2 4 8 "$cores"; do
+  [ "$k" -le "$cores" ] && [[ " $counts " != *" $k "* ]] && counts="$counts $k"
+done
+[ "$smoke" = 1 ] && counts=$(echo "$counts" | cut -d' ' -f1-2)
+progress "13: $songs songs of $song_seconds s to mp3 and flac at $counts files at once, EncodingThread and xargs -P"
+run "$work/prepare" "$bin/bench_engine" songs "$work/songs" "$songs" "$song_seconds"
+# xargs K at a time, each line's tab-separated arguments run as they are.
+launch() {
+  local k=$1 args=$2 start
+  start=$(date +%s%N)
+  xargs -P "$k" -d '\n' -n 1 sh -c 'IFS=$(printf "\t"); set -f; exec $1 2>/dev/null' sh <"$args" \
+    || { echo "xargs: a conversion failed" >&2; exit 1; }
+  echo "wall_ms $(( ($(date +%s%N) - start) / 1000000 ))"
+}
+for format in mp3 flac; do
+  run "$work/prepare" "$bin/bench_engine" at_once_args "$work/songs" "$format" "$work/songs.$format.args"
+  for i in $(seq "$slow_reps"); do
+    for k in $counts; do
+      # Alternate the order so that a drifting load favours neither side.
+      if [ $((i % 2)) = 1 ]; then
+        run "$work/13e.$format.$k" "$bin/bench_engine" at_once "$work/songs" "$format" "$k"
+        launch "$k" "$work/songs.$format.args" >>"$work/13x.$format.$k"
+      else
+        launch "$k" "$work/songs.$format.args" >>"$work/13x.$format.$k"
+        run "$work/13e.$format.$k" "$bin/bench_engine" at_once "$work/songs" "$format" "$k"
+      fi
+      rm -rf "$work/songs/out_$format"/*
+    done
+  done
+  one=$(values wall_ms "$work/13e.$format.1" | median)
+  for k in $counts; do
+    e=$(values wall_ms "$work/13e.$format.$k" | median)
+    x=$(values wall_ms "$work/13x.$format.$k" | median)
+    r=$(calc "$e / $x")
+    row "13 $songs songs to $format, $k at once, wall ms" "$(calc "$e")" "$(calc "$x") (xargs -P $k)" "$r" "<= 1.15" "$(met "$r <= 1.15")"
+    if [ "$k" != 1 ]; then
+      u=$(calc "$one / $e")
+      if [ "$k" -le 8 ]; then
+        row "13 $songs songs to $format, speed-up at $k at once" "$u" "-" "-" ">= $(calc "0.7 * $k")" "$(met "$u >= 0.7 * $k")"
+      else
+        row "13 $songs songs to $format, speed-up at $k at once" "$u" "-" "-" "-" "-"
+      fi
+    fi
+  done
+done
+rm -rf "$work/songs"
+
+progress "13: $videos videos of $video_seconds s to mkv with libx264 at 1 and 2 at once"
+mkdir -p "$work/films/in"
+for n in $(seq "$videos"); do
+  ffmpeg -v error -y -f lavfi -i "testsrc2=s=640x360:r=25:d=$video_seconds" -c:v mpeg4 -q:v 6 "$work/films/in/film$n.avi" \
+    || { echo "could not make the film $n" >&2; exit 1; }
+done
+for i in $(seq "$slow_reps"); do
+  for k in 1 2; do
+    run "$work/13v.$k" "$bin/bench_engine" at_once "$work/films" mkv "$k"
+  done
+done
+v1=$(values wall_ms "$work/13v.1" | median)
+v2=$(values wall_ms "$work/13v.2" | median)
+row "13 $videos videos to mkv (libx264), 2 at once, wall ms (gain)" "$(calc "$v2") ($(calc "$v1 / $v2")x)" "$(calc "$v1") (1 at once)" \
+  "$(calc "$v2 / $v1")" "-" "-"
+rm -rf "$work/films"
+
+progress "13: the window's own CPU with $cores files converting at once, ${at_once_cpu_seconds} s"
+ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$at_once_cpu_input" -c:a flac "$work/long.flac" \
+  || { echo "could not make the long sound" >&2; exit 1; }
+for i in $(seq "$slow_reps"); do
+  run "$work/13c" "$bin/bench_window" cpu_at_once "$at_once_cpu_seconds" "$cores" "$work/long.flac"
+done
+c=$(values converting_cpu_pct "$work/13c" | median)
+u=$(values ui_thread_cpu_pct "$work/13c" | median)
+f=$(values running_files "$work/13c" | median)
+row "13 process's own CPU, $cores files at once (fewest running), % of a core" "$(calc "$c") ($(calc "$f"))" "-" "-" "-" "-"
+row "13 window's own CPU (UI thread), $cores files at once, % of a core" "$(calc "$u")" "-" "-" "< 1 %" "$(met "$u < 1")"
 fi
 
 # --- table -----------------------------------------------------------------------

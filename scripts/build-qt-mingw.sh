@@ -3,11 +3,16 @@
 # Builds Qt for 64-bit Windows with Debian's MinGW-w64 cross compiler, from Debian's
 # own qt6-base source package (the same Qt version as the installed qt6-base-dev, whose
 # moc, rcc and uic the cross build uses). Only what Tarnwhistle and its tests need:
-# Core, Gui, Widgets and Test, with the Windows, offscreen and minimal platform plugins
-# and the Windows style plugin.
+# Core, Gui, Widgets and Test, with the Windows and offscreen platform plugins and the
+# Windows style plugin.
 #
 #   scripts/build-qt-mingw.sh                 build when needed; print the Qt prefix
 #   scripts/build-qt-mingw.sh --print-prefix  print where the build is or would be
+#   scripts/build-qt-mingw.sh --fetch         only fetch the source (with apt), so that a
+#                                             build started later needs no apt at all
+#
+# Two runs for the same build at once are safe: the second waits for the first and then
+# uses its result.
 #
 # The build goes to $TARNWHISTLE_QT_MINGW_CACHE/<key>/qt (by default under
 # ${XDG_CACHE_HOME:-$HOME/.cache}/tarnwhistle/qt-mingw), where <key> names the
@@ -25,10 +30,12 @@ root=$(dirname "$here")
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 print_only=0
+fetch_only=0
 case "${1:-}" in
   --print-prefix) print_only=1 ;;
+  --fetch) fetch_only=1 ;;
   "") ;;
-  *) echo "usage: $0 [--print-prefix]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--print-prefix | --fetch]" >&2; exit 2 ;;
 esac
 
 say() { echo "build-qt-mingw: $*" >&2; }
@@ -109,6 +116,40 @@ options=(
   -DFEATURE_whatsthis=OFF
   -DFEATURE_fontcombobox=OFF
   -DFEATURE_toolbox=OFF
+  # Nor these: the window is one QMainWindow without status or dock bars, table or
+  # tree widgets, style sheets, progress dialogs or error messages. The file dialog (a
+  # list and a tree view over the file system model) stays, and so do the tool bar,
+  # the tab bar and widget, the table view and the input dialog, which Qt's own sources
+  # for the widgets and the Windows style need.
+  -DFEATURE_dockwidget=OFF
+  -DFEATURE_statusbar=OFF
+  -DFEATURE_sizegrip=OFF
+  -DFEATURE_tablewidget=OFF
+  -DFEATURE_treewidget=OFF
+  -DFEATURE_columnview=OFF
+  -DFEATURE_style_stylesheet=OFF
+  -DFEATURE_progressdialog=OFF
+  -DFEATURE_errormessage=OFF
+  -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_commandlinkbutton=OFF
+  -DFEATURE_formlayout=OFF
+  # QPicture, shared memory and system semaphores, and Qt Test's model tester, which
+  # nothing of Tarnwhistle or its tests uses (session management stays: the window asks
+  # whether the session is ending).
+  -DFEATURE_picture=OFF
+  -DFEATURE_sharedmemory=OFF
+  -DFEATURE_systemsemaphore=OFF
+  -DFEATURE_itemmodeltester=OFF
+)
+# Parts of the source that nothing here uses and no option leaves out, cut from the
+# source's build files: HarfBuzz's font subsetter (Qt only shapes text with HarfBuzz),
+# the minimal platform plugin and the framebuffer and device-discovery support that only
+# the embedded platforms use. Each is "file|text to remove" (a sed pattern); every one
+# must match, or the source is not the one this was written for.
+source_cuts=(
+  'src/3rdparty/harfbuzz-ng/CMakeLists.txt|^ *src/hb-subset[a-z0-9-]*\.cc.*$'
+  'src/plugins/platforms/CMakeLists.txt|^ *add_subdirectory(minimal)$'
+  'src/CMakeLists.txt|^ *add_subdirectory(platformsupport)$'
 )
 if [ -n "${TARNWHISTLE_QT_MINGW_EXTRA_OPTIONS:-}" ]; then
   # Word splitting is wanted: a list of -D options.
@@ -116,7 +157,7 @@ if [ -n "${TARNWHISTLE_QT_MINGW_EXTRA_OPTIONS:-}" ]; then
   options+=(${TARNWHISTLE_QT_MINGW_EXTRA_OPTIONS})
 fi
 
-digest=$( { printf '%s\n' "${options[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
+digest=$( { printf '%s\n' "${options[@]}" "${source_cuts[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
 key="qtbase-${qt_version}_mingw-${compiler_version}_${digest}"
 key=${key//[^A-Za-z0-9._-]/_}
 cache=${TARNWHISTLE_QT_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnwhistle/qt-mingw}
@@ -126,7 +167,9 @@ stamp=$prefix/.tarnwhistle-build
 
 upstream=${qt_version#*:}
 upstream=${upstream%-*}
-source_dir=$cache/source/qt6-base-$qt_version
+# The source with the cuts above, once per version and set of cuts.
+cuts_digest=$(printf '%s\n' "${source_cuts[@]}" | sha256sum | cut -c1-8)
+source_dir=$cache/source/qt6-base-${qt_version}_$cuts_digest
 
 if [ "$print_only" -eq 1 ]; then
   echo "$prefix"
@@ -140,17 +183,31 @@ copy_licences() {
   cp -r "$source_dir/qt6-base-$upstream/LICENSES" "$prefix/licenses"
 }
 
-if [ -f "$stamp" ] && [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+have_build() { [ -f "$stamp" ] && [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; }
+use_build() {
   copy_licences
   say "using the build in $prefix"
   echo "$prefix"
   exit 0
+}
+if [ "$fetch_only" -eq 1 ]; then
+  have_build && exit 0
+else
+  have_build && use_build
+  # One build of a key at a time: a second run waits here, then finds the first's result.
+  mkdir -p "$cache"
+  exec 9>"$slot.lock"
+  if ! flock -n 9; then
+    say "waiting for the build of $key that is running already"
+    flock 9
+  fi
+  have_build && use_build
 fi
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
-# The source package, once per version, shared by builds with other options.
+# The source package, once per version and set of cuts, shared by builds with other options.
 if [ ! -f "$source_dir/.complete" ]; then
   if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $qt_version\$"; then
     say "adding Debian's bookworm source packages to apt's sources"
@@ -169,8 +226,15 @@ EOF
   (cd "$source_dir" && apt-get source --only-source "qt6-base=$qt_version" >&2)
   [ -f "$source_dir/qt6-base-$upstream/CMakeLists.txt" ] \
     || { say "apt-get source gave no qt6-base-$upstream folder"; exit 1; }
+  for cut in "${source_cuts[@]}"; do
+    file=$source_dir/qt6-base-$upstream/${cut%%|*}
+    pattern=${cut#*|}
+    grep -q -- "$pattern" "$file" || { say "nothing matches ${pattern} in ${cut%%|*}"; exit 1; }
+    sed -i -e "/${pattern//\//\\/}/d" "$file"
+  done
   touch "$source_dir/.complete"
 fi
+[ "$fetch_only" -eq 0 ] || exit 0
 
 build=$slot/build
 rm -rf "$build" "$prefix"

@@ -69,6 +69,20 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Fortgesetzt: Der Computer hängt wieder am Stromnetz.</translation>
     </message>
+    <message numerus="yes">
+        <source>Encoding %n files, from file %1/%2: %3</source>
+        <translation>
+            <numerusform>%n Datei wird konvertiert, ab Datei %1/%2: %3</numerusform>
+            <numerusform>%n Dateien werden konvertiert, ab Datei %1/%2: %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Paused: %n files, from file %1/%2: %3</source>
+        <translation>
+            <numerusform>Pausiert: %n Datei, ab Datei %1/%2: %3</numerusform>
+            <numerusform>Pausiert: %n Dateien, ab Datei %1/%2: %3</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Files from %1 go to %2</source>
         <translation>Dateien aus %1 kommen nach %2</translation>
@@ -307,6 +321,21 @@
     <message>
         <source>Converting file %1 of %2</source>
         <translation>Datei %1 von %2 wird umgewandelt</translation>
+    </message>
+    <message numerus="yes">
+        <source>How many files are converted at the same time. For sound files a number near the processor&apos;s cores (%n here) converts a large batch several times faster, since each audio encoder uses one core. For video it gains little: the video encoder already uses all the cores.</source>
+        <translation>
+            <numerusform>Wie viele Dateien gleichzeitig konvertiert werden. Für Tondateien konvertiert eine Zahl nahe der Zahl der Prozessorkerne (hier %n) einen großen Stapel um ein Mehrfaches schneller, da jeder Audio-Encoder einen Kern nutzt. Für Video bringt es wenig: der Video-Encoder nutzt bereits alle Kerne.</numerusform>
+            <numerusform>Wie viele Dateien gleichzeitig konvertiert werden. Für Tondateien konvertiert eine Zahl nahe der Zahl der Prozessorkerne (hier %n) einen großen Stapel um ein Mehrfaches schneller, da jeder Audio-Encoder einen Kern nutzt. Für Video bringt es wenig: der Video-Encoder nutzt bereits alle Kerne.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Number of files converted at the same time</source>
+        <translation>Anzahl der gleichzeitig konvertierten Dateien</translation>
+    </message>
+    <message>
+        <source>Files &amp;at once:</source>
+        <translation>Dateien &amp;gleichzeitig:</translation>
     </message>
     <message>
         <source>Files That Cannot Be Written</source>

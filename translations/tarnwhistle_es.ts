@@ -69,6 +69,20 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Reanudado: el equipo vuelve a estar conectado a la corriente.</translation>
     </message>
+    <message numerus="yes">
+        <source>Encoding %n files, from file %1/%2: %3</source>
+        <translation>
+            <numerusform>Convirtiendo %n archivo, desde el archivo %1/%2: %3</numerusform>
+            <numerusform>Convirtiendo %n archivos, desde el archivo %1/%2: %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Paused: %n files, from file %1/%2: %3</source>
+        <translation>
+            <numerusform>En pausa: %n archivo, desde el archivo %1/%2: %3</numerusform>
+            <numerusform>En pausa: %n archivos, desde el archivo %1/%2: %3</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Files from %1 go to %2</source>
         <translation>Los archivos de %1 van a %2</translation>
@@ -307,6 +321,21 @@
     <message>
         <source>Converting file %1 of %2</source>
         <translation>Convirtiendo el archivo %1 de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>How many files are converted at the same time. For sound files a number near the processor&apos;s cores (%n here) converts a large batch several times faster, since each audio encoder uses one core. For video it gains little: the video encoder already uses all the cores.</source>
+        <translation>
+            <numerusform>Cuántos archivos se convierten a la vez. Para archivos de sonido, un número cercano al de núcleos del procesador (%n aquí) convierte un lote grande varias veces más rápido, ya que cada codificador de audio usa un núcleo. Para vídeo gana poco: el codificador de vídeo ya usa todos los núcleos.</numerusform>
+            <numerusform>Cuántos archivos se convierten a la vez. Para archivos de sonido, un número cercano al de núcleos del procesador (%n aquí) convierte un lote grande varias veces más rápido, ya que cada codificador de audio usa un núcleo. Para vídeo gana poco: el codificador de vídeo ya usa todos los núcleos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Number of files converted at the same time</source>
+        <translation>Número de archivos convertidos a la vez</translation>
+    </message>
+    <message>
+        <source>Files &amp;at once:</source>
+        <translation>Arch&amp;ivos a la vez:</translation>
     </message>
     <message>
         <source>Files That Cannot Be Written</source>

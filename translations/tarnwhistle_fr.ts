@@ -69,6 +69,20 @@
         <source>Resumed: the computer is on mains power again.</source>
         <translation>Reprise&#xa0;: l&apos;ordinateur est de nouveau sur secteur.</translation>
     </message>
+    <message numerus="yes">
+        <source>Encoding %n files, from file %1/%2: %3</source>
+        <translation>
+            <numerusform>Conversion de %n fichier, à partir du fichier %1/%2&#xa0;: %3</numerusform>
+            <numerusform>Conversion de %n fichiers, à partir du fichier %1/%2&#xa0;: %3</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Paused: %n files, from file %1/%2: %3</source>
+        <translation>
+            <numerusform>En pause&#xa0;: %n fichier, à partir du fichier %1/%2&#xa0;: %3</numerusform>
+            <numerusform>En pause&#xa0;: %n fichiers, à partir du fichier %1/%2&#xa0;: %3</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Files from %1 go to %2</source>
         <translation>Les fichiers de %1 vont dans %2</translation>
@@ -307,6 +321,21 @@
     <message>
         <source>Converting file %1 of %2</source>
         <translation>Conversion du fichier %1 sur %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>How many files are converted at the same time. For sound files a number near the processor&apos;s cores (%n here) converts a large batch several times faster, since each audio encoder uses one core. For video it gains little: the video encoder already uses all the cores.</source>
+        <translation>
+            <numerusform>Nombre de fichiers convertis en même temps. Pour les fichiers son, un nombre proche du nombre de cœurs du processeur (%n ici) convertit un grand lot plusieurs fois plus vite, car chaque encodeur audio utilise un cœur. Pour la vidéo, le gain est faible&#xa0;: l&apos;encodeur vidéo utilise déjà tous les cœurs.</numerusform>
+            <numerusform>Nombre de fichiers convertis en même temps. Pour les fichiers son, un nombre proche du nombre de cœurs du processeur (%n ici) convertit un grand lot plusieurs fois plus vite, car chaque encodeur audio utilise un cœur. Pour la vidéo, le gain est faible&#xa0;: l&apos;encodeur vidéo utilise déjà tous les cœurs.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Number of files converted at the same time</source>
+        <translation>Nombre de fichiers convertis en même temps</translation>
+    </message>
+    <message>
+        <source>Files &amp;at once:</source>
+        <translation>Fichiers &amp;simultanés&#xa0;:</translation>
     </message>
     <message>
         <source>Files That Cannot Be Written</source>

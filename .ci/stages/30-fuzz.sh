@@ -9,12 +9,10 @@
 # how many inputs each fuzzer tried.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 root=$PWD
 
-export DEBIAN_FRONTEND=noninteractive
-packages=(cmake make clang libclang-rt-14-dev qt6-base-dev)
-apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null \
-  || { apt-get update && apt-get install -y --no-install-recommends "${packages[@]}" >/dev/null; }
+install_packages cmake make clang libclang-rt-14-dev qt6-base-dev
 
 seconds=${FUZZ_SECONDS:-60}
 jobs=$(nproc)

@@ -8,20 +8,17 @@
 # step fails.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 . .ci/lib/xvfb.sh
 root=$PWD
 
 app_id=org.brackenmoor.Tarnwhistle
 version=$(sed -nE 's/^project\(Tarnwhistle VERSION ([0-9][0-9.]*)[ )].*/\1/p' CMakeLists.txt)
-build_dir=$root/build-package
+build_dir=$root/build
 window_timeout=60   # the splash alone holds 5.4 s
 exit_timeout=20
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends \
-  cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools dpkg-dev file \
-  desktop-file-utils appstream xvfb xauth python3-xlib strace
+install_packages cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools dpkg-dev file desktop-file-utils appstream xvfb xauth python3-xlib strace
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -47,10 +44,12 @@ fail() {
 [ -n "$version" ] || fail "no project(Tarnwhistle VERSION ...) in CMakeLists.txt"
 
 echo "package: -- build the package"
-rm -rf "$build_dir"
-# Only the program is built: cpack installs it with the data files.
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build "$build_dir" --target tarnwhistle -j"$(nproc)"
+# From the test command's build (build/, made there first in CI, so nothing is compiled
+# again): cpack installs the program, stripped, with the data files. Without that build
+# it is made here, all of it, as cpack's install step wants.
+rm -f "$build_dir"/tarnwhistle_*.deb
+cmake -S "$root" -B "$build_dir" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"
 (cd "$build_dir" && cpack -G DEB)
 
 debs=("$build_dir"/tarnwhistle_*.deb)

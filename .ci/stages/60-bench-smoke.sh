@@ -5,9 +5,12 @@
 # table's "met?" column is informational here, the sizes are too small to mean much).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y --no-install-recommends cmake make g++ qt6-base-dev ffmpeg xvfb xauth
+install_packages cmake make g++ qt6-base-dev ffmpeg xvfb xauth
 
-bash bench/run.sh --smoke --build "$PWD/build-bench" --jobs "$(nproc)"
+# In the test command's build (build/, made there first in CI): only the benchmarks'
+# own files are compiled, with its optimised flags (RelWithDebInfo: -O2, NDEBUG). The
+# smoke run checks that they build, run and get the right results, which the build
+# type does not change.
+bash bench/run.sh --smoke --build "$PWD/build" --build-type RelWithDebInfo --jobs "$(nproc)"

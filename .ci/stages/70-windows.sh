@@ -18,6 +18,7 @@
 #   silently, nothing it installed is left: only the ffmpeg.exe put there by hand.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. .ci/lib/packages.sh
 . .ci/lib/xvfb.sh
 root=$PWD
 
@@ -27,9 +28,8 @@ exit_timeout=30
 jobs=$(nproc)
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update
 bash scripts/install-deps.sh windows
-apt-get install -y --no-install-recommends python3-xlib unzip xvfb xauth
+install_packages python3-xlib unzip xvfb xauth
 
 step() { echo "windows: -- $* ($((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 fail() {

@@ -279,6 +279,7 @@ void TestWindowAccessibility::names_data()
                              "push button \"" + shown("Retry Failed") + "\"",
                              "push button \"" + shown("Pause") + "\"",
                              "push button \"" + shown("Cancel") + "\"",
+                             "spin button \"" + shown("Files &at once:") + "\"",
                              "check box \"" + shown("Pause when the battery is low") + "\"",
                              "combo box \"" + shown("When do&ne:") + "\"",
                              "progress bar \"" + shown("Batch progress") + "\"",

@@ -2,7 +2,7 @@
 // The batch controller on its own, without a window, against a stand-in ffmpeg on
 // PATH: each file's end typed, the states a batch goes through, the log's lines in
 // order and gathered, and the file's and batch's times leaving a pause out (on a clock
-// the test moves by hand).
+// the test moves by hand); with several files at once, each file's reports kept apart.
 
 #include "stand_in_ffmpeg.h"
 
@@ -13,6 +13,7 @@
 #include "ui/batch/when_done.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +60,8 @@ private slots:
     void started_while_the_battery_is_low_pauses_at_once();
     void paused_just_before_the_next_file_is_announced();
     void an_ended_file_time_stands_still();
+    void several_children_overlap();
+    void one_hold_met_by_several_children();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -345,7 +348,10 @@ void TestBatchController::paused_just_before_the_next_file_is_announced()
 
     controller.pause();
     advance(10000);
-    // What the worker sent before it took the pause in arrives now.
+    // What the worker sent before it took the pause in arrives now: the first file's
+    // end and the next one's start.
+    controller.on_job_finished(1, JobResult{JobKind::converted, QStringLiteral("Success"), QString()});
+    controller.on_job_complete(path("slow_encoded.mp3"), true, QStringLiteral("Success"), 1);
     controller.on_job_started(2, 2, QStringLiteral("later.wav"));
     QVERIFY(controller.paused());
     QCOMPARE(controller.status_text(), QStringLiteral("Paused: file 2/2: later.wav"));
@@ -384,6 +390,96 @@ void TestBatchController::an_ended_file_time_stands_still()
     QCOMPARE(controller.file_elapsed_ms(), 10000);
     QCOMPARE(controller.file_text(), shown);
     QCOMPARE(controller.batch_time_text(), BatchEstimate::finished_text(10000));
+}
+
+// Several real children at once: starts and ends overlapping, the entries, the status
+// line counting the files that run, the file bar on the first file, pause and resume of
+// them all, each file's typed end under its own position, each file's log lines
+// together and "Completed k/N" counting up in the order the files ended.
+void TestBatchController::several_children_overlap()
+{
+    BatchController controller;
+    QSignalSpy finished(&controller, &BatchController::file_finished);
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    const QStringList names{"a-progress.wav", "d-progress.wav", "c-progress.wav", "b.wav"};
+    controller.set_files_at_once(3);
+    QVERIFY(controller.start(jobs_of(names), false));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.running_count(), 3, 20000);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
+
+    // The second file's progress shows beside it, not in the file bar.
+    QVERIFY(stand_in::release(path("d-progress.wav"), 1));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.file_statuses().at(1).short_text(), QStringLiteral("Converting 25%"), 20000);
+    QCOMPARE(controller.file_bar_value(), 0);
+
+    controller.pause();
+    QVERIFY(controller.paused());
+    QCOMPARE(controller.status_text(), QStringLiteral("Paused: 3 files, from file 1/4: a-progress.wav"));
+    controller.resume();
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
+
+    // The third ends first; the fourth takes its place and fails at once.
+    QVERIFY(stand_in::release(path("c-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("c-progress.wav"), 2));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
+    QCOMPARE(finished.at(0).at(0).toInt(), 3);
+    QCOMPARE(finished.at(1).at(0).toInt(), 4);
+    QCOMPARE(finished.at(1).at(1).value<JobResult>().kind, JobKind::failed);
+    QCOMPARE(controller.file_statuses().at(2).kind, EntryState::Kind::converted);
+    QCOMPARE(controller.file_statuses().at(3).kind, EntryState::Kind::failed);
+    QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::converting);
+    QCOMPARE(controller.running_count(), 2);
+    QCOMPARE(controller.first_running(), 1);
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding 2 files, from file 1/4: a-progress.wav"));
+    for (const QString &name : {QStringLiteral("a-progress.wav"), QStringLiteral("d-progress.wav")}) {
+        QVERIFY(stand_in::release(path(name), 1));
+        QVERIFY(stand_in::release(path(name), 2));
+    }
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(controller.outcome().counts(), QStringLiteral("3 converted, 1 failed"));
+
+    // The opening lines, the pause's and the resume's, each file's block, the summary.
+    QStringList all;
+    for (const QList<QVariant> &batch : std::as_const(lines))
+        all += batch.at(0).toStringList();
+    QCOMPARE(all.size(), 2 + 2 + 3 * 4 + 1);
+    QCOMPARE(all.mid(2, 2), (QStringList{"Paused.", "Resumed."}));
+    QStringList seen;
+    for (int block = 0; block < 4; ++block) {
+        const QString start = all.at(4 + 3 * block);
+        QVERIFY2(start.startsWith(QLatin1String("--- Starting file ")), qPrintable(all.join(QLatin1Char('\n'))));
+        const QString name = start.section(QStringLiteral(": "), 1).chopped(4);
+        seen << name;
+        QVERIFY(all.at(5 + 3 * block).contains(QFileInfo(name).completeBaseName() + QStringLiteral("_encoded.mp3")));
+        QCOMPARE(all.at(6 + 3 * block), QStringLiteral("Completed %1/4 files").arg(block + 1));
+    }
+    QCOMPARE(seen.mid(0, 2), (QStringList{"c-progress.wav", "b.wav"}));
+}
+
+// Every child that meets a full disk holds the batch; the batch is paused, and the user
+// told, once.
+void TestBatchController::one_hold_met_by_several_children()
+{
+    BatchController controller;
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy paused(&controller, &BatchController::paused_by);
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of({"slow.wav", "a.wav"}), false));
+    QVERIFY(started.wait(20000));
+    BatchHold full;
+    full.kind = BatchHold::Kind::disk_full;
+    controller.on_batch_held(1, full);
+    controller.on_batch_held(2, full);
+    QVERIFY(controller.paused());
+    QCOMPARE(paused.size(), 1);
+    QStringList all;
+    for (const QList<QVariant> &batch : std::as_const(lines))
+        all += batch.at(0).toStringList();
+    QCOMPARE(all.count(BatchHold::status_text(full)), 1);
+    controller.cancel();
+    QVERIFY(ended.wait(30000));
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

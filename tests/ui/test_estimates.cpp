@@ -66,6 +66,8 @@ private slots:
     void batch_texts_data();
     void batch_texts();
     void probed_durations_weigh_from_the_start();
+    void several_files_at_once_data();
+    void several_files_at_once();
 };
 
 void TestEstimates::file_follows_the_pace_data()
@@ -458,6 +460,58 @@ void TestEstimates::probed_durations_weigh_from_the_start()
     // the film's weight by size.
     QVERIFY2(by_length.fraction() < 0.1, qPrintable(QString::number(by_length.fraction())));
     QVERIFY2(by_size.fraction() > 0.2, qPrintable(QString::number(by_size.fraction())));
+}
+
+// Several files at once: each running file's share counts in the batch's, the pace is
+// each child's, and the files waiting go to the children as each is free again, the
+// longest running file still ending last.
+void TestEstimates::several_files_at_once_data()
+{
+    QTest::addColumn<int>("at_once");
+    // Every file of the batch, 10 s long; these run, each at the position given (s),
+    // after as many seconds of its own; the others wait.
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QList<int>>("positions");
+    // Each running file's own estimate (ms), -1 for none.
+    QTest::addColumn<QList<qint64>>("own_left");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<qint64>("left_ms");
+
+    QTest::newRow("two at once, none waiting")
+        << 2 << 2 << QList<int>{5, 5} << QList<qint64>{-1, -1} << 0.5 << qint64(5000);
+    QTest::newRow("two at once, two waiting")
+        << 2 << 4 << QList<int>{5, 5} << QList<qint64>{-1, -1} << 0.25 << qint64(15000);
+    QTest::newRow("two at once, one waiting, which starts as the first ends")
+        << 2 << 3 << QList<int>{5, 5} << QList<qint64>{-1, -1} << 1.0 / 3 << qint64(15000);
+    QTest::newRow("the longest running file ends last")
+        << 4 << 2 << QList<int>{5, 5} << QList<qint64>{2000, 8000} << 0.5 << qint64(8000);
+    QTest::newRow("more children than files left")
+        << 8 << 3 << QList<int>{5, 5} << QList<qint64>{-1, -1} << 1.0 / 3 << qint64(10000);
+    QTest::newRow("one at a time, as before")
+        << 1 << 2 << QList<int>{5} << QList<qint64>{-1} << 0.25 << qint64(15000);
+}
+
+void TestEstimates::several_files_at_once()
+{
+    QFETCH(int, at_once);
+    QFETCH(int, files);
+    QFETCH(QList<int>, positions);
+    QFETCH(QList<qint64>, own_left);
+    QFETCH(double, fraction);
+    QFETCH(qint64, left_ms);
+
+    BatchEstimate batch(QList<qint64>(files, -1));
+    batch.set_files_at_once(at_once);
+    for (int index = 0; index < files; ++index)
+        batch.set_duration(index, 10000);
+    QList<BatchEstimate::Running> running;
+    for (int index = 0; index < positions.size(); ++index) {
+        batch.file_started(index);
+        batch.file_progress(index, positions.at(index) * 1000, 10000);
+        running.append({index, positions.at(index) * 1000, own_left.at(index)});
+    }
+    QVERIFY(qAbs(batch.fraction() - fraction) < 1e-9);
+    QCOMPARE(batch.time_left_ms(running), left_ms);
 }
 
 QTEST_GUILESS_MAIN(TestEstimates)

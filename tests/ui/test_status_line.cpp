@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch's status line in each moment of a batch: before the first file, while a
-// file runs, paused by the user or for the battery (its level known or not), and once a
+// file runs or several at once, paused by the user or for the battery (its level known or not), and once a
 // new batch has started.
 #include "ui/batch/battery_pause.h"
 #include "ui/batch/status_line.h"
@@ -36,6 +36,15 @@ void TestStatusLine::words_data()
         << "Paused: the battery is low. Connect the power to go on.";
     QTest::newRow("ended") << QStringList{"batch", "file", "ended"} << "Encoding complete!" << running
                            << "Paused: file 2/5: talk.wav";
+    // Several files at once: the line counts them and names the first of them.
+    const QString three = QStringLiteral("Encoding 3 files, from file 2/5: talk.wav");
+    QTest::newRow("three files run") << QStringList{"batch", "three"} << ready << three
+                                     << "Paused: 3 files, from file 2/5: talk.wav";
+    QTest::newRow("three files run, then one") << QStringList{"batch", "three", "file"} << ready << running
+                                               << "Paused: file 2/5: talk.wav";
+    QTest::newRow("a new batch forgets how many ran")
+        << QStringList{"batch", "three", "ended", "batch", "file"} << "Encoding complete!" << running
+        << "Paused: file 2/5: talk.wav";
     // A resume before the next batch's first file puts back what the line said.
     QTest::newRow("a new batch forgets the file")
         << QStringList{"batch", "file", "ended", "batch"} << "Encoding complete!" << "Encoding complete!"
@@ -57,6 +66,9 @@ void TestStatusLine::words()
             line.batch_started();
         } else if (event == QLatin1String("file")) {
             QCOMPARE(line.file_started(2, 5, QStringLiteral("talk.wav")), QStringLiteral("Encoding file 2/5: talk.wav"));
+        } else if (event == QLatin1String("three")) {
+            QCOMPARE(line.files_running(3, 2, 5, QStringLiteral("talk.wav")),
+                     QStringLiteral("Encoding 3 files, from file 2/5: talk.wav"));
         } else if (event.startsWith(QLatin1String("low "))) {
             const int level = event.mid(4).toInt();
             QCOMPARE(battery.power_changed(PowerState(true, true, level)), BatteryPause::Step::pause);

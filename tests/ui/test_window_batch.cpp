@@ -2,7 +2,7 @@
 // Whole batches through the window against a stand-in ffmpeg on PATH: the log, the
 // progress bar, the buttons and the boxes; what the end of a batch says happened;
 // cancelling; the argument list FFmpeg gets; an output that would overwrite an input
-// or another file's output; closing the window during a batch.
+// or another file's output; closing the window during a batch; several files at once.
 
 #include "tests/ui/stand_in_window.h"
 
@@ -18,6 +18,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -63,6 +66,10 @@ private slots:
     void session_end_closes_without_a_question();
     void closing_during_a_batch_ends_the_process_cleanly();
     void thousands_of_jobs_ending_at_once();
+    void files_at_once_box();
+    void several_files_at_once_data();
+    void several_files_at_once();
+    void cancel_with_several_files_running();
 
 private:
     bool wait_for_status(const QString &status, int timeout_ms = 20000)
@@ -716,6 +723,99 @@ void TestWindowBatch::thousands_of_jobs_ending_at_once()
     QCOMPARE(lines.last(), QStringLiteral("Done: %1 failed.").arg(total));
     QCOMPARE(window->progress_bar->value(), total);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+}
+
+void TestWindowBatch::files_at_once_box()
+{
+    QSpinBox *box = window->files_at_once_spin;
+    QCOMPARE(box->objectName(), QStringLiteral("files_at_once_spin"));
+    QCOMPARE(box->value(), 1);
+    QCOMPARE(box->minimum(), 1);
+    QCOMPARE(box->maximum(), std::max(QThread::idealThreadCount(), 1));
+    QVERIFY(box->toolTip().contains(QLatin1String("video")));
+    // Named by its label, which its Alt+letter reaches.
+    bool labelled = false;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        labelled = labelled || (label->buddy() == box && label->text() == QStringLiteral("Files &at once:"));
+    QVERIFY(labelled);
+    QVERIFY(!box->accessibleDescription().isEmpty());
+}
+
+void TestWindowBatch::several_files_at_once_data()
+{
+    QTest::addColumn<int>("at_once");
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+}
+
+// The counts, the entries' states, the log and the "Complete" box with several files
+// at once, however their children overlap: each file's lines together, every file
+// counted once, "Completed k/N" counting up in the order the files ended.
+void TestWindowBatch::several_files_at_once()
+{
+    QFETCH(int, at_once);
+    const QStringList names{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav"};
+    for (const QString &name : names)
+        window->file_list->addItem(path(name));
+    window->files_at_once_spin->setValue(at_once);
+    window->encode_btn->click();
+    QVERIFY(!window->files_at_once_spin->isEnabled());
+    QCOMPARE(window->controller->files_at_once(), at_once);
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+
+    const QStringList lines = log_lines(*window);
+    QCOMPARE(lines.size(), 2 + 3 * names.size() + 1);
+    QStringList started;
+    for (int block = 0; block < names.size(); ++block) {
+        const int at = 2 + 3 * block;
+        const QString start = lines.at(at);
+        QVERIFY2(start.startsWith(QLatin1String("--- Starting file ")), qPrintable(lines.join(QLatin1Char('\n'))));
+        const QString name = start.section(QStringLiteral(": "), 1).chopped(4);
+        started << name;
+        const QString output = QFileInfo(name).completeBaseName() + QStringLiteral("_encoded.mp3");
+        QVERIFY2(lines.at(at + 1).contains(output), qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.at(at + 2), QStringLiteral("Completed %1/%2 files").arg(block + 1).arg(names.size()));
+    }
+    started.sort();
+    QCOMPARE(started, names);
+    QCOMPARE(lines.last(), QStringLiteral("Done: 5 converted, 1 failed."));
+    QCOMPARE(window->batch_outcome().converted, 5);
+    QCOMPARE(window->batch_outcome().failed, 1);
+    const QList<EntryState> &states = window->controller->file_statuses();
+    for (int row = 0; row < names.size(); ++row)
+        QCOMPARE(states.at(row).kind, row == 1 ? EntryState::Kind::failed : EntryState::Kind::converted);
+    QCOMPARE(watcher->boxes.size(), 1);
+    QCOMPARE(watcher->boxes.first().informative,
+             QStringLiteral("5 converted, 1 failed.\n\nb_encoded.mp3: Invalid data found when processing input"));
+    QCOMPARE(window->progress_bar->value(), window->progress_bar->maximum());
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
+    QVERIFY(window->files_at_once_spin->isEnabled());
+    QCOMPARE(window->files_at_once_spin->value(), at_once);
+}
+
+// Cancel with several children running: every one stops at once, each file cancelled
+// is counted once, the file that never started as not started, and one "Complete" box.
+void TestWindowBatch::cancel_with_several_files_running()
+{
+    const QStringList names{"a-progress.wav", "b-progress.wav", "c-progress.wav", "d.wav"};
+    for (const QString &name : names)
+        window->file_list->addItem(path(name));
+    window->files_at_once_spin->setValue(3);
+    window->encode_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return window->controller->running_count() == 3; }, 20000));
+    QCOMPARE(window->status_label->text(), QStringLiteral("Encoding 3 files, from file 1/4: a-progress.wav"));
+    const QList<EntryState> &states = window->controller->file_statuses();
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(states.at(row).kind, EntryState::Kind::converting);
+    QCOMPARE(states.at(3).kind, EntryState::Kind::waiting);
+
+    window->cancel_btn->click();
+    QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
+    QCOMPARE(window->batch_outcome().cancelled, 3);
+    QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 3 cancelled, 1 not started (cancelled)."));
+    QCOMPARE(stand_in::runs(dir.path()).size(), 3);
+    QCOMPARE(watcher->boxes.size(), 1);
+    QCOMPARE(window->progress_bar->value(), window->progress_bar->maximum());
 }
 
 QTEST_MAIN(TestWindowBatch)

@@ -477,6 +477,7 @@ void TestWindowExtras::tab_order_data()
                                                  "encode_btn",
                                                  "pause_btn",
                                                  "cancel_btn",
+                                                 "files_at_once_spin",
                                                  "battery_pause_check",
                                                  "when_done_combo",
                                                  "log_text"};
@@ -486,7 +487,7 @@ void TestWindowExtras::tab_order_data()
                                              "audio_only_check",  "keep_all_check",     "keep_dates_check",
                                              "audio_codec_combo", "sample_rate_combo", "audio_bitrate_spin",
                                              "Browse...",         "skip_existing_check", "encode_btn",
-                                             "battery_pause_check", "when_done_combo",  "log_text"};
+                                             "files_at_once_spin", "battery_pause_check", "when_done_combo",  "log_text"};
 }
 
 void TestWindowExtras::tab_order()

@@ -337,8 +337,9 @@ void TestWindowLanguage::alt_letters()
         letters.insert(letter, name_of(widget));
     }
     // Output format, audio codec, bit depth, sample rate, audio bitrate, video codec,
-    // video bitrate, width, height, frame rate, the output directory and "When done:".
-    QCOMPARE(labelled, 12);
+    // video bitrate, width, height, frame rate, the output directory, "When done:" and
+    // "Files at once:".
+    QCOMPARE(labelled, 13);
 
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));

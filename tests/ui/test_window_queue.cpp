@@ -169,7 +169,8 @@ void TestWindowQueue::controls_held_during_the_batch()
         return QList<QWidget *>{window->file_panel->add_btn, window->file_panel->add_folder_btn,
                                 window->file_panel->remove_btn,
                                 window->file_panel->clear_btn, window->settings_panel, window->browse_btn,
-                                window->skip_existing_check, window->encode_btn, window->retry_btn};
+                                window->skip_existing_check, window->encode_btn, window->retry_btn,
+                                window->files_at_once_spin};
     };
     auto none_enabled = [&] {
         for (QWidget *control : editing()) {
@@ -215,12 +216,16 @@ void TestWindowQueue::retry_with_the_batch_settings()
     // entries' states go; the retry stays.
     window->audio_bitrate_spin->setValue(96);
     window->format_combo->setCurrentText(QStringLiteral("ogg"));
+    window->files_at_once_spin->setValue(window->files_at_once_spin->maximum());
     QVERIFY(window->controller->file_statuses().isEmpty());
     QVERIFY(window->retry_btn->isEnabled());
 
     const int before = watcher->count(QStringLiteral("Complete"));
     window->retry_btn->click();
     QVERIFY(window->batch_running());
+    // Its files at once too, which the box shows.
+    QCOMPARE(window->controller->files_at_once(), 1);
+    QCOMPARE(window->files_at_once_spin->value(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(watcher->count(QStringLiteral("Complete")) > before, 60000);
 
     QStringList retried;

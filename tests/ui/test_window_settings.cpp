@@ -168,6 +168,8 @@ void TestWindowSettings::start_up_state_data()
     row("pause_btn", "text", "Pause");
     row("cancel_btn", "enabled", false);
     row("cancel_btn", "text", "Cancel");
+    row("files_at_once_spin", "value", 1);
+    row("files_at_once_spin", "enabled", true);
     row("progress_bar", "text", "");
     row("file_progress_bar", "value", 0);
     row("file_progress_bar", "maximum", FileProgress::bar_steps);
@@ -210,6 +212,7 @@ void TestWindowSettings::window_frame()
         {"encode_btn", window->encode_btn},
         {"pause_btn", window->pause_btn},
         {"cancel_btn", window->cancel_btn},
+        {"files_at_once_spin", window->files_at_once_spin},
         {"battery_pause_check", window->battery_pause_check},
         {"when_done_combo", window->when_done_combo},
         {"progress_bar", window->progress_bar},
@@ -279,7 +282,7 @@ void TestWindowSettings::layout_rows_data()
 
     QTest::newRow("window") << QString()
                             << "[[Tarnwhistle, ~], Input Files, QScrollArea, "
-                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [[encode_btn, retry_btn, pause_btn, cancel_btn], power_panel], "
+                               "[&Output Directory:, output_dir_label, Browse..., reset_output_dir_btn, skip_existing_check], [[encode_btn, retry_btn, pause_btn, cancel_btn, Files &at once:, files_at_once_spin], power_panel], "
                                "Progress]";
     QTest::newRow("input files") << "Input Files" << "[file_list, [Add Files, add_folder_btn, Remove Selected, Clear All, ~, mirror_folders_check]]";
     QTest::newRow("settings panel")

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <algorithm>
 
 BatchController::BatchController(QObject *parent, RunClock::Now now)
     : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
-      view(file, [this] { emit file_view_changed(); }), batch_clock(now)
+      view(file, [this] { emit file_view_changed(); }), entry_pacer(500, [this] { show_percentages(); }),
+      batch_clock(now)
 {
 }
 
@@ -23,7 +26,8 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing, const Q
         return false;
     entries.begin(jobs, skip_existing);
     batch_places = places;
-    start_batch(std::move(jobs), skip_existing, problems);
+    entries_files_at_once = next_files_at_once;
+    start_batch(std::move(jobs), skip_existing, problems, entries_files_at_once);
     return true;
 }
 
@@ -32,7 +36,7 @@ bool BatchController::retry()
     if (!can_retry())
         return false;
     // The files a check refused were not run, and are not run again.
-    start_batch(entries.begin_retry(), entries.skip_existing(), {});
+    start_batch(entries.begin_retry(), entries.skip_existing(), {}, entries_files_at_once);
     return true;
 }
 
@@ -43,20 +47,28 @@ void BatchController::set_file_status(int current, const EntryState &status)
         emit file_status_changed(entries.entry_of(current));
 }
 
-void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems)
+void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems,
+                                  int at_once)
 {
     emit file_statuses_changed();
     batch_jobs = std::move(jobs);
     const int total = int(batch_jobs.size());
     batch_outcome = BatchOutcome(total);
+    batch_files_at_once = at_once;
     finished_job = 0;
     loop_ended = false;
     held = false;
     file.clear();
+    file_job = 0;
+    other_files.clear();
+    running_names.clear();
+    blocks.clear();
+    percent_due.clear();
     QStringList inputs;
     for (const EncodingJob &job : std::as_const(batch_jobs))
         inputs.append(job.input_file);
     batch_estimate = BatchEstimate::for_inputs(inputs, known_duration);
+    batch_estimate.set_files_at_once(at_once);
     batch_clock.start();
     status.batch_started();
     log.clear();
@@ -80,6 +92,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, c
     EncodingThread *worker = encoding_thread.get();
     worker->set_skip_existing(skip_existing);
     worker->set_problems(problems);
+    worker->set_files_at_once(at_once);
     if (known_probes)
         worker->set_probes(known_probes());
     connect(worker, &EncodingThread::output_folder_failed, this, &BatchController::on_output_folder_failed,
@@ -150,8 +163,12 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     // A cancel that came first ends the batch anyway.
     if (current_state != State::running && current_state != State::paused)
         return;
-    held = true;
     const QString why = BatchHold::status_text(hold);
+    // With several files at once each child that meets the same cause says so: the
+    // batch is paused, and the user told, once.
+    if (held && status.text() == why)
+        return;
+    held = true;
     held_text = why;
     set_status(why);
     append_log(why);
@@ -165,6 +182,8 @@ void BatchController::hold_clocks()
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
     file.pause();
+    for (auto &[job, other] : other_files)
+        other.pause();
     view.stop_ticks();
     set_state(State::paused);
     view.now();
@@ -179,6 +198,8 @@ void BatchController::go_on(const QString &line)
     flush_log();
     batch_clock.resume();
     file.resume();
+    for (auto &[job, other] : other_files)
+        other.resume();
     view.tick();
     set_state(State::running);
     emit resumed();
@@ -219,16 +240,60 @@ void BatchController::follow(BatteryPause::Step step)
     }
 }
 
+RunningFile *BatchController::running_file(int current)
+{
+    if (file_job == current && file.running())
+        return &file;
+    const auto other = other_files.find(current);
+    return other == other_files.end() ? nullptr : &other->second;
+}
+
+QString BatchController::running_status()
+{
+    const int count = running_count();
+    const int first = first_running();
+    return status.files_running(std::max(count, 1), first, announced_total, running_names.value(first));
+}
+
+void BatchController::file_log(int current, const QString &text)
+{
+    if (batch_files_at_once > 1)
+        blocks[current].append(text);
+    else
+        append_log(text);
+}
+
+void BatchController::end_block(int current)
+{
+    const QStringList lines = blocks.take(current);
+    for (const QString &line : lines)
+        append_log(line);
+}
+
 void BatchController::on_job_started(int current, int total, const QString &filename)
 {
-    const QString running_text = status.file_started(current, total, filename);
+    running_names.insert(current, filename);
+    announced_total = total;
+    const QString running_text = running_status();
     // Announced before the worker took the pause in: it waits for "Resume".
     set_status(paused() ? paused_status() : running_text);
-    append_log(tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
-    emit batch_progress(-1, total);
+    file_log(current, tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    // With several files at once the batch bar shows the batch's share instead.
+    if (batch_files_at_once == 1)
+        emit batch_progress(-1, total);
     emit file_started(current, total, filename);
-    // The file bar starts empty, its time from zero.
-    file.start(current, paused());
+    // The file bar shows the file started first among those running; a file that runs
+    // again (after a hold) starts from zero where it is.
+    if (RunningFile *again = running_file(current)) {
+        again->start(current, paused());
+    } else if (!file.running()) {
+        file.start(current, paused());
+        file_job = current;
+    } else {
+        RunningFile other(now);
+        other.start(current, paused());
+        other_files.insert_or_assign(current, other);
+    }
     batch_estimate.file_started(current - 1);
     view.soon();
     set_file_status(current, EntryState{EntryState::Kind::converting});
@@ -236,60 +301,101 @@ void BatchController::on_job_started(int current, int total, const QString &file
 
 void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
 {
-    const int shown_percent = file.percent();
+    RunningFile *running = running_file(current);
+    if (!running)
+        return;
+    const int shown_percent = running->percent();
     bool moved = false;
-    if (!file.progress(current, position_ms, duration_ms, moved))
+    if (!running->progress(current, position_ms, duration_ms, moved))
         return;
     batch_estimate.file_progress(current - 1, position_ms, duration_ms);
     show_batch_fraction();
     // A change of the bar or the percentage is shown soon; anything else (the time
     // left) waits for the next whole second, so that it does not flicker.
-    if (moved)
+    if (moved && running == &file)
         view.soon();
-    const int percent = file.percent();
-    if (percent != shown_percent) {
+    // The entries' percentages go out together, at most twice a second: with several
+    // files at once each entry's change would have the list drawn again apart.
+    if (running->percent() != shown_percent) {
+        percent_due.insert(current, running->percent());
+        entry_pacer.request();
+    }
+}
+
+void BatchController::show_percentages()
+{
+    const QMap<int, int> due = std::exchange(percent_due, {});
+    for (auto it = due.cbegin(); it != due.cend(); ++it) {
+        if (!running_names.contains(it.key()))
+            continue;
         EntryState converting{EntryState::Kind::converting};
-        converting.percent = percent;
-        set_file_status(current, converting);
+        converting.percent = it.value();
+        set_file_status(it.key(), converting);
     }
 }
 
 // Arrives just before the job's job_complete, in the order the worker emitted them.
-void BatchController::on_job_finished(int completed, const JobResult &result)
+void BatchController::on_job_finished(int current, const JobResult &result)
 {
-    finished_job = completed;
+    finished_job = current;
     finished_result = result;
 }
 
 void BatchController::on_job_complete(const QString &output_file, bool success, const QString &message,
                                       int completed)
 {
-    // The worker's typed end of this job; a report without one is taken by its flag.
-    JobResult result = finished_job == completed
-                           ? finished_result
-                           : JobResult{success ? JobKind::converted : JobKind::failed, message, QString()};
+    // The worker's typed end of the job its job_finished named; a report without one
+    // is taken by its flag, and is the file at the count's place (one at a time).
+    const int current = finished_job > 0 ? finished_job : completed;
+    JobResult result = finished_job > 0 ? finished_result
+                                        : JobResult{success ? JobKind::converted : JobKind::failed, message, QString()};
     finished_job = 0;
-    // Every job is counted, so `completed` is the job's position in the batch.
     const int total = int(batch_jobs.size());
-    if (completed >= 1 && completed <= total)
-        batch_outcome.record(batch_jobs.at(completed - 1), result);
+    if (current >= 1 && current <= total)
+        batch_outcome.record(batch_jobs.at(current - 1), result);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
-    append_log(mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    file_log(current, mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
     // What a file that kept all it could kept, and what befell it on the way.
     for (const QString &note : std::as_const(result.notes))
-        append_log(note);
+        file_log(current, note);
     if (!result.kept.isEmpty())
-        append_log(result.kept);
-    append_log(tr("Completed %1/%n files", nullptr, total).arg(completed));
-    emit batch_progress(completed, total);
+        file_log(current, result.kept);
+    file_log(current, tr("Completed %1/%n files", nullptr, total).arg(completed));
+    end_block(current);
+    if (batch_files_at_once == 1 || completed == total)
+        emit batch_progress(completed, total);
     emit file_counted(completed);
-    // The file bar is full after a success and shows where the file got to otherwise.
-    file.end(success, result.skipped());
-    batch_estimate.file_ended(completed - 1, success, result.skipped() ? 0 : file.elapsed_ms());
+
+    percent_due.remove(current);
+    // The file bar is full after a success and shows where the file got to otherwise;
+    // once another file runs, it shows the one of them that started first.
+    qint64 elapsed = 0;
+    running_names.remove(current);
+    if (const auto other = other_files.find(current); other != other_files.end()) {
+        other->second.end(success, result.skipped());
+        elapsed = other->second.elapsed_ms();
+        other_files.erase(other);
+    } else if (file_job == current || other_files.empty()) {
+        file.end(success, result.skipped());
+        elapsed = file.elapsed_ms();
+        if (!other_files.empty()) {
+            file = other_files.begin()->second;
+            file_job = other_files.begin()->first;
+            other_files.erase(other_files.begin());
+        }
+    }
+    // The files still running: the status line names them, or, while paused, keeps its
+    // words and remembers them for the resume.
+    if (!running_names.isEmpty()) {
+        const QString running_text = running_status();
+        if (current_state == State::running)
+            set_status(running_text);
+    }
+    batch_estimate.file_ended(current - 1, success, result.skipped() ? 0 : elapsed);
     show_batch_fraction();
     view.soon();
-    set_file_status(completed, BatchQueue::status_of(result, file.elapsed_ms()));
-    emit file_finished(completed, result);
+    set_file_status(current, BatchQueue::status_of(result, elapsed));
+    emit file_finished(current, result);
 }
 
 void BatchController::on_all_complete()
@@ -299,6 +405,9 @@ void BatchController::on_all_complete()
     // Nothing is left to hold.
     loop_ended = true;
     battery.batch_ended();
+    // A file whose end never came (none should) still has its lines shown.
+    while (!blocks.isEmpty())
+        end_block(blocks.firstKey());
     append_log(batch_outcome.summary_line());
     emit state_changed(current_state);
 }
@@ -307,6 +416,8 @@ void BatchController::on_encoding_finished()
 {
     batch_clock.pause();
     file.pause();
+    for (auto &[job, other] : other_files)
+        other.pause();
     view.stop_ticks();
     loop_ended = true;
     battery.batch_ended();
@@ -331,8 +442,12 @@ QString BatchController::batch_time_text() const
         // Before the first batch, nothing; after one, how long it took.
         return batch_estimate.file_count() > 0 ? BatchEstimate::finished_text(batch_clock.elapsed_ms()) : QString();
     }
-    const qint64 file_elapsed = file.running() ? file.elapsed_ms() : 0;
-    return BatchEstimate::running_text(batch_estimate.time_left_ms(file_elapsed, file.time_left_ms()));
+    QList<BatchEstimate::Running> running_now;
+    if (file.running())
+        running_now.append({file_job - 1, file.elapsed_ms(), file.time_left_ms()});
+    for (const auto &[job, other] : other_files)
+        running_now.append({job - 1, other.elapsed_ms(), other.time_left_ms()});
+    return BatchEstimate::running_text(batch_estimate.time_left_ms(running_now));
 }
 
 void BatchController::set_state(State state)

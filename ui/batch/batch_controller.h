@@ -5,6 +5,7 @@
 #include "engine/encoding_job.h"
 #include "engine/encoding_thread.h"
 #include "engine/job_result.h"
+#include "engine/update_pacer.h"
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/batch_queue.h"
 #include "ui/batch/battery_pause.h"
@@ -15,11 +16,13 @@
 #include "ui/batch/status_line.h"
 
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 // Runs one batch at a time and tells a view what it needs to show: the batch's state,
@@ -27,8 +30,14 @@
 // each ended, the figures of both bars (FileViewPacer) and the batch's end; and, for
 // what reports the batch outside the window (report_to_desktop()), when the worker
 // starts, pauses, goes on and counts a file. It owns the worker, the batch's jobs and
-// outcome, and the estimates and clocks of the running file and the batch. No widgets:
+// outcome, and the estimates and clocks of the running files and the batch. No widgets:
 // it can be driven without a window.
+//
+// A batch may run several files at once (set_files_at_once()). Then every running
+// entry shows its own percentage, the status line says how many run, the file bar
+// follows the file that started first among those running, the batch's share and time
+// left count them all, and each file's log lines are handed on together as one block
+// when it ends, so that no file's lines are mixed with another's.
 //
 // Lives on, and is called from, the UI thread; the worker's notifications reach the
 // on_* slots by queued delivery, in the order the worker emitted them. The slots take
@@ -69,7 +78,16 @@ public:
     // `problems`: the jobs that are not run, as check_outputs() found them.
     bool start(QList<EncodingJob> jobs, bool skip_existing, const QList<RootPlace> &places = {},
                const QList<OutputProblem> &problems = {});
-    // Runs again, as a new batch with the jobs and the skip choice the entries had,
+    // How many files the batches started from now on run at once (1 at first; values
+    // below 1 are taken as 1). A retry runs with the count of the batch it retries.
+    void set_files_at_once(int count) { next_files_at_once = std::max(count, 1); }
+    // The count of the last batch started (or of the next one, before any).
+    int files_at_once() const { return batch_files_at_once; }
+    // How many files run now, and the first of them (1-based; 0 when none runs).
+    int running_count() const { return int(running_names.size()); }
+    int first_running() const { return running_names.isEmpty() ? 0 : running_names.firstKey(); }
+    // Runs again, as a new batch with the jobs, the skip choice and the files at once
+    // the entries had,
     // the entries that failed, timed out, were cancelled or were not started; the
     // others keep their state. False, changing nothing, when there are none or a batch
     // runs.
@@ -158,7 +176,10 @@ public slots:
     void on_job_started(int current, int total, const QString &filename);
     // Called up to ten times a second for hours: it only stores the figures.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
-    void on_job_finished(int completed, const JobResult &result);
+    // `current` is the file's 1-based position in the batch.
+    void on_job_finished(int current, const JobResult &result);
+    // `completed` counts the files ended so far, in the order they ended; the file is
+    // the one job_finished named just before.
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
@@ -204,7 +225,7 @@ signals:
 private:
 
     // Starts `jobs`, whose entries `entries` has been told.
-    void start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems);
+    void start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems, int at_once);
     void set_file_status(int current, const EntryState &status);
 
     // The pause and the resume, by the user or for the battery: `paused_text` and the
@@ -216,6 +237,15 @@ private:
     void set_status(const QString &text);
     QString paused_status() const { return status.paused_text(battery); }
     void show_batch_fraction();
+    // The running file at `current` (1-based): the shown one or another; null if none.
+    RunningFile *running_file(int current);
+    // The status line for the files running now.
+    QString running_status();
+    // A line of file `current`'s: into the log at once with one file at a time, else
+    // into the file's block, which end_block() hands on whole.
+    void file_log(int current, const QString &text);
+    void end_block(int current);
+    void show_percentages();
 
     // Holds the clocks and the running file's view for a pause.
     void hold_clocks();
@@ -248,8 +278,25 @@ private:
 
     LogBuffer log;
 
+    int next_files_at_once = 1;
+    int batch_files_at_once = 1;
+    // The count of the batch the entries were made from, which a retry keeps.
+    int entries_files_at_once = 1;
+    // The files running, by position, with their names.
+    QMap<int, QString> running_names;
+    // The batch's length as the worker announces it.
+    int announced_total = 0;
+    // The file the file bar shows (`file_job`, 0 when none runs), and the others
+    // running, by position.
     RunningFile file;
+    int file_job = 0;
+    std::map<int, RunningFile> other_files;
+    // The log lines of each running file, when several run at once.
+    QMap<int, QStringList> blocks;
     FileViewPacer view;
+    // The running entries' percentages not shown yet, by position, and their pacer.
+    QMap<int, int> percent_due;
+    UpdatePacer entry_pacer;
     BatchEstimate batch_estimate;
     RunClock batch_clock;
 };

@@ -80,14 +80,14 @@ void BatchEstimate::set_duration(int index, qint64 duration_ms)
 
 void BatchEstimate::file_started(int index)
 {
-    if (index < 0 || index >= files.size() || files.at(index).ended)
+    if (index < 0 || index >= files.size() || files.at(index).ended || is_running(index))
         return;
-    running = index;
+    running.append(index);
 }
 
 void BatchEstimate::file_progress(int index, qint64 position_ms, qint64 duration_ms)
 {
-    if (index != running || index < 0)
+    if (!is_running(index))
         return;
     File changed = files.at(index);
     changed.position = std::max<qint64>(position_ms, 0);
@@ -112,8 +112,7 @@ void BatchEstimate::file_ended(int index, bool success, qint64 elapsed_ms)
     files[index].ended = true;
     ended.add(changed, 1);
     ++ended_count;
-    if (running == index)
-        running = -1;
+    running.removeOne(index);
 }
 
 double BatchEstimate::ms_per_byte() const
@@ -153,39 +152,54 @@ double BatchEstimate::fraction() const
     const int count = file_count();
     if (count == 0)
         return 0;
-    const File *now = running >= 0 ? &files.at(running) : nullptr;
     const double per_byte = ms_per_byte();
     const double mean = mean_ms(per_byte);
     const double total = group_ms(all, per_byte, mean);
     if (total > 0) {
         double done = group_ms(ended, per_byte, mean);
-        if (now)
-            done += std::min(double(now->position), weight_ms(*now, per_byte, mean));
+        for (const int index : running)
+            done += std::min(double(files.at(index).position), weight_ms(files.at(index), per_byte, mean));
         return std::clamp(done / total, 0.0, 1.0);
     }
-    // The running file's own share, where its duration is known.
-    const double share = now && now->duration > 0 ? std::min(double(now->position) / double(now->duration), 1.0) : 0;
+    // A running file's own share, where its duration is known.
+    const auto share = [](const File &now) {
+        return now.duration > 0 ? std::min(double(now.position) / double(now.duration), 1.0) : 0.0;
+    };
     if (all.sized > 0) {
         // By size, a file of unknown size counting as one of the average size.
         const double mean_size = double(all.all_sizes) / all.sized;
         const double whole = double(all.all_sizes) + mean_size * (count - all.sized);
         double done = double(ended.all_sizes) + mean_size * (ended_count - ended.sized);
-        if (now)
-            done += share * (now->size >= 0 ? double(now->size) : mean_size);
+        for (const int index : running) {
+            const File &now = files.at(index);
+            done += share(now) * (now.size >= 0 ? double(now.size) : mean_size);
+        }
         if (whole > 0)
             return std::clamp(done / whole, 0.0, 1.0);
     }
-    return std::clamp((ended_count + share) / count, 0.0, 1.0);
+    double shares = 0;
+    for (const int index : running)
+        shares += share(files.at(index));
+    return std::clamp((ended_count + shares) / count, 0.0, 1.0);
 }
 
 qint64 BatchEstimate::time_left_ms(qint64 running_elapsed_ms, qint64 running_left_ms) const
 {
-    const File *now = running >= 0 ? &files.at(running) : nullptr;
+    if (running.isEmpty())
+        return time_left_ms(QList<Running>{});
+    return time_left_ms(QList<Running>{{running.first(), running_elapsed_ms, running_left_ms}});
+}
+
+qint64 BatchEstimate::time_left_ms(const QList<Running> &running_now) const
+{
+    // Each child's pace: the running time spent per millisecond of input covered.
     qint64 input = ended_input_ms;
     qint64 spent = ended_elapsed_ms;
-    if (now && now->position > 0) {
-        input += now->position;
-        spent += std::max<qint64>(running_elapsed_ms, 0);
+    for (const Running &now : running_now) {
+        if (is_running(now.index) && files.at(now.index).position > 0) {
+            input += files.at(now.index).position;
+            spent += std::max<qint64>(now.elapsed_ms, 0);
+        }
     }
     if (input <= 0 || spent < FileProgress::estimate_after_ms)
         return -1;
@@ -199,22 +213,41 @@ qint64 BatchEstimate::time_left_ms(qint64 running_elapsed_ms, qint64 running_lef
     waiting.sizes -= ended.sizes;
     waiting.with_size -= ended.with_size;
     waiting.unknown -= ended.unknown;
-    double left = 0;
-    if (now) {
-        waiting.add(*now, -1);
-        if (running_left_ms >= 0) {
-            left = double(running_left_ms);
+    // The running files' own time left, each with its estimate or else at the pace: when
+    // each child is free again.
+    QList<double> free_at;
+    for (const int index : running) {
+        const File &now = files.at(index);
+        waiting.add(now, -1);
+        const auto told = std::find_if(running_now.cbegin(), running_now.cend(),
+                                       [index](const Running &r) { return r.index == index; });
+        if (told != running_now.cend() && told->left_ms >= 0) {
+            free_at.append(double(told->left_ms));
         } else {
-            const double weight = weight_ms(*now, per_byte, mean);
+            const double weight = weight_ms(now, per_byte, mean);
             if (weight < 0)
                 return -1;
-            left = std::max(weight - double(now->position), 0.0) * pace;
+            free_at.append(std::max(weight - double(now.position), 0.0) * pace);
         }
     }
     const double waiting_ms = group_ms(waiting, per_byte, mean);
     if (waiting_ms < 0)
         return -1;
-    return std::llround(left + waiting_ms * pace);
+    // The files waiting, each taken as the average of them, go to the children in
+    // turn, the child free first taking the first: the batch ends when the last child
+    // does.
+    while (free_at.size() < at_once)
+        free_at.append(0);
+    std::sort(free_at.begin(), free_at.end());
+    const int waiting_count = file_count() - ended_count - int(running.size());
+    const double each = waiting_count > 0 ? waiting_ms * pace / waiting_count : 0;
+    const int children = int(free_at.size());
+    double end = 0;
+    for (int child = 0; child < children; ++child) {
+        const int taken = waiting_count / children + (child < waiting_count % children ? 1 : 0);
+        end = std::max(end, free_at.at(child) + taken * each);
+    }
+    return std::llround(end);
 }
 
 QString BatchEstimate::running_text(qint64 left_ms)

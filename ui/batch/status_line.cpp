@@ -8,15 +8,18 @@ StatusLine::StatusLine() : current(tr("Ready")) {}
 void StatusLine::batch_started()
 {
     job = 0;
+    count = 1;
     running = current;
 }
 
-QString StatusLine::file_started(int current_job, int total_jobs, const QString &filename)
+QString StatusLine::files_running(int running_count, int first, int total_jobs, const QString &first_name)
 {
-    job = current_job;
+    job = first;
+    count = running_count;
     total = total_jobs;
-    file = filename;
-    running = tr("Encoding file %1/%2: %3").arg(current_job).arg(total_jobs).arg(filename);
+    file = first_name;
+    running = count > 1 ? tr("Encoding %n files, from file %1/%2: %3", nullptr, count).arg(first).arg(total).arg(file)
+                        : tr("Encoding file %1/%2: %3").arg(first).arg(total).arg(file);
     return running;
 }
 
@@ -26,6 +29,8 @@ QString StatusLine::paused_text(const BatteryPause &battery) const
         return WhenDone::battery_pause_text(battery.power().percentage);
     if (job <= 0)
         return tr("Paused");
+    if (count > 1)
+        return tr("Paused: %n files, from file %1/%2: %3", nullptr, count).arg(job).arg(total).arg(file);
     return tr("Paused: file %1/%2: %3").arg(job).arg(total).arg(file);
 }
 

@@ -3,6 +3,7 @@
 
 #include "desktop/batch_desktop.h"
 #include "engine/app_identity.h"
+#include "engine/encoding_thread.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
 #include "ui/batch/desktop_report.h"
@@ -29,7 +30,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 EncoderWindow::EncoderWindow(QWidget *parent)
     : QMainWindow(parent), controller(new BatchController(this)), encoding_thread(controller->worker()),
@@ -164,6 +168,15 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
     cancel_btn->setMinimumHeight(40);
     cancel_btn->setEnabled(false);
+    files_at_once_spin = number_box(QStringLiteral("files_at_once_spin"), 1, EncodingThread::most_files_at_once(), 1,
+                                    parent);
+    files_at_once_spin->setToolTip(
+        tr("How many files are converted at the same time. For sound files a number near the processor's "
+           "cores (%n here) converts a large batch several times faster, since each audio encoder uses one "
+           "core. For video it gains little: the video encoder already uses all the cores.",
+           nullptr, EncodingThread::most_files_at_once()));
+    files_at_once_spin->setAccessibleDescription(tr("Number of files converted at the same time"));
+    auto *files_at_once_label = label_for(tr("Files &at once:"), files_at_once_spin);
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
     connect(retry_btn, &QPushButton::clicked, this, &EncoderWindow::retry_failed);
     connect(pause_btn, &QPushButton::clicked, this, &EncoderWindow::pause_or_resume);
@@ -175,7 +188,7 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     when_done_combo = power->when_done_combo;
     end_of_batch = power->end_of_batch;
     auto *rows = new QVBoxLayout;
-    rows->addLayout(row({encode_btn, retry_btn, pause_btn, cancel_btn}));
+    rows->addLayout(row({encode_btn, retry_btn, pause_btn, cancel_btn, files_at_once_label, files_at_once_spin}));
     rows->addWidget(power, 0, Qt::AlignLeft);
     return rows;
 }
@@ -190,7 +203,9 @@ void EncoderWindow::connect_controller()
     connect(controller, &BatchController::file_view_changed, this, &EncoderWindow::show_file_view);
     connect(controller, &BatchController::batch_ended, this, &EncoderWindow::show_outcome);
     connect(controller, &BatchController::file_started, this, &EncoderWindow::show_running_file);
-    connect(controller, &BatchController::file_finished, this, [this] { show_running_file(0, 0); });
+    connect(controller, &BatchController::batch_fraction, this, &EncoderWindow::show_batch_share);
+    connect(controller, &BatchController::file_finished, this,
+            [this] { show_running_file(controller->first_running(), int(controller->jobs().size())); });
     connect(controller, &BatchController::file_statuses_changed, this,
             [this] { retry_btn->setEnabled(controller->can_retry()); });
     // A retry runs with the settings of its batch, whatever the window shows now.
@@ -253,7 +268,14 @@ void EncoderWindow::start_encoding()
     // The files that cannot be written as planned, named before anything starts.
     if (!plan.problems.isEmpty() && !ask_to_go_on_without(this, plan.jobs, plan.problems))
         return;
+    controller->set_files_at_once(files_at_once_spin->value());
     controller->start(plan.jobs, skip_existing_check->isChecked(), plan.places, plan.problems);
+}
+
+void EncoderWindow::retry_failed()
+{
+    if (controller->retry())
+        files_at_once_spin->setValue(controller->files_at_once());
 }
 
 void EncoderWindow::pause_or_resume()
@@ -280,7 +302,7 @@ void EncoderWindow::show_state(BatchController::State state)
     // What the window shows is what the batch does: its files and settings are its own.
     file_panel->set_editable(idle);
     settings_panel->setEnabled(idle);
-    for (QWidget *control : std::initializer_list<QWidget *>{browse_btn, skip_existing_check})
+    for (QWidget *control : std::initializer_list<QWidget *>{browse_btn, skip_existing_check, files_at_once_spin})
         control->setEnabled(idle);
     reset_output_dir_btn->setEnabled(idle && output_dir.has_value());
     mirror_folders_check->setEnabled(idle && output_dir.has_value());
@@ -303,6 +325,15 @@ void EncoderWindow::show_log(const QStringList &lines)
 
 void EncoderWindow::show_batch_progress(int completed, int total)
 {
+    // With several files at once the bar shows the batch's share (show_batch_share),
+    // full at the end.
+    if (controller->files_at_once() > 1) {
+        if (completed == total) {
+            progress_bar->setMaximum(batch_share_steps);
+            set_value_for_next_paint(progress_bar, batch_share_steps);
+        }
+        return;
+    }
     if (completed < 0) {
         // Maximum and minimum both 0: the bar shows the busy indicator.
         progress_bar->setMaximum(0);
@@ -313,10 +344,21 @@ void EncoderWindow::show_batch_progress(int completed, int total)
     set_value_for_next_paint(progress_bar, completed);
 }
 
+void EncoderWindow::show_batch_share(double fraction)
+{
+    // Shown with the file's view, at most four times a second: the share moves with
+    // every report of every running file.
+    batch_share = fraction;
+}
+
 void EncoderWindow::show_file_view()
 {
     // Neither repaints anything when what it shows has not changed.
     set_value_for_next_paint(file_progress_bar, controller->file_bar_value());
+    if (controller->files_at_once() > 1 && controller->running()) {
+        progress_bar->setMaximum(batch_share_steps);
+        set_value_for_next_paint(progress_bar, int(std::lround(batch_share * batch_share_steps)));
+    }
     file_progress_label->setText(controller->file_text());
     batch_time_label->setText(controller->batch_time_text());
 }

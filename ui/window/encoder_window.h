@@ -103,6 +103,9 @@ public:
     QPushButton *retry_btn = nullptr;
     QPushButton *pause_btn = nullptr;
     QPushButton *cancel_btn = nullptr;
+    // How many files the next batch converts at once: 1 at every start, up to the
+    // processor's cores; not stored.
+    QSpinBox *files_at_once_spin = nullptr;
     // "Pause when the battery is low" and "When done:", with what follows a batch's end.
     QCheckBox *battery_pause_check = nullptr;
     QComboBox *when_done_combo = nullptr;
@@ -139,7 +142,8 @@ public slots:
     void reset_output_dir() { set_output_dir(std::nullopt); }
 
     void start_encoding();
-    void retry_failed() { controller->retry(); }
+    // A retry runs with its batch's files at once, which the box shows while it runs.
+    void retry_failed();
     void cancel_encoding() { controller->cancel(); }
     // Holds the running batch where it is; resume_encoding() goes on from there;
     // pause_btn does whichever applies.
@@ -191,6 +195,11 @@ private:
     // The batch bar's description says which file of how many runs, or what it shows.
     void show_running_file(int current, int total);
     void show_log(const QStringList &lines);
+    // With several files at once, the batch bar shows the batch's share, in this many
+    // steps.
+    static constexpr int batch_share_steps = 1000;
+    void show_batch_share(double fraction);
+    double batch_share = 0;
     void show_batch_progress(int completed, int total);
     void show_file_view();
     // The batch's end: what was chosen for it, then the "Complete" box.

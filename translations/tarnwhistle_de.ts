@@ -532,6 +532,22 @@
         <source>Already converted</source>
         <translation>Bereits umgewandelt</translation>
     </message>
+    <message>
+        <source>disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>folder unreachable</source>
+        <translation>Ordner nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>output in use</source>
+        <translation>Ausgabe in Verwendung</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
 </context>
 <context>
     <name>FileDates</name>
@@ -791,6 +807,14 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Wie weit die Datei ist, die gerade umgewandelt wird, wie lange sie bisher gedauert hat und wie lange sie ungefähr noch braucht: vor allem nach dem Tempo der letzten halben Minute, gemischt mit dem der ganzen Datei. Eine Datei läuft so lange wie nötig; nur ein FFmpeg, das eine Stunde lang nicht vorangekommen ist, wird beendet.</translation>
+    </message>
+    <message>
+        <source>Time left in the batch, shown while a batch runs</source>
+        <translation>Restzeit des Stapels, angezeigt, während ein Stapel läuft</translation>
+    </message>
+    <message>
+        <source>Time of the current file, shown while a file converts</source>
+        <translation>Zeit der aktuellen Datei, angezeigt, während eine Datei konvertiert wird</translation>
     </message>
 </context>
 <context>

@@ -532,6 +532,22 @@
         <source>Already converted</source>
         <translation>Ya convertido</translation>
     </message>
+    <message>
+        <source>disk full</source>
+        <translation>disco lleno</translation>
+    </message>
+    <message>
+        <source>folder unreachable</source>
+        <translation>carpeta inaccesible</translation>
+    </message>
+    <message>
+        <source>output in use</source>
+        <translation>salida en uso</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
 </context>
 <context>
     <name>FileDates</name>
@@ -791,6 +807,14 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Cuánto ha avanzado el archivo que se está convirtiendo, cuánto ha tardado hasta ahora y cuánto necesita aún aproximadamente: sobre todo al ritmo del último medio minuto, combinado con el de todo el archivo. Un archivo tarda lo que necesite; solo se detiene un FFmpeg que lleva una hora sin avanzar.</translation>
+    </message>
+    <message>
+        <source>Time left in the batch, shown while a batch runs</source>
+        <translation>Tiempo restante del lote, se muestra mientras se ejecuta un lote</translation>
+    </message>
+    <message>
+        <source>Time of the current file, shown while a file converts</source>
+        <translation>Tiempo del archivo actual, se muestra mientras se convierte un archivo</translation>
     </message>
 </context>
 <context>

@@ -532,6 +532,22 @@
         <source>Already converted</source>
         <translation>Déjà converti</translation>
     </message>
+    <message>
+        <source>disk full</source>
+        <translation>disque plein</translation>
+    </message>
+    <message>
+        <source>folder unreachable</source>
+        <translation>dossier inaccessible</translation>
+    </message>
+    <message>
+        <source>output in use</source>
+        <translation>sortie utilisée</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
 </context>
 <context>
     <name>FileDates</name>
@@ -791,6 +807,14 @@
     <message>
         <source>How far the file being converted has got, how long it has taken so far and about how long it still needs: mostly at the pace of the last half minute, blended with the whole file&apos;s. A file runs as long as it needs; only an FFmpeg that has made no progress for an hour is stopped.</source>
         <translation>Où en est le fichier en cours de conversion, combien de temps il a pris jusqu&apos;ici et combien de temps il lui faut encore à peu près&#xa0;: surtout d&apos;après l&apos;allure de la dernière demi-minute, mêlée à celle du fichier entier. Un fichier prend le temps qu&apos;il lui faut&#xa0;; seul un FFmpeg qui n&apos;a pas avancé depuis une heure est arrêté.</translation>
+    </message>
+    <message>
+        <source>Time left in the batch, shown while a batch runs</source>
+        <translation>Temps restant du lot, affiché pendant qu’un lot s’exécute</translation>
+    </message>
+    <message>
+        <source>Time of the current file, shown while a file converts</source>
+        <translation>Temps du fichier en cours, affiché pendant la conversion d’un fichier</translation>
     </message>
 </context>
 <context>

@@ -8,7 +8,12 @@ Waits until the application NAME is on the accessibility bus and prints "ready".
 for each line "tree" on standard input, prints one line of JSON: every object of the
 application that is showing, each with its role, name, description, the names of the
 objects it is labelled by, whether it is focused, focusable and enabled, and where it
-is on the screen (x, y, width, height). Ends at the end of its input.
+is on the screen (x, y, width, height). For "listen", starts to follow the changes of
+descriptions (AT-SPI's object:property-change:accessible-description, what a screen
+reader hears of an object it is not on) and prints "listening"; for "events", prints
+one line of JSON: the changes heard since the last "events", each with its object's
+role, name and description and whether it has the focus, after letting them arrive for
+half a second. Ends at the end of its input.
 """
 
 import argparse
@@ -17,6 +22,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def find_application(name, timeout):
@@ -69,6 +75,29 @@ def walk(node, out):
             walk(child, out)
 
 
+def describe_event(event):
+    source = event.source
+    try:
+        source.clearCache()
+        return {
+            "type": event.type,
+            "role": source.getRoleName(),
+            "name": source.name,
+            "description": source.description,
+            "focused": source.getState().contains(pyatspi.STATE_FOCUSED),
+        }
+    except Exception as error:  # the object may be gone already
+        return {"type": event.type, "error": str(error)}
+
+
+def let_events_arrive(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -80,8 +109,22 @@ def main():
         print(f"no application {args.app!r} on the accessibility bus", flush=True)
         return 1
     print("ready", flush=True)
+    heard = []
     for line in sys.stdin:
-        if line.strip() != "tree":
+        command = line.strip()
+        if command == "listen":
+            pyatspi.Registry.registerEventListener(
+                lambda event: heard.append(describe_event(event)),
+                "object:property-change:accessible-description")
+            let_events_arrive(0.5)
+            print("listening", flush=True)
+            continue
+        if command == "events":
+            let_events_arrive(0.5)
+            print(json.dumps(heard), flush=True)
+            heard.clear()
+            continue
+        if command != "tree":
             continue
         # What is read is what the application says now, not what an earlier read
         # or an event left in the library's cache.

@@ -14,6 +14,7 @@
 #include "ui/power/power_panel.h"
 #include "ui/progress/progress_panel.h"
 #include "ui/queue/file_list_panel.h"
+#include "ui/queue/queue_entry.h"
 #include "ui/settings/settings_panel.h"
 #include "ui/window/encoder_window.h"
 
@@ -122,6 +123,8 @@ private slots:
     void names_data();
     void names();
     void time_labels_read_as_shown();
+    void entry_states_heard_where_the_focus_is_not();
+    void empty_time_labels_say_what_they_are();
     void tab_order_data();
     void tab_order();
 
@@ -364,6 +367,83 @@ void TestWindowAccessibility::time_labels_read_as_shown()
     QVERIFY(QTest::qWaitFor(
         [&] { return window->file_progress_label->text() != first_read && read_as_shown(); }, 30000));
     qputenv("PATH", path);
+}
+
+// A file's new state during a batch is heard by a screen reader that is elsewhere in
+// the window: each change of an entry's state is an AT-SPI change of its list item's
+// description, and the focus stays where the user left it.
+void TestWindowAccessibility::entry_states_heard_where_the_focus_is_not()
+{
+    prepare(false);
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    QVERIFY(stand_in::install(bin.path()));
+    // The first file converts at once, the second runs until the batch is cancelled.
+    QVERIFY(stand_in::set_orders(bin.path(), QStringLiteral("[hangs.wav]\nhang 120\n")));
+    const QString first = bin.filePath(QStringLiteral("first.wav"));
+    window->file_panel->add_paths({first, bin.filePath(QStringLiteral("hangs.wav"))});
+    QTRY_COMPARE_WITH_TIMEOUT(window->file_list->count(), 2, 20000);
+    window->log_text->setFocus();
+    QTRY_VERIFY(window->log_text->hasFocus());
+
+    reader.write("listen\n");
+    QVERIFY(wait_for_line());
+    QCOMPARE(reader.readLine().trimmed(), QByteArray("listening"));
+    ModalWatcher watcher;
+    window->start_encoding();
+    auto *entry = dynamic_cast<QueueEntry *>(window->file_list->item(0));
+    QVERIFY(entry);
+    QTRY_COMPARE_WITH_TIMEOUT(entry->status().kind, EntryState::Kind::converted, 30000);
+    const QString converted = entry->data(Qt::AccessibleDescriptionRole).toString();
+
+    QStringList heard;
+    bool heard_converted = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!heard_converted && !waited.hasExpired(30000)) {
+        reader.write("events\n");
+        QVERIFY(wait_for_line());
+        for (const QJsonValue &value : QJsonDocument::fromJson(reader.readLine()).array()) {
+            const QJsonObject event = value.toObject();
+            heard << QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact));
+            if (event.value(QStringLiteral("role")).toString() == QLatin1String("list item")
+                && event.value(QStringLiteral("name")).toString() == first
+                && event.value(QStringLiteral("description")).toString() == converted) {
+                QVERIFY2(!event.value(QStringLiteral("focused")).toBool(), qPrintable(heard.last()));
+                heard_converted = true;
+            }
+        }
+    }
+    QVERIFY2(heard_converted, qPrintable(QStringLiteral("heard: ") + heard.join(QLatin1Char('\n'))));
+    QVERIFY(window->log_text->hasFocus());
+
+    window->cancel_encoding();
+    // The batch's end box, in whatever language, closed by the watcher.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running() && watcher.boxes.size() == 1, 30000);
+    qputenv("PATH", path);
+}
+
+// Before any batch both time labels are empty: a screen reader reads what each is for,
+// not nothing (which it would fill with the group's title, "Progress").
+void TestWindowAccessibility::empty_time_labels_say_what_they_are()
+{
+    prepare(false);
+    QCOMPARE(window->batch_time_label->text(), QString());
+    QCOMPARE(window->file_progress_label->text(), QString());
+    const QList<Node> tree = read_tree();
+    for (const QLabel *label : {window->batch_time_label, window->file_progress_label}) {
+        const auto found = std::find_if(tree.begin(), tree.end(), [label](const Node &node) {
+            return node.role == QLatin1String("label") && node.description == label->toolTip();
+        });
+        QVERIFY2(found != tree.end(), qPrintable(label->objectName()));
+        QVERIFY2(!found->name.isEmpty(), qPrintable(label->objectName()));
+        QVERIFY(found->name != shown("Progress"));
+    }
+    const auto named = [&tree](const QString &name) {
+        return std::any_of(tree.begin(), tree.end(), [&name](const Node &node) { return node.name == name; });
+    };
+    QVERIFY(named(ProgressPanel::tr("Time left in the batch, shown while a batch runs")));
+    QVERIFY(named(ProgressPanel::tr("Time of the current file, shown while a file converts")));
 }
 
 void TestWindowAccessibility::tab_order_data()

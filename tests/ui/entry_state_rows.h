@@ -40,6 +40,19 @@ inline void add()
     QTest::newRow("waiting") << status(Kind::waiting) << "Waiting" << path + "\nWaiting";
     QTest::newRow("converting") << converting << "Converting 42%" << path + "\nConverting 42%";
     QTest::newRow("converting, length unknown") << status(Kind::converting) << "Converting" << path + "\nConverting";
+    QTest::newRow("held, disk full")
+        << EntryState::held_by(BatchHold{BatchHold::Kind::disk_full, QStringLiteral("/media/usb")})
+        << "Paused: disk full"
+        << path + "\nPaused: disk full\nPaused: the disk of /media/usb is full. Free some space, then press Resume.";
+    QTest::newRow("held, folder unreachable")
+        << EntryState::held_by(BatchHold{BatchHold::Kind::folder_unreachable, QStringLiteral("/media/usb")})
+        << "Paused: folder unreachable"
+        << path + "\nPaused: folder unreachable\nPaused: /media/usb is not reachable. Reconnect it, then press Resume.";
+    QTest::newRow("held, output in use")
+        << EntryState::held_by(BatchHold{BatchHold::Kind::file_in_use, QStringLiteral("talk_encoded.mp3")})
+        << "Paused: output in use"
+        << path + "\nPaused: output in use\nPaused: talk_encoded.mp3 is in use by another program. Close it, then "
+                  "press Resume.";
     QTest::newRow("converted") << converted << "Converted in 1:02" << path + "\nConverted in 1:02\nSuccess";
     QTest::newRow("failed") << status(Kind::failed, "No space left on device",
                                       "FFmpeg error: Error closing file /out/talk.mp3: No space left on device")

@@ -10,6 +10,7 @@
 #include "tests/engine/job_builder.h"
 #include "ui/batch/batch_controller.h"
 #include "ui/batch/batch_estimate.h"
+#include "ui/batch/file_progress.h"
 #include "ui/batch/when_done.h"
 
 #include <QDir>
@@ -62,6 +63,7 @@ private slots:
     void an_ended_file_time_stands_still();
     void several_children_overlap();
     void one_hold_met_by_several_children();
+    void held_file_says_why_and_its_times_stand_still();
 
 private:
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
@@ -356,15 +358,18 @@ void TestBatchController::paused_just_before_the_next_file_is_announced()
     QVERIFY(controller.paused());
     QCOMPARE(controller.status_text(), QStringLiteral("Paused: file 2/2: later.wav"));
     advance(100000);
+    QCOMPARE(controller.file_elapsed_ms(), 0);
+    controller.resume();
+    advance(5000);
+    QCOMPARE(controller.file_elapsed_ms(), 5000);
+
+    // Paused again, and the worker's hold for the file, sent before it saw the pause,
+    // arrives: the batch waits for what the hold says.
+    controller.pause();
     const BatchHold hold{BatchHold::Kind::disk_full, QStringLiteral("/media/usb")};
     controller.on_batch_held(2, hold);
     QVERIFY(controller.paused());
     QCOMPARE(controller.status_text(), BatchHold::status_text(hold));
-    QCOMPARE(controller.file_elapsed_ms(), 0);
-
-    controller.resume();
-    advance(5000);
-    QCOMPARE(controller.file_elapsed_ms(), 5000);
     controller.cancel();
     QVERIFY(ended.wait(20000));
 }
@@ -480,6 +485,64 @@ void TestBatchController::one_hold_met_by_several_children()
     QCOMPARE(all.count(BatchHold::status_text(full)), 1);
     controller.cancel();
     QVERIFY(ended.wait(30000));
+}
+
+// A full disk at the end of a file: while the batch holds itself, the file's entry says
+// why it waits, and neither the file's time nor the batch's moves on, however long the
+// hold; "Resume" runs the file again from 0 %, as the worker does.
+void TestBatchController::held_file_says_why_and_its_times_stand_still()
+{
+    fake_ns = 1000000000;
+    BatchController controller(nullptr, &fake_now);
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy paused(&controller, &BatchController::paused_by);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    const QString input = path("progress-full.wav");
+    QFile::remove(input + QStringLiteral(".space"));
+    QVERIFY(controller.start(jobs_of({"progress-full.wav"}), false));
+    QVERIFY(started.wait(20000));
+    advance(10000);
+    QVERIFY(stand_in::release(input, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.file_statuses().at(0).short_text(), QStringLiteral("Converting 25%"), 20000);
+    advance(10000);
+    // The rest of the input, then FFmpeg's "No space left on device".
+    QVERIFY(stand_in::release(input, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(paused.count(), 1, 20000);
+    QCOMPARE(paused.at(0).at(0).value<BatchController::Hold>(), BatchController::Hold::worker);
+    QCOMPARE(controller.state(), BatchController::State::paused);
+    QCOMPARE(controller.file_statuses().at(0).short_text(), QStringLiteral("Paused: disk full"));
+    QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::held);
+
+    // Where the conversion stopped, not a time left of a conversion that starts over.
+    const QString file_text = controller.file_text();
+    QCOMPARE(file_text, FileProgress::finished_text(false, 20000, 4000, 4000));
+    const QString batch_text = controller.batch_time_text();
+    const qint64 file_elapsed = controller.file_elapsed_ms();
+    for (int minute = 0; minute < 3; ++minute) {
+        advance(60000);
+        QTest::qWait(50);
+        QCOMPARE(controller.file_elapsed_ms(), file_elapsed);
+        QCOMPARE(controller.file_text(), file_text);
+        QCOMPARE(controller.batch_time_text(), batch_text);
+        QCOMPARE(controller.file_statuses().at(0).short_text(), QStringLiteral("Paused: disk full"));
+    }
+
+    // Room again: the file starts over, and waits at its first report this time.
+    QFile::remove(input + QStringLiteral(".go1"));
+    QFile::remove(input + QStringLiteral(".go2"));
+    QVERIFY(QFile(input + QStringLiteral(".space")).open(QIODevice::WriteOnly));
+    controller.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, 20000);
+    QCOMPARE(controller.state(), BatchController::State::running);
+    QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::converting);
+    QVERIFY(controller.file_statuses().at(0).percent <= 0);
+    QCOMPARE(controller.file_bar_value(), 0);
+    QCOMPARE(controller.file_elapsed_ms(), 0);
+    QVERIFY(stand_in::release(input, 1));
+    QVERIFY(stand_in::release(input, 2));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(controller.outcome().converted, 1);
+    QFile::remove(input + QStringLiteral(".space"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchController)

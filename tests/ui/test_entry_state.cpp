@@ -38,8 +38,8 @@ void TestEntryState::retry_and_ended()
 {
     using Kind = EntryState::Kind;
     const QList<Kind> retried{Kind::failed, Kind::timed_out, Kind::cancelled, Kind::not_started};
-    const QList<Kind> running{Kind::none, Kind::waiting, Kind::converting};
-    for (Kind kind : {Kind::none, Kind::waiting, Kind::converting, Kind::converted, Kind::failed, Kind::timed_out,
+    const QList<Kind> running{Kind::none, Kind::waiting, Kind::converting, Kind::held};
+    for (Kind kind : {Kind::none, Kind::waiting, Kind::converting, Kind::held, Kind::converted, Kind::failed, Kind::timed_out,
                       Kind::cancelled, Kind::not_started, Kind::not_run, Kind::already_converted}) {
         QCOMPARE(status(kind).worth_retrying(), retried.contains(kind));
         QCOMPARE(status(kind).ended(), !running.contains(kind));

@@ -159,7 +159,6 @@ void BatchController::hold(Hold why, const QString &paused_text, const QString &
 
 void BatchController::on_batch_held(int current, const BatchHold &hold)
 {
-    Q_UNUSED(current);
     // A cancel that came first ends the batch anyway.
     if (current_state != State::running && current_state != State::paused)
         return;
@@ -173,7 +172,15 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     set_status(why);
     append_log(why);
     flush_log();
+    // The conversion has stopped, and "Resume" runs it again from its beginning (after
+    // file_in_use only the move is tried again): the file's line says where it stopped,
+    // not a time left.
+    if (hold.kind != BatchHold::Kind::file_in_use)
+        file.end(false, false);
     hold_clocks();
+    // The entry says why it waits, not how far a conversion got that "Resume" runs
+    // again from its beginning.
+    set_file_status(current, EntryState::held_by(hold));
     emit paused_by(Hold::worker, why);
 }
 

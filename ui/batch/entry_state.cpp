@@ -23,6 +23,24 @@ QString state_in_full(const EntryState &status)
 
 } // namespace
 
+EntryState EntryState::held_by(const BatchHold &hold)
+{
+    EntryState held{Kind::held};
+    switch (hold.kind) {
+    case BatchHold::Kind::disk_full:
+        held.cause = tr("disk full");
+        break;
+    case BatchHold::Kind::folder_unreachable:
+        held.cause = tr("folder unreachable");
+        break;
+    case BatchHold::Kind::file_in_use:
+        held.cause = tr("output in use");
+        break;
+    }
+    held.message = BatchHold::status_text(hold);
+    return held;
+}
+
 QString EntryState::short_text() const
 {
     switch (kind) {
@@ -32,6 +50,8 @@ QString EntryState::short_text() const
         return tr("Waiting");
     case Kind::converting:
         return percent < 0 ? tr("Converting") : tr("Converting %1%").arg(percent);
+    case Kind::held:
+        return with_cause(tr("Paused"), cause);
     case Kind::converted:
         return elapsed_ms < 0 ? tr("Converted") : tr("Converted in %1").arg(clock_text(elapsed_ms / 1000));
     case Kind::failed:
@@ -74,7 +94,7 @@ QString EntryState::accessible_description(const QString &what_it_is) const
 
 bool EntryState::ended() const
 {
-    return kind != Kind::none && kind != Kind::waiting && kind != Kind::converting;
+    return kind != Kind::none && kind != Kind::waiting && kind != Kind::converting && kind != Kind::held;
 }
 
 bool EntryState::worth_retrying() const

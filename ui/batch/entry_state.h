@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/batch_hold.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
@@ -17,6 +19,8 @@ public:
         none,
         waiting,
         converting,
+        // Its batch holds itself at this file (BatchHold): the cause says why it waits.
+        held,
         converted,
         failed,
         timed_out,
@@ -33,12 +37,16 @@ public:
     int percent = -1;
     // converted: how long it took.
     qint64 elapsed_ms = -1;
-    // failed, timed out, not run: the cause in a few words (BatchOutcome::reason).
+    // failed, timed out, not run, held: the cause in a few words (BatchOutcome::reason).
     QString cause;
     // The worker's whole message for the file, for the tooltip.
     QString message;
     // converted: what of the original it kept, where it kept all it could (JobResult).
     QString kept;
+
+    // The entry whose batch holds itself at it: "Paused: disk full" and the like; Resume
+    // runs its file again from its beginning (after file_in_use, only the move).
+    static EntryState held_by(const BatchHold &hold);
 
     // Beside the path: "Waiting", "Converting 42%", "Converted in 1:02", "Failed: No
     // space left on device", ...; empty for none.
@@ -49,6 +57,12 @@ public:
     QString tooltip(const QString &path, const QString &what_it_is) const;
     // What a screen reader says after the path: the short text, then what the file is.
     QString accessible_description(const QString &what_it_is) const;
+    // Whether an event should tell a screen reader of the change from `before`: a new
+    // state or cause, not a new percentage of the same conversion.
+    bool announced_after(const EntryState &before) const
+    {
+        return kind != before.kind || cause != before.cause || elapsed_ms != before.elapsed_ms;
+    }
     // Whether the file's batch is done with it, well or not.
     bool ended() const;
     // Whether a second try would run it: it failed, timed out, was cancelled or never ran.

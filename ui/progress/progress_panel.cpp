@@ -12,6 +12,19 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// The name a time label is read by while it shows nothing.
+const char *const name_while_empty = "name_while_empty";
+
+void name_while_empty_is(QLabel *label, const QString &name)
+{
+    label->setProperty(name_while_empty, name);
+    ProgressPanel::show_time(label, label->text());
+}
+
+} // namespace
+
 ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -32,6 +45,7 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     // A screen reader reads the label's own changing text; what it means is its
     // description.
     batch_time_label->setAccessibleDescription(batch_time_label->toolTip());
+    name_while_empty_is(batch_time_label, tr("Time left in the batch, shown while a batch runs"));
     status_label = new ElidedLabel(this);
     status_label->setObjectName(QStringLiteral("status_label"));
     // Shows file names: never taken for markup, whatever their characters.
@@ -67,6 +81,7 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     file_progress_bar->setAccessibleName(tr("Progress of the current file"));
     file_progress_bar->setAccessibleDescription(file_tip);
     file_progress_label->setAccessibleDescription(file_tip);
+    name_while_empty_is(file_progress_label, tr("Time of the current file, shown while a file converts"));
     auto *file_row = new QHBoxLayout;
     file_row->addWidget(file_progress_bar, 1);
     file_row->addWidget(file_progress_label);
@@ -77,6 +92,15 @@ ProgressPanel::ProgressPanel(QWidget *parent) : QGroupBox(tr("Progress"), parent
     layout->addLayout(file_row);
     layout->addWidget(status_label);
     layout->addWidget(log_text);
+}
+
+void ProgressPanel::show_time(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    const QString name = text.isEmpty() ? label->property(name_while_empty).toString() : QString();
+    // Each change of the name is an event for screen readers: only a real one.
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
 }
 
 QString ProgressPanel::batch_bar_description()

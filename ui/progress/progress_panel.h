@@ -20,6 +20,9 @@ public:
 
     // What the batch bar shows, for screen readers, while no file converts.
     static QString batch_bar_description();
+    // Shows `text` on one of the two time labels. A screen reader reads a time label by
+    // its text, and an empty one by what it is for (not by its group's title).
+    static void show_time(QLabel *label, const QString &text);
 
     PlainBar *progress_bar = nullptr;
     QLabel *batch_time_label = nullptr;

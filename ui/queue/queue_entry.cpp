@@ -24,6 +24,8 @@ IconSource icon_source(EntryState::Kind kind)
         return {"appointment-soon", QStyle::SP_FileIcon};
     case Kind::converting:
         return {"media-playback-start", QStyle::SP_MediaPlay};
+    case Kind::held:
+        return {"media-playback-pause", QStyle::SP_MediaPause};
     case Kind::converted:
         return {"emblem-default", QStyle::SP_DialogApplyButton};
     case Kind::failed:

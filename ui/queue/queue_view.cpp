@@ -7,12 +7,33 @@
 #include "ui/queue/queue_entry.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QUrl>
+
+namespace {
+
+// Tells a screen reader that entry `row` of `list` reads differently now, as Qt's own
+// widgets tell of a changed description: on the list's item, wherever the focus is.
+void announce_change(QListWidget *list, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+    QAccessibleTableInterface *table = view ? view->tableInterface() : nullptr;
+    QAccessibleInterface *item = table ? table->cellAt(row, 0) : nullptr;
+    if (!item)
+        return;
+    QAccessibleEvent event(list, QAccessible::DescriptionChanged);
+    event.setChild(view->indexOfChild(item));
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
 
 QueueView::QueueView(BatchController *controller, FileListPanel *panel, QObject *parent)
     : QObject(parent), controller(controller), panel(panel)
@@ -41,7 +62,12 @@ void QueueView::show_status(int row)
     if (!item || row >= controller->file_statuses().size())
         return;
     const EntryState &status = controller->file_statuses().at(row);
+    const auto *entry = dynamic_cast<const QueueEntry *>(item);
+    // A new state is told; a new percentage of the same conversion is not.
+    const bool told = !entry || status.announced_after(entry->status());
     queue_entry::show(item, status, QString());
+    if (told)
+        announce_change(panel->file_list, row);
     if (status.kind == EntryState::Kind::converting && status.percent < 0 && !user_scrolled)
         panel->file_list->scrollToItem(item);
 }

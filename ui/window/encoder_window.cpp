@@ -359,8 +359,8 @@ void EncoderWindow::show_file_view()
         progress_bar->setMaximum(batch_share_steps);
         set_value_for_next_paint(progress_bar, int(std::lround(batch_share * batch_share_steps)));
     }
-    file_progress_label->setText(controller->file_text());
-    batch_time_label->setText(controller->batch_time_text());
+    ProgressPanel::show_time(file_progress_label, controller->file_text());
+    ProgressPanel::show_time(batch_time_label, controller->batch_time_text());
 }
 
 void EncoderWindow::show_outcome()

@@ -11,6 +11,7 @@
 #include "mock_services.h"
 #include "private_buses.h"
 #include "stand_in_services.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/ui/stand_in_window.h"
 
 #include "desktop/batch_desktop.h"
@@ -34,6 +35,11 @@
 #include <memory>
 
 namespace {
+
+// How long a wait for an event lasts before the test names the line it waited on:
+// generous on a loaded machine, and short enough that a few failing waits still end
+// well inside the test's time limit.
+constexpr int wait_ms = 30000;
 
 const QString complete = QStringLiteral("Complete");
 const QString battery_paused = QStringLiteral("Paused: the battery is low (9 %). Connect the power to go on.");
@@ -63,6 +69,8 @@ private slots:
 
     void battery_low_pauses_and_mains_resumes();
     void user_pause_stays_paused();
+    void only_mains_ends_the_battery_pause();
+    void battery_low_at_the_start_pauses_at_once();
     void nothing_happens_data();
     void nothing_happens();
     void power_off_when_done_data();
@@ -82,7 +90,7 @@ private:
     // Waits until the window's power source has read a state that is `low` on battery.
     bool reads_battery_low(bool low)
     {
-        return QTest::qWaitFor([&] { return window->desktop->power_source()->state().battery_low() == low; }, 60000);
+        return QTest::qWaitFor([&] { return window->desktop->power_source()->state().battery_low() == low; }, wait_ms);
     }
     // The batch logs, not the stand-in's own args.log.
     QStringList log_files() const { return QDir(dir.path()).entryList({QStringLiteral("Tarnwhistle *.log")}, QDir::Files); }
@@ -129,8 +137,8 @@ void TestWindowPower::start_held_batch()
 {
     window->file_list->addItems({path(QStringLiteral("a-progress.wav"))});
     window->encode_btn->click();
-    QTRY_COMPARE_WITH_TIMEOUT(stand_in::runs(dir.path()).size(), 1, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->status_label->text(), QStringLiteral("Encoding file 1/1: a-progress.wav"), 60000);
+    BOUNDED_COMPARE(stand_in::runs(dir.path()).size(), 1, wait_ms);
+    BOUNDED_COMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/1: a-progress.wav"), wait_ms);
 }
 
 void TestWindowPower::battery_low_pauses_and_mains_resumes()
@@ -145,34 +153,34 @@ void TestWindowPower::battery_low_pauses_and_mains_resumes()
     // On battery, not yet low: the batch goes on.
     QVERIFY(upower.set_on_battery(true));
     QVERIFY(upower.set_battery(30, true, level_none));
-    QTRY_VERIFY_WITH_TIMEOUT(window->desktop->power_source()->state().on_battery, 60000);
+    BOUNDED_VERIFY(window->desktop->power_source()->state().on_battery, wait_ms);
     QVERIFY(!window->batch_paused());
 
     QVERIFY(upower.set_battery(9, true, level_low));
-    QTRY_VERIFY_WITH_TIMEOUT(window->batch_paused(), 60000);
+    BOUNDED_VERIFY(window->batch_paused(), wait_ms);
     QCOMPARE(window->status_label->text(), battery_paused);
     QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::battery);
     QCOMPARE(window->pause_btn->text(), QStringLiteral("Resume"));
     QVERIFY(log_lines(*window).contains(battery_paused));
     QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
-    QTRY_COMPARE_WITH_TIMEOUT(battery_notices(), 1, 60000);
+    BOUNDED_COMPARE(battery_notices(), 1, wait_ms);
     QCOMPARE(notifications->notices.first().body, battery_paused);
 
     // Lower still: the status line follows, and no second notice comes.
     QVERIFY(upower.set_battery(8, true, level_critical));
-    QTRY_COMPARE_WITH_TIMEOUT(window->status_label->text(),
-                              QStringLiteral("Paused: the battery is low (8 %). Connect the power to go on."), 60000);
+    BOUNDED_COMPARE(window->status_label->text(),
+                              QStringLiteral("Paused: the battery is low (8 %). Connect the power to go on."), wait_ms);
     QVERIFY(window->batch_paused());
 
     // Mains again, the battery still low while it charges: the batch goes on by itself.
     QVERIFY(upower.set_on_battery(false));
     QVERIFY(upower.set_battery(8, false, level_low));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->batch_paused(), 60000);
+    BOUNDED_VERIFY(!window->batch_paused(), wait_ms);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/1: a-progress.wav"));
     QVERIFY(log_lines(*window).contains(resumed_on_mains));
     QVERIFY(window->desktop->sleep_inhibitor()->wanted());
     release_held_batch();
-    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
     QCOMPARE(window->batch_outcome().converted, 1);
     QCOMPARE(battery_notices(), 1);
     QVERIFY(log_files().isEmpty());
@@ -195,7 +203,7 @@ void TestWindowPower::user_pause_stays_paused()
     QVERIFY(reads_battery_low(true));
     QVERIFY(upower.set_on_battery(false));
     QVERIFY(upower.set_battery(9, false, level_low));
-    QTRY_VERIFY_WITH_TIMEOUT(!window->desktop->power_source()->state().on_battery, 60000);
+    BOUNDED_VERIFY(!window->desktop->power_source()->state().on_battery, wait_ms);
     // Mains came back and the batch is still paused, as the user left it.
     QVERIFY(window->batch_paused());
     QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::user);
@@ -206,7 +214,60 @@ void TestWindowPower::user_pause_stays_paused()
     window->pause_btn->click();
     QVERIFY(!window->batch_paused());
     release_held_batch();
-    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
+}
+
+// The low warning gone while the computer still runs on its battery (a reading back
+// above the level) is not the power connected: the batch waits on until mains.
+void TestWindowPower::only_mains_ends_the_battery_pause()
+{
+    MockUPower upower(false);
+    QVERIFY2(upower.ready(), qPrintable(upower.error));
+    QVERIFY(upower.set_battery(80, false, level_none));
+    QVERIFY(show_window());
+    start_held_batch();
+    QVERIFY(upower.set_on_battery(true));
+    QVERIFY(upower.set_battery(9, true, level_low));
+    BOUNDED_VERIFY(window->batch_paused(), wait_ms);
+
+    QVERIFY(upower.set_battery(12, true, level_none));
+    QVERIFY(reads_battery_low(false));
+    QVERIFY(window->desktop->power_source()->state().on_battery);
+    QVERIFY(window->batch_paused());
+    QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::battery);
+    QVERIFY(!log_lines(*window).contains(resumed_on_mains));
+
+    QVERIFY(upower.set_on_battery(false));
+    BOUNDED_VERIFY(!window->batch_paused(), wait_ms);
+    QVERIFY(log_lines(*window).contains(resumed_on_mains));
+    release_held_batch();
+    BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
+    QCOMPARE(window->batch_outcome().converted, 1);
+}
+
+// Started while the computer already runs on its battery at the low level: the batch
+// pauses at once, and goes on by itself on mains.
+void TestWindowPower::battery_low_at_the_start_pauses_at_once()
+{
+    MockUPower upower(false);
+    QVERIFY2(upower.ready(), qPrintable(upower.error));
+    QVERIFY(upower.set_on_battery(true));
+    QVERIFY(upower.set_battery(9, true, level_low));
+    QVERIFY(show_window());
+    QVERIFY(reads_battery_low(true));
+    window->file_list->addItems({path(QStringLiteral("a.wav"))});
+    window->encode_btn->click();
+    QVERIFY(window->batch_paused());
+    QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(window->status_label->text(), battery_paused);
+    QVERIFY(log_lines(*window).contains(battery_paused));
+    BOUNDED_COMPARE(battery_notices(), 1, wait_ms);
+
+    QVERIFY(upower.set_on_battery(false));
+    QVERIFY(upower.set_battery(9, false, level_low));
+    BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
+    QVERIFY(log_lines(*window).contains(resumed_on_mains));
+    QCOMPARE(window->batch_outcome().converted, 1);
 }
 
 void TestWindowPower::nothing_happens_data()
@@ -238,14 +299,14 @@ void TestWindowPower::nothing_happens()
             QVERIFY(reads_battery_low(true));
         } else {
             QVERIFY(mock->set_device(QStringLiteral("WarningLevel"), level_low));
-            QTRY_VERIFY_WITH_TIMEOUT(read.size() > reads, 60000);
+            BOUNDED_VERIFY(read.size() > reads, wait_ms);
             QVERIFY(!window->desktop->power_source()->state().on_battery);
         }
     }
     QVERIFY(!window->batch_paused());
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding file 1/1: a-progress.wav"));
     release_held_batch();
-    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
     // Nothing in the log says anything about the power, and no notice came.
     for (const QString &line : log_lines(*window))
         QVERIFY2(!line.contains(QLatin1String("battery")) && !line.contains(QLatin1String("Paused")),
@@ -271,14 +332,14 @@ void TestWindowPower::power_off_when_done()
     MockLoginManager logind;
     QVERIFY2(logind.ready(), qPrintable(logind.error));
     QVERIFY(show_window());
-    QTRY_COMPARE_WITH_TIMEOUT(window->when_done_combo->count(), 4, 60000);
+    BOUNDED_COMPARE(window->when_done_combo->count(), 4, wait_ms);
     QCOMPARE(window->when_done_combo->currentText(), QStringLiteral("Do nothing"));
     window->when_done_combo->setCurrentIndex(window->when_done_combo->findText(QStringLiteral("Power off")));
     window->end_of_batch->countdown_seconds = answer == Answer::countdown ? 1 : 600;
 
     window->file_list->addItems({path(QStringLiteral("a.wav")), path(QStringLiteral("b.wav"))});
     window->encode_btn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->end_of_batch->countdown(), 60000);
+    BOUNDED_VERIFY(window->end_of_batch->countdown(), wait_ms);
     QPointer<CountdownBox> box = window->end_of_batch->countdown();
     QCOMPARE(watcher->count(complete), 0);
     QVERIFY(!window->batch_running());
@@ -307,13 +368,13 @@ void TestWindowPower::power_off_when_done()
         break;
     }
     // The "Complete" box waits behind the countdown, and comes in every case.
-    QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+    BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
     QVERIFY(!box);
     if (answer == Answer::cancel) {
         QCOMPARE(logind.calls_of(QStringLiteral("PowerOff")).size(), 0);
         QVERIFY(log_lines(*window).contains(QStringLiteral("Power off when done: cancelled.")));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(logind.calls_of(QStringLiteral("PowerOff")).size(), 1, 60000);
+        BOUNDED_COMPARE(logind.calls_of(QStringLiteral("PowerOff")).size(), 1, wait_ms);
         QCOMPARE(logind.calls_of(QStringLiteral("PowerOff")).first().arguments, QVariantList{false});
         QVERIFY(log_lines(*window).contains(QStringLiteral("Powering off the computer.")));
     }
@@ -337,7 +398,7 @@ void TestWindowPower::no_action_after_a_cancel_or_a_close()
     MockLoginManager logind;
     QVERIFY2(logind.ready(), qPrintable(logind.error));
     QVERIFY(show_window());
-    QTRY_COMPARE_WITH_TIMEOUT(window->when_done_combo->count(), 4, 60000);
+    BOUNDED_COMPARE(window->when_done_combo->count(), 4, wait_ms);
     window->when_done_combo->setCurrentIndex(window->when_done_combo->findText(QStringLiteral("Power off")));
     window->end_of_batch->countdown_seconds = 600;
 
@@ -345,27 +406,27 @@ void TestWindowPower::no_action_after_a_cancel_or_a_close()
     case End::cancelled:
         window->file_list->addItems({path(QStringLiteral("slow.wav"))});
         window->encode_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(stand_in::slow_pid(dir.path()) > 0, 60000);
+        BOUNDED_VERIFY(stand_in::slow_pid(dir.path()) > 0, wait_ms);
         window->cancel_btn->click();
-        QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
+        BOUNDED_COMPARE(watcher->count(complete), 1, wait_ms);
         break;
     case End::window_closed:
         window->file_list->addItems({path(QStringLiteral("slow.wav"))});
         window->encode_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(stand_in::slow_pid(dir.path()) > 0, 60000);
+        BOUNDED_VERIFY(stand_in::slow_pid(dir.path()) > 0, wait_ms);
         window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
+        BOUNDED_VERIFY(!window->batch_running(), wait_ms);
+        BOUNDED_VERIFY(!window->isVisible(), wait_ms);
         QCOMPARE(watcher->count(complete), 0);
         break;
     case End::closed_in_countdown:
         window->file_list->addItems({path(QStringLiteral("a.wav"))});
         window->encode_btn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(window->end_of_batch->countdown(), 60000);
+        BOUNDED_VERIFY(window->end_of_batch->countdown(), wait_ms);
         // As the system's request to end the application does.
         window->stop_and_close();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->end_of_batch->countdown(), 60000);
+        BOUNDED_VERIFY(!window->isVisible(), wait_ms);
+        BOUNDED_VERIFY(!window->end_of_batch->countdown(), wait_ms);
         QCOMPARE(watcher->count(complete), 0);
         break;
     }

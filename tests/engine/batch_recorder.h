@@ -2,9 +2,11 @@
 #pragma once
 
 #include "engine/encoding_thread.h"
+#include "engine/output_files.h"
 
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -112,4 +114,14 @@ inline bool start_held_after_job(EncodingThread &worker, BatchRecorder &recorder
     }, Qt::DirectConnection);
     worker.start();
     return QTest::qWaitFor([&] { return recorder.kinds.size() >= job; }, timeout_ms) && worker.paused();
+}
+
+// Whether FFmpeg is well into writing the first job's output (`job`) as a recorder made
+// with_progress has seen it: its unfinished file holds data and a progress report is
+// past the start; or whether the batch has ended already.
+inline bool well_into_first_job(const BatchRecorder &recorder, const EncodingJob &job)
+{
+    return recorder.done
+           || (QFileInfo(unfinished_path(job.output_file)).size() > 0
+               && !recorder.events.filter(QRegularExpression(QStringLiteral("^progress 1 [1-9]"))).isEmpty());
 }

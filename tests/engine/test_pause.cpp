@@ -328,10 +328,7 @@ void TestPause::real_conversion_paused()
     BatchRecorder recorder(worker, BatchRecorder::with_progress);
     worker.start();
     // Once FFmpeg is well into writing the output.
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done
-                                 || (QFileInfo(unfinished_path(long_job.output_file)).size() > 0
-                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(well_into_first_job(recorder, long_job), 30000);
     QVERIFY2(!recorder.done, "the conversion ended before it could be paused");
     worker.pause();
     pid_t pid = 0;

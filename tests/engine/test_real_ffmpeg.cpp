@@ -315,10 +315,7 @@ void TestRealFfmpeg::cancelled_conversion_leaves_no_output()
     BatchRecorder recorder(worker, BatchRecorder::with_progress);
     worker.start();
     // Once FFmpeg is well into writing its file.
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done
-                                 || (QFileInfo(unfinished_path(mp3.output_file)).size() > 0
-                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(well_into_first_job(recorder, mp3), 30000);
     QVERIFY2(!recorder.done, "the conversion ended before it could be cancelled");
     worker.cancel();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 30000);
@@ -348,10 +345,7 @@ void TestRealFfmpeg::pause_holds_the_child()
     EncodingThread worker({mp3});
     BatchRecorder recorder(worker, BatchRecorder::with_progress);
     worker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done
-                                 || (QFileInfo(unfinished_path(mp3.output_file)).size() > 0
-                                     && recorder.events.filter(QRegularExpression("^progress 1 [1-9]")).size() > 0),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(well_into_first_job(recorder, mp3), 30000);
     QVERIFY2(!recorder.done, "the conversion ended before it could be paused");
     QVERIFY(child_times::processor_ms() >= 0);
     worker.pause();

@@ -2,16 +2,150 @@
 // A batch whose output drive fills up or goes away, with the real FFmpeg and real small
 // file systems (tmpfs, mounted as root): the batch waits, paused, at the file that
 // cannot be written, writes nothing where the drive was, and finishes every file once
-// space is freed or the drive is back. A file that is missing on a drive still there
-// fails on its own, as before.
+// space is freed or the drive is back. A folder made again on the disk under the
+// drive's empty mount point is not the drive back; a folder that answers with an
+// input/output error (a file system of the test's own) is unreachable too; a drive that
+// goes while FFmpeg writes holds the batch at that file. A file that is missing on a
+// drive still there fails on its own, as before.
 #include "engine/encoding_thread.h"
+#include "engine/output_files.h"
 #include "fault_support.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fuse.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// How long a wait for an event of a batch lasts before the test names the line it
+// waited on: generous for real FFmpeg on a loaded machine, and short enough that
+// several failing waits still end well inside the test's time limit.
+constexpr int wait_ms = 20000;
+// The same for a whole conversion of ten minutes of sound.
+constexpr int conversion_ms = 60000;
+
+} // namespace
+
+// A folder on a file system of this test's own (FUSE, served from a thread here) that
+// answers as an empty folder, or with an input/output error once `fail` is set, as a
+// failing disk or a dropped network share does. Mounting needs root (or the capability).
+class FailingFolder
+{
+public:
+    explicit FailingFolder(const QString &where) : path(QFile::encodeName(where))
+    {
+        QDir().mkpath(where);
+        device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        if (device < 0) {
+            reason = QString::fromLocal8Bit(strerror(errno));
+            return;
+        }
+        const QByteArray options = "fd=" + QByteArray::number(device) + ",rootmode=40000,user_id=0,group_id=0";
+        if (::mount("tarnwhistle-test", path.constData(), "fuse", MS_NOSUID | MS_NODEV, options.constData()) != 0) {
+            reason = QString::fromLocal8Bit(strerror(errno));
+            ::close(device);
+            device = -1;
+            return;
+        }
+        server = std::thread([this] { serve(); });
+    }
+    ~FailingFolder()
+    {
+        if (device < 0)
+            return;
+        ::umount2(path.constData(), MNT_DETACH);
+        // The unmount ends the server's read with ENODEV.
+        server.join();
+        ::close(device);
+    }
+    FailingFolder(const FailingFolder &) = delete;
+    FailingFolder &operator=(const FailingFolder &) = delete;
+
+    bool mounted() const { return device >= 0; }
+    QString why_not() const { return reason; }
+
+    std::atomic<bool> fail{false};
+
+private:
+    void reply(const fuse_in_header &in, int error, const void *body = nullptr, size_t size = 0)
+    {
+        fuse_out_header out{};
+        out.len = uint32_t(sizeof out + (error ? 0 : size));
+        out.error = -error;
+        out.unique = in.unique;
+        std::vector<char> message(reinterpret_cast<const char *>(&out), reinterpret_cast<const char *>(&out) + sizeof out);
+        if (!error && size)
+            message.insert(message.end(), static_cast<const char *>(body), static_cast<const char *>(body) + size);
+        [[maybe_unused]] const ssize_t written = ::write(device, message.data(), message.size());
+    }
+    void serve()
+    {
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+            const ssize_t got = ::read(device, buffer.data(), buffer.size());
+            if (got < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (got < ssize_t(sizeof(fuse_in_header)))
+                return;
+            fuse_in_header in;
+            memcpy(&in, buffer.data(), sizeof in);
+            switch (in.opcode) {
+            case FUSE_INIT: {
+                fuse_init_out init{};
+                init.major = FUSE_KERNEL_VERSION;
+                init.minor = FUSE_KERNEL_MINOR_VERSION;
+                init.max_write = 4096;
+                reply(in, 0, &init, sizeof init);
+                break;
+            }
+            case FUSE_GETATTR: {
+                if (fail) {
+                    reply(in, EIO);
+                    break;
+                }
+                // Never cached: every look is asked here.
+                fuse_attr_out attr{};
+                attr.attr.ino = in.nodeid;
+                attr.attr.mode = S_IFDIR | 0755;
+                attr.attr.nlink = 2;
+                reply(in, 0, &attr, sizeof attr);
+                break;
+            }
+            case FUSE_LOOKUP:
+                reply(in, fail ? EIO : ENOENT);
+                break;
+            case FUSE_FORGET:
+            case FUSE_BATCH_FORGET:
+            case FUSE_INTERRUPT:
+                break;
+            case FUSE_DESTROY:
+                reply(in, 0);
+                return;
+            default:
+                reply(in, fail ? EIO : ENOSYS);
+                break;
+            }
+        }
+    }
+
+    QByteArray path;
+    int device = -1;
+    QString reason;
+    std::thread server;
+};
 
 class TestDriveFaults : public QObject
 {
@@ -25,6 +159,8 @@ private slots:
     void full_disk_at_the_index();
     void drive_that_goes_away_data();
     void drive_that_goes_away();
+    void drive_goes_away_during_a_file();
+    void folder_that_answers_eio_is_unreachable();
     void missing_file_on_a_drive_still_there_fails_alone();
 
 private:
@@ -80,7 +216,7 @@ void TestDriveFaults::full_disk_waits_for_space()
     worker.start();
 
     const QString held = "held 2 disk_full " + QDir::toNativeSeparators(out);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 1, 60000);
+    BOUNDED_COMPARE(recorder.events.count(held), 1, wait_ms);
     QVERIFY(worker.paused());
     QCOMPARE(recorder.events, (QStringList{"started 1/3 a.wav", "complete a_encoded.mp3 true 1 Success",
                                            "started 2/3 b.wav", held}));
@@ -91,12 +227,12 @@ void TestDriveFaults::full_disk_waits_for_space()
 
     // Resumed with the disk still full: the same wait, with the same words.
     worker.resume();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.events.count(held), 2, 60000);
+    BOUNDED_COMPARE(recorder.events.count(held), 2, wait_ms);
     QCOMPARE(fault::entries(out), (QStringList{"a_encoded.mp3", "other files.bin"}));
 
     QVERIFY(QFile::remove(filler));
     worker.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    BOUNDED_VERIFY(recorder.done, wait_ms);
     QVERIFY(worker.wait(5000));
     QCOMPARE(recorder.events.mid(recorder.events.size() - 6),
              (QStringList{"started 2/3 b.wav", "complete b_encoded.mp3 true 2 Success", "started 3/3 c.wav",
@@ -202,13 +338,18 @@ void TestDriveFaults::drive_that_goes_away_data()
 {
     // The output folder as the drive's mount point itself, or a folder inside it.
     QTest::addColumn<QString>("inside");
-    QTest::newRow("the mount point itself") << QString();
-    QTest::newRow("a folder inside it") << "films";
+    // The output folder made again, by hand, on the disk that was under the drive (in
+    // the empty mount point): that is not the drive back, and the batch waits on.
+    QTest::addColumn<bool>("made_again");
+    QTest::newRow("the mount point itself") << QString() << false;
+    QTest::newRow("a folder inside it") << "films" << false;
+    QTest::newRow("a folder inside it, made again on the disk above") << "films" << true;
 }
 
 void TestDriveFaults::drive_that_goes_away()
 {
     QFETCH(QString, inside);
+    QFETCH(bool, made_again);
     for (const char *name : {"a.wav", "b.wav"})
         QVERIFY(fault::make_tone(path(QStringLiteral("in/") + name)));
     const QString drive = path("drive");
@@ -222,30 +363,117 @@ void TestDriveFaults::drive_that_goes_away()
     EncodingThread worker(batch);
     BatchRecorder recorder(worker);
     // Held between the two files.
-    QVERIFY(start_held_after_job(worker, recorder, 1, 60000));
+    QVERIFY(start_held_after_job(worker, recorder, 1, wait_ms));
 
     // Unmounted: the mount point stays as an empty folder of the disk above.
     fs.reset();
     QCOMPARE(fault::entries(drive), QStringList());
     worker.resume();
     const QString held = "held 2 folder_unreachable " + QDir::toNativeSeparators(out);
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains(held), 60000);
+    BOUNDED_VERIFY(recorder.events.contains(held), wait_ms);
     QVERIFY(worker.paused());
     // Nothing was written where the drive was.
     QCOMPARE(fault::entries(drive), QStringList());
+    QStringList expected{"started 1/2 a.wav", "complete a_encoded.mp3 true 1 Success", "started 2/2 b.wav", held};
+    if (made_again) {
+        QVERIFY(QDir().mkpath(out));
+        worker.resume();
+        BOUNDED_COMPARE(recorder.events.count(held), 2, wait_ms);
+        QVERIFY(worker.paused());
+        QCOMPARE(fault::entries(out), QStringList());
+        expected << "started 2/2 b.wav" << held;
+    }
 
     // Mounted again (a fresh file system, with the folder the batch writes to).
     fs = mount(drive, "1m");
     QVERIFY(fs->mounted());
     QVERIFY(QDir().mkpath(out));
     worker.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    BOUNDED_VERIFY(recorder.done, wait_ms);
     QVERIFY(worker.wait(5000));
-    QCOMPARE(recorder.events, (QStringList{"started 1/2 a.wav", "complete a_encoded.mp3 true 1 Success",
-                                           "started 2/2 b.wav", held, "started 2/2 b.wav",
-                                           "complete b_encoded.mp3 true 2 Success", "all_complete", "finished"}));
+    expected << "started 2/2 b.wav" << "complete b_encoded.mp3 true 2 Success" << "all_complete" << "finished";
+    QCOMPARE(recorder.events, expected);
     QCOMPARE(fault::entries(out), QStringList{"b_encoded.mp3"});
     QCOMPARE(fault::audio_codec_of(batch.at(1).output_file), QStringLiteral("mp3"));
+}
+
+// The drive goes while FFmpeg writes to it (stopped meanwhile, so that it goes at a
+// known point): the batch holds at that file, which has not failed, and converts it
+// whole once the drive is back.
+void TestDriveFaults::drive_goes_away_during_a_file()
+{
+    // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
+    const QString input = path("in/long tone.flac");
+    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", input}));
+    const QString drive = path("drive");
+    auto fs = mount(drive, "32m");
+    if (!fs->mounted())
+        QSKIP("cannot mount a tmpfs here: a drive that goes away needs root");
+    const EncodingJob job = mp3_job(input, drive);
+
+    EncodingThread worker({job});
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    worker.start();
+    BOUNDED_VERIFY(well_into_first_job(recorder, job), wait_ms);
+    QVERIFY2(!recorder.done, "the conversion ended before the drive could go");
+    worker.pause();
+    BOUNDED_VERIFY(fault::stopped_child() != 0, wait_ms);
+
+    // Unmounted while FFmpeg still has its file open: it finishes on the drive that
+    // went, and its file is not where the batch looks.
+    fs.reset();
+    worker.resume();
+    const QString held = "held 1 folder_unreachable " + QDir::toNativeSeparators(drive);
+    BOUNDED_VERIFY(recorder.events.contains(held), wait_ms);
+    QVERIFY(worker.paused());
+    QVERIFY2(recorder.kinds.isEmpty(), qPrintable(recorder.events.join('\n')));
+    QCOMPARE(recorder.events.filter("complete"), QStringList());
+    QCOMPARE(fault::entries(drive), QStringList());
+
+    fs = mount(drive, "32m");
+    QVERIFY(fs->mounted());
+    worker.resume();
+    BOUNDED_VERIFY(recorder.done, conversion_ms);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QCOMPARE(recorder.events.filter("started"), (QStringList{"started 1/1 long tone.flac", "started 1/1 long tone.flac"}));
+    QCOMPARE(fault::entries(drive), QStringList{"long tone_encoded.mp3"});
+    QCOMPARE(fault::audio_codec_of(job.output_file), QStringLiteral("mp3"));
+}
+
+// A folder of the batch that answers with an input/output error is as unreachable as a
+// drive that went: the batch waits at the file, which has not failed.
+void TestDriveFaults::folder_that_answers_eio_is_unreachable()
+{
+    QVERIFY(fault::make_tone(path("in/a.wav")));
+    QVERIFY(QDir().mkpath(path("out")));
+    const QString share = path("share");
+    FailingFolder folder(share);
+    if (!folder.mounted())
+        QSKIP(qPrintable("cannot mount a file system of the test's own here: " + folder.why_not()));
+    // The second file's input is on the share.
+    const QList<EncodingJob> batch{mp3_job(path("in/a.wav"), path("out")),
+                                   mp3_job(QDir(share).filePath("b.wav"), path("out"))};
+    EncodingThread worker(batch);
+    BatchRecorder recorder(worker);
+    QVERIFY(start_held_after_job(worker, recorder, 1, wait_ms));
+
+    folder.fail = true;
+    struct ::stat info;
+    QCOMPARE(::stat(QFile::encodeName(share).constData(), &info), -1);
+    QCOMPARE(errno, EIO);
+    worker.resume();
+    const QString held = "held 2 folder_unreachable " + QDir::toNativeSeparators(share);
+    BOUNDED_VERIFY(recorder.events.contains(held), wait_ms);
+    QVERIFY(worker.paused());
+    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QCOMPARE(recorder.events,
+             (QStringList{"started 1/2 a.wav", "complete a_encoded.mp3 true 1 Success", "started 2/2 b.wav", held}));
+
+    worker.cancel();
+    BOUNDED_VERIFY(recorder.done, wait_ms);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::cancelled}));
 }
 
 void TestDriveFaults::missing_file_on_a_drive_still_there_fails_alone()
@@ -256,7 +484,7 @@ void TestDriveFaults::missing_file_on_a_drive_still_there_fails_alone()
     EncodingThread worker(batch);
     BatchRecorder recorder(worker);
     worker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
+    BOUNDED_VERIFY(recorder.done, wait_ms);
     QVERIFY(worker.wait(5000));
     QVERIFY(recorder.holds.isEmpty());
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::failed, JobKind::converted}));

@@ -11,6 +11,7 @@
 #include "ui/batch/batch_controller.h"
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/file_progress.h"
+#include "ui/batch/when_done.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,11 @@ private slots:
     void states_and_log_of_a_batch();
     void pause_is_left_out_of_the_times();
     void cancel_while_paused_ends_at_once();
+    void mains_while_held_at_a_full_disk_waits_on();
+    void battery_pause_after_a_disk_hold_ends_on_mains();
+    void started_while_the_battery_is_low_pauses_at_once();
+    void paused_just_before_the_next_file_is_announced();
+    void an_ended_file_time_stands_still();
     void several_children_overlap();
     void one_hold_met_by_several_children();
     void held_file_says_why_and_its_times_stand_still();
@@ -67,6 +73,23 @@ private:
         for (const QString &name : names)
             inputs << path(name);
         return format_rules::jobs_for(inputs, mp3_settings(), std::nullopt);
+    }
+
+    // The words of the batch's log so far.
+    static QStringList lines_of(const QSignalSpy &lines)
+    {
+        QStringList all;
+        for (const QList<QVariant> &batch : lines)
+            all += batch.at(0).toStringList();
+        return all;
+    }
+    // The hold of a job beside its input in the test's folder, on a full disk.
+    BatchHold disk_full() const { return BatchHold{BatchHold::Kind::disk_full, QDir::toNativeSeparators(dir.path())}; }
+    // Lets the stand-in's "full" input find room at its next run.
+    bool free_space(const QString &name) const
+    {
+        QFile space(path(name) + QStringLiteral(".space"));
+        return space.open(QIODevice::WriteOnly);
     }
 
     QTemporaryDir dir;
@@ -82,7 +105,8 @@ void TestBatchController::initTestCase()
 void TestBatchController::init()
 {
     stand_in::forget_runs(dir.path());
-    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("*_encoded.mp3")}, QDir::Files))
+    for (const QString &name :
+         QDir(dir.path()).entryList({QStringLiteral("*_encoded.mp3"), QStringLiteral("*.space")}, QDir::Files))
         QFile::remove(path(name));
 }
 
@@ -226,6 +250,151 @@ void TestBatchController::cancel_while_paused_ends_at_once()
     QVERIFY(ended.wait(30000));
     QVERIFY(stand_in::process_gone(stand_in::slow_pid(dir.path())));
     QCOMPARE(controller.outcome().counts(), QStringLiteral("1 cancelled, 1 not started (cancelled)"));
+}
+
+// Mains again while the batch waits at a full disk (a battery pause taken on top of it):
+// the batch waits on for the user, and does not run straight back into the full disk.
+void TestBatchController::mains_while_held_at_a_full_disk_waits_on()
+{
+    BatchController controller;
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    controller.on_power_changed(PowerState(true, false, 40));
+    QVERIFY(controller.start(jobs_of({"full.wav"}), false));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.status_text(), BatchHold::status_text(disk_full()), 20000);
+    QVERIFY(controller.paused());
+
+    controller.on_power_changed(PowerState(true, true, 9));
+    QVERIFY(controller.paused());
+    controller.on_power_changed(PowerState(false, false, 100));
+    QVERIFY(controller.paused());
+    // It says again what it waits for.
+    QCOMPARE(controller.status_text(), BatchHold::status_text(disk_full()));
+    QCoreApplication::processEvents();
+    QVERIFY(controller.paused());
+    QCOMPARE(stand_in::runs(dir.path()).size(), 1);
+    controller.flush_log();
+    QVERIFY(!lines_of(lines).contains(QStringLiteral("Resumed: the computer is on mains power again.")));
+
+    // The user's "Resume", once there is room, runs the file again.
+    QVERIFY(free_space("full.wav"));
+    controller.resume();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(stand_in::runs(dir.path()).size(), 2);
+    QCOMPARE(controller.outcome().converted, 1);
+}
+
+// After "Resume" from a full disk the batch is the user's again: a later battery pause
+// still ends by itself on mains.
+void TestBatchController::battery_pause_after_a_disk_hold_ends_on_mains()
+{
+    BatchController controller;
+    QSignalSpy lines(&controller, &BatchController::log_lines);
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    controller.on_power_changed(PowerState(true, false, 40));
+    QVERIFY(controller.start(jobs_of({"full.wav", "a-progress.wav"}), false));
+    QTRY_COMPARE_WITH_TIMEOUT(controller.status_text(), BatchHold::status_text(disk_full()), 20000);
+    QVERIFY(free_space("full.wav"));
+    controller.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(controller.status_text(), QStringLiteral("Encoding file 2/2: a-progress.wav"), 20000);
+
+    controller.on_power_changed(PowerState(true, true, 9));
+    QVERIFY(controller.paused());
+    QCOMPARE(controller.pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(controller.status_text(), WhenDone::battery_pause_text(9));
+    controller.on_power_changed(PowerState(false, true, 9));
+    QVERIFY(!controller.paused());
+    QCOMPARE(controller.status_text(), QStringLiteral("Encoding file 2/2: a-progress.wav"));
+    controller.flush_log();
+    QVERIFY(lines_of(lines).contains(QStringLiteral("Resumed: the computer is on mains power again.")));
+
+    QVERIFY(stand_in::release(path("a-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("a-progress.wav"), 2));
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(controller.outcome().converted, 2);
+}
+
+void TestBatchController::started_while_the_battery_is_low_pauses_at_once()
+{
+    BatchController controller;
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    controller.on_power_changed(PowerState(true, true, 9));
+    QVERIFY(!controller.paused());
+    QVERIFY(controller.start(jobs_of({"a.wav"}), false));
+    QVERIFY(controller.paused());
+    QCOMPARE(controller.pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(controller.status_text(), WhenDone::battery_pause_text(9));
+    // Paused before its first file: nothing runs until the power is back.
+    QTRY_COMPARE_WITH_TIMEOUT(controller.status_text(), WhenDone::battery_pause_text(9), 20000);
+    QVERIFY(controller.worker()->paused());
+
+    controller.on_power_changed(PowerState(false, true, 9));
+    QVERIFY(!controller.paused());
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(controller.outcome().converted, 1);
+}
+
+// The user's pause lands after the worker announced the next file but before the
+// announcement arrived: the file is shown paused, a hold the worker reports for it is
+// kept, and its clock starts without the paused time.
+void TestBatchController::paused_just_before_the_next_file_is_announced()
+{
+    fake_ns = 1000000000;
+    BatchController controller(nullptr, &fake_now);
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of({"slow.wav", "later.wav"}), false));
+    QVERIFY(started.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(stand_in::slow_pid(dir.path()) > 0, 20000);
+
+    controller.pause();
+    advance(10000);
+    // What the worker sent before it took the pause in arrives now: the first file's
+    // end and the next one's start.
+    controller.on_job_finished(1, JobResult{JobKind::converted, QStringLiteral("Success"), QString()});
+    controller.on_job_complete(path("slow_encoded.mp3"), true, QStringLiteral("Success"), 1);
+    controller.on_job_started(2, 2, QStringLiteral("later.wav"));
+    QVERIFY(controller.paused());
+    QCOMPARE(controller.status_text(), QStringLiteral("Paused: file 2/2: later.wav"));
+    advance(100000);
+    QCOMPARE(controller.file_elapsed_ms(), 0);
+    controller.resume();
+    advance(5000);
+    QCOMPARE(controller.file_elapsed_ms(), 5000);
+
+    // Paused again, and the worker's hold for the file, sent before it saw the pause,
+    // arrives: the batch waits for what the hold says.
+    controller.pause();
+    const BatchHold hold{BatchHold::Kind::disk_full, QStringLiteral("/media/usb")};
+    controller.on_batch_held(2, hold);
+    QVERIFY(controller.paused());
+    QCOMPARE(controller.status_text(), BatchHold::status_text(hold));
+    controller.cancel();
+    QVERIFY(ended.wait(20000));
+}
+
+void TestBatchController::an_ended_file_time_stands_still()
+{
+    fake_ns = 1000000000;
+    BatchController controller(nullptr, &fake_now);
+    QSignalSpy started(&controller, &BatchController::file_started);
+    QSignalSpy ended(&controller, &BatchController::batch_ended);
+    QVERIFY(controller.start(jobs_of({"a-progress.wav"}), false));
+    QVERIFY(started.wait(20000));
+    advance(10000);
+    QVERIFY(stand_in::release(path("a-progress.wav"), 1));
+    QVERIFY(stand_in::release(path("a-progress.wav"), 2));
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(controller.file_elapsed_ms(), 10000);
+    const QString shown = controller.file_text();
+    QVERIFY2(shown.contains(QStringLiteral("0:10")), qPrintable(shown));
+
+    advance(100000);
+    QCoreApplication::processEvents();
+    QCOMPARE(controller.file_elapsed_ms(), 10000);
+    QCOMPARE(controller.file_text(), shown);
+    QCOMPARE(controller.batch_time_text(), BatchEstimate::finished_text(10000));
 }
 
 // Several real children at once: starts and ends overlapping, the entries, the status

@@ -71,6 +71,9 @@ void TestBatteryPause::steps_data()
     QTest::newRow("falls to low, mains again") << "start battery low mains" << "..PR" << Reason::none;
     QTest::newRow("lower still while paused") << "start low low low" << ".P.." << Reason::battery;
     QTest::newRow("charging but still low") << "start low charging" << ".PR" << Reason::none;
+    // The low warning gone while still on battery (a reading back above the level) is
+    // not mains: the pause stays until the power is connected.
+    QTest::newRow("out of low on battery") << "start low battery battery mains" << ".P..R" << Reason::none;
     QTest::newRow("already low at the start") << "low start mains" << ".PR" << Reason::none;
     QTest::newRow("on mains throughout") << "mains start mains charging" << "...." << Reason::none;
     QTest::newRow("no batch") << "low mains low" << "..." << Reason::none;
@@ -78,6 +81,9 @@ void TestBatteryPause::steps_data()
     // The user's own pause is never ended by the power.
     QTest::newRow("user paused, battery low, mains") << "start pause low mains" << "...." << Reason::user;
     QTest::newRow("user resumes their pause") << "start pause resume low" << "...P" << Reason::battery;
+    // Their own pause resumed while the battery is low: the battery's pause is still
+    // armed, and the next reading on battery takes it.
+    QTest::newRow("user resumes their pause while low") << "start pause low resume low" << "....P" << Reason::battery;
     // A battery pause the user ended holds until the battery has been out of its low state.
     QTest::newRow("user resumes a battery pause") << "start low resume low low" << ".P..." << Reason::none;
     QTest::newRow("and it comes again later") << "start low resume mains low" << ".P..P" << Reason::battery;

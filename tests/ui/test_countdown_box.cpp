@@ -154,14 +154,19 @@ void TestCountdownBox::counts_down_to_its_end()
 void TestCountdownBox::cancel_is_default_and_escape_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Cancel clicked") << 0;
+    // Where the focus is when the key comes: as the box opened, or off the buttons.
+    QTest::addColumn<bool>("on_text");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter with the focus on the text") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape with the focus on the text") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Cancel clicked") << 0 << false;
 }
 
 void TestCountdownBox::cancel_is_default_and_escape()
 {
     QFETCH(int, key);
+    QFETCH(bool, on_text);
     CountdownBox box(Choice::suspend, 60, QString(), window.get());
     QSignalSpy finished(&box, &QDialog::finished);
     box.open();
@@ -172,6 +177,10 @@ void TestCountdownBox::cancel_is_default_and_escape()
     QCOMPARE(box.now_btn->text(), QStringLiteral("Suspend Now"));
     QCOMPARE(box.cancel_btn->objectName(), QStringLiteral("countdown_cancel_btn"));
     QCOMPARE(box.now_btn->objectName(), QStringLiteral("countdown_now_btn"));
+    if (on_text) {
+        box.text_label->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(box.text_label), 60000);
+    }
     if (key)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key(key));
     else

@@ -56,6 +56,8 @@ private slots:
     void each_state();
     void controls_held_during_the_batch();
     void retry_with_the_batch_settings();
+    void a_change_of_the_list_ends_states_and_retry_data();
+    void a_change_of_the_list_ends_states_and_retry();
     void long_names_never_widen_the_window();
     void running_entry_scrolled_into_view_data();
     void running_entry_scrolled_into_view();
@@ -264,6 +266,47 @@ void TestWindowQueue::retry_with_the_batch_settings()
     run_the_batch();
     window->file_list->addItem(in(QStringLiteral("h.wav")));
     QVERIFY(!window->retry_btn->isEnabled());
+}
+
+void TestWindowQueue::a_change_of_the_list_ends_states_and_retry_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("an entry added") << "add";
+    // The rows below it move up: none may keep the state of the row it took the place of.
+    QTest::newRow("the first entry removed") << "remove";
+    QTest::newRow("the list cleared") << "clear";
+}
+
+void TestWindowQueue::a_change_of_the_list_ends_states_and_retry()
+{
+    QFETCH(QString, change);
+    run_the_batch();
+    QListWidget *list = window->file_list;
+    QVERIFY(window->retry_btn->isEnabled());
+    QCOMPARE(window->controller->file_statuses().size(), names.size());
+    QTRY_VERIFY(!description_of(list, 0).isEmpty());
+
+    if (change == QLatin1String("add")) {
+        list->addItem(in(QStringLiteral("h.wav")));
+    } else if (change == QLatin1String("remove")) {
+        list->clearSelection();
+        list->item(0)->setSelected(true);
+        window->file_panel->remove_btn->click();
+        QCOMPARE(list->count(), names.size() - 1);
+        QCOMPARE(list->item(0)->text(), in(names.at(1)));
+    } else {
+        window->file_panel->clear_btn->click();
+        QCOMPARE(list->count(), 0);
+    }
+    QVERIFY(window->controller->file_statuses().isEmpty());
+    QVERIFY(!window->controller->can_retry());
+    QVERIFY(!window->retry_btn->isEnabled());
+    for (int row = 0; row < list->count(); ++row) {
+        QTRY_COMPARE(description_of(list, row), QString());
+        for (const char *state : {"Converted", "Not run", "Failed", "Already converted", "Timed out", "Cancelled",
+                                  "Not started"})
+            QVERIFY2(!list->item(row)->toolTip().contains(QLatin1String(state)), qPrintable(list->item(row)->toolTip()));
+    }
 }
 
 // A long folder or file name is elided in the middle, whole in its tooltip and for

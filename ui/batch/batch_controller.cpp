@@ -214,6 +214,7 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     if (held && status.text() == why)
         return;
     held = true;
+    held_text = why;
     set_status(why);
     append_log(why);
     flush_log();
@@ -282,8 +283,11 @@ void BatchController::follow(BatteryPause::Step step)
         break;
     }
     case BatteryPause::Step::resume:
-        // A batch that waits for the user (a full disk, a drive gone) waits on.
-        if (!held)
+        // A batch that waits for the user (a full disk, a drive gone) waits on, and
+        // says again what for.
+        if (held)
+            set_status(held_text);
+        else
             go_on(tr("Resumed: the computer is on mains power again."));
         break;
     }

@@ -259,6 +259,8 @@ private:
     State current_state = State::idle;
     // Paused by the worker itself (BatchHold), until resume().
     bool held = false;
+    // What the batch waits for while it holds itself, as the status line says it.
+    QString held_text;
     bool loop_ended = false;
     StatusLine status;
 

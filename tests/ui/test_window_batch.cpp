@@ -809,6 +809,8 @@ void TestWindowBatch::cancel_with_several_files_running()
     for (int row = 0; row < 3; ++row)
         QCOMPARE(states.at(row).kind, EntryState::Kind::converting);
     QCOMPARE(states.at(3).kind, EntryState::Kind::waiting);
+    // The three children are running (each has said so) before the cancel ends them.
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::runs(dir.path()).size() == 3; }, 20000));
 
     window->cancel_btn->click();
     QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));

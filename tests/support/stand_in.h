@@ -85,11 +85,10 @@ inline bool set_ffprobe_orders(const QString &dir, const QString &orders)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-#if !defined(Q_OS_WIN)
 // Writes into `dir` an ffprobe that describes every file as one audio stream of
 // unknown length, for a test whose ffmpeg is a script of its own that writes no real
 // media: the check of a finished output then passes what that script writes. A shell
-// script, so not for Windows.
+// script: the tests that use it run on Linux only (their code builds everywhere).
 inline bool install_sound_ffprobe(const QString &dir)
 {
     QFile script(QDir(dir).filePath(QStringLiteral("ffprobe")));
@@ -100,7 +99,6 @@ inline bool install_sound_ffprobe(const QString &dir)
     script.close();
     return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-#endif
 
 // A value for an order line: the bytes of the text, with line ends, backslashes,
 // control characters and every byte outside ASCII escaped.

@@ -1011,7 +1011,10 @@ void TestEncodingThread::refused_before_ffmpeg_runs_data()
                .arg(name_limit(QDir::tempPath()));
     // The output's name fits; its unfinished name, 17 longer, is shortened to fit.
     QTest::newRow("234 ASCII letters") << QString(222, 'b') + ".wav" << QString();
+#if !defined(Q_OS_WIN)
+    // Where names are counted in bytes: 231 of them (Windows counts UTF-16 units).
     QTest::newRow("77 Japanese letters") << QString(77, QChar(0x3042)) + ".wav" << QString();
+#endif
 }
 
 void TestEncodingThread::refused_before_ffmpeg_runs()
@@ -1037,7 +1040,7 @@ void TestEncodingThread::refused_before_ffmpeg_runs()
         QCOMPARE(runs.size(), 0);
         return;
     }
-    QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
+    QVERIFY2(recorder.kinds == QList<JobKind>{JobKind::converted}, qPrintable(recorder.events.join(QLatin1Char('\n'))));
     QCOMPARE(runs.size(), 1);
     const QString written = QFileInfo(runs.at(0).last()).fileName();
     QVERIFY(is_unfinished_name(written));

@@ -152,8 +152,13 @@ void TestResultCheck::real_outputs_data()
     using V = ResultVerdict::Kind;
     QTest::newRow("a sound mp4") << "sound.mp4" << qint64(4000) << V::sound << QString();
     QTest::newRow("a sound mp3") << "tone.mp3" << qint64(4000) << V::sound << QString();
+#if defined(Q_OS_WIN)
+    // ffprobe for Windows says only that the data is not valid.
+    QTest::newRow("an mp4 without its index") << "no index.mp4" << qint64(4000) << V::incomplete << QString();
+#else
     QTest::newRow("an mp4 without its index") << "no index.mp4" << qint64(4000) << V::incomplete
                                               << "moov atom not found";
+#endif
     QTest::newRow("a quarter of its input") << "short.mkv" << qint64(4000) << V::incomplete
                                             << "1.0 s long, its input 4.0 s";
     // ffprobe's words, whichever they are.

@@ -758,6 +758,9 @@ void TestWindowBatch::several_files_at_once()
     const QStringList names{"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav"};
     for (const QString &name : names)
         window->file_list->addItem(path(name));
+    // The box's limit is the machine's cores (files_at_once_box); what is tested here is
+    // the count's way from the box to the batch, on a machine of any size.
+    window->files_at_once_spin->setMaximum(std::max(window->files_at_once_spin->maximum(), at_once));
     window->files_at_once_spin->setValue(at_once);
     window->encode_btn->click();
     QVERIFY(!window->files_at_once_spin->isEnabled());
@@ -801,6 +804,7 @@ void TestWindowBatch::cancel_with_several_files_running()
     const QStringList names{"a-progress.wav", "b-progress.wav", "c-progress.wav", "d.wav"};
     for (const QString &name : names)
         window->file_list->addItem(path(name));
+    window->files_at_once_spin->setMaximum(std::max(window->files_at_once_spin->maximum(), 3));
     window->files_at_once_spin->setValue(3);
     window->encode_btn->click();
     QVERIFY(QTest::qWaitFor([&] { return window->controller->running_count() == 3; }, 20000));

@@ -159,7 +159,7 @@ void TestWindowPower::battery_low_pauses_and_mains_resumes()
     QVERIFY(upower.set_battery(9, true, level_low));
     BOUNDED_VERIFY(window->batch_paused(), wait_ms);
     QCOMPARE(window->status_label->text(), battery_paused);
-    QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(window->controller->pause_reason(), PauseReason::battery);
     QCOMPARE(window->pause_btn->text(), QStringLiteral("Resume"));
     QVERIFY(log_lines(*window).contains(battery_paused));
     QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
@@ -206,7 +206,7 @@ void TestWindowPower::user_pause_stays_paused()
     BOUNDED_VERIFY(!window->desktop->power_source()->state().on_battery, wait_ms);
     // Mains came back and the batch is still paused, as the user left it.
     QVERIFY(window->batch_paused());
-    QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::user);
+    QCOMPARE(window->controller->pause_reason(), PauseReason::user);
     QCOMPARE(window->status_label->text(), paused_by_user);
     QVERIFY(!log_lines(*window).contains(resumed_on_mains));
     QCOMPARE(battery_notices(), 0);
@@ -234,7 +234,7 @@ void TestWindowPower::only_mains_ends_the_battery_pause()
     QVERIFY(reads_battery_low(false));
     QVERIFY(window->desktop->power_source()->state().on_battery);
     QVERIFY(window->batch_paused());
-    QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(window->controller->pause_reason(), PauseReason::battery);
     QVERIFY(!log_lines(*window).contains(resumed_on_mains));
 
     QVERIFY(upower.set_on_battery(false));
@@ -258,7 +258,7 @@ void TestWindowPower::battery_low_at_the_start_pauses_at_once()
     window->file_list->addItems({path(QStringLiteral("a.wav"))});
     window->encode_btn->click();
     QVERIFY(window->batch_paused());
-    QCOMPARE(window->controller->pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(window->controller->pause_reason(), PauseReason::battery);
     QCOMPARE(window->status_label->text(), battery_paused);
     QVERIFY(log_lines(*window).contains(battery_paused));
     BOUNDED_COMPARE(battery_notices(), 1, wait_ms);

@@ -301,7 +301,7 @@ void TestBatchController::battery_pause_after_a_disk_hold_ends_on_mains()
 
     controller.on_power_changed(PowerState(true, true, 9));
     QVERIFY(controller.paused());
-    QCOMPARE(controller.pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(controller.pause_reason(), PauseReason::battery);
     QCOMPARE(controller.status_text(), WhenDone::battery_pause_text(9));
     controller.on_power_changed(PowerState(false, true, 9));
     QVERIFY(!controller.paused());
@@ -323,7 +323,7 @@ void TestBatchController::started_while_the_battery_is_low_pauses_at_once()
     QVERIFY(!controller.paused());
     QVERIFY(controller.start(jobs_of({"a.wav"}), false));
     QVERIFY(controller.paused());
-    QCOMPARE(controller.pause_reason(), BatteryPause::Reason::battery);
+    QCOMPARE(controller.pause_reason(), PauseReason::battery);
     QCOMPARE(controller.status_text(), WhenDone::battery_pause_text(9));
     // Paused before its first file: nothing runs until the power is back.
     QTRY_COMPARE_WITH_TIMEOUT(controller.status_text(), WhenDone::battery_pause_text(9), 20000);
@@ -508,7 +508,7 @@ void TestBatchController::held_file_says_why_and_its_times_stand_still()
     // The rest of the input, then FFmpeg's "No space left on device".
     QVERIFY(stand_in::release(input, 2));
     QTRY_COMPARE_WITH_TIMEOUT(paused.count(), 1, 20000);
-    QCOMPARE(paused.at(0).at(0).value<BatchController::Hold>(), BatchController::Hold::worker);
+    QCOMPARE(paused.at(0).at(0).value<PauseReason>(), PauseReason::hold);
     QCOMPARE(controller.state(), BatchController::State::paused);
     QCOMPARE(controller.file_statuses().at(0).short_text(), QStringLiteral("Paused: disk full"));
     QCOMPARE(controller.file_statuses().at(0).kind, EntryState::Kind::held);

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 using Step = BatteryPause::Step;
-using Reason = BatteryPause::Reason;
+using Reason = PauseReason;
 
 namespace {
 
@@ -50,8 +50,6 @@ QChar apply(BatteryPause &guard, const QString &event)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Reason)
 
 class TestBatteryPause : public QObject
 {

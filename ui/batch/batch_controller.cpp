@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch/batch_controller.h"
 
-#include "engine/format_rules.h"
+#include "ui/batch/retry_words.h"
 #include "ui/batch/when_done.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
-#include <algorithm>
-
 BatchController::BatchController(QObject *parent, RunClock::Now now)
-    : QObject(parent), now(now), log([this](const QStringList &lines) { emit log_lines(lines); }), file(now),
-      view(file, [this] { emit file_view_changed(); }), entry_pacer(500, [this] { show_percentages(); }),
+    : QObject(parent), log([this](const QStringList &lines) { emit log_lines(lines); }), running_files(now),
+      view(running_files.shown(), [this] { emit file_view_changed(); }), entry_pacer(500, [this] { show_percentages(); }),
       batch_clock(now)
 {
 }
@@ -25,10 +24,9 @@ bool BatchController::start(QList<EncodingJob> jobs, bool skip_existing, const Q
 {
     if (running())
         return false;
-    entries.begin(jobs, skip_existing);
+    entries.begin(jobs, skip_existing, next_files_at_once);
     batch_places = places;
-    entries_files_at_once = next_files_at_once;
-    start_batch(std::move(jobs), skip_existing, problems, entries_files_at_once);
+    start_batch(std::move(jobs), skip_existing, problems, entries.files_at_once());
     return true;
 }
 
@@ -38,52 +36,15 @@ bool BatchController::retry()
         return false;
     // The files a check refused were not run, and are not run again.
     const QList<EncodingJob> again = entries.begin_retry();
-    const QString settings = settings_words(again.first());
-    const int count = int(again.size());
-    start_batch(again, entries.skip_existing(), {}, entries_files_at_once);
+    start_batch(again, entries.skip_existing(), {}, entries.files_at_once());
     // After the batch's own first lines, which begin a new log.
-    append_log(count == 1 ? tr("Retrying 1 file as %1, the settings of its batch").arg(settings)
-                          : tr("Retrying %n files as %1, the settings of their batch", nullptr, count).arg(settings));
+    append_log(RetryWords::started(again));
     return true;
 }
 
 QString BatchController::retry_words() const
 {
-    const QList<EncodingJob> again = entries.retry_jobs();
-    if (again.isEmpty())
-        return QString();
-    const QString settings = settings_words(again.first());
-    if (again.size() == 1)
-        return tr("Retry 1 file as %1, the settings of its batch").arg(settings);
-    return tr("Retry %n files as %1, the settings of their batch", nullptr, int(again.size())).arg(settings);
-}
-
-QString BatchController::settings_words(const EncodingJob &job)
-{
-    // FFmpeg's "128k" as the window shows it.
-    const auto kbps = [](QString rate) {
-        if (rate.endsWith(QLatin1Char('k')))
-            rate.chop(1);
-        return tr("%1 kbps").arg(rate);
-    };
-    QStringList parts{job.format};
-    if (!job.audio_only && job.video_codec) {
-        parts << *job.video_codec;
-        if (job.video_bitrate && !job.video_bitrate->isEmpty())
-            parts << kbps(*job.video_bitrate);
-        if (job.video_width && job.video_height)
-            parts << QStringLiteral("%1\u00d7%2").arg(*job.video_width).arg(*job.video_height);
-        if (job.video_fps && !job.video_fps->isEmpty())
-            parts << tr("%1 fps").arg(*job.video_fps);
-    }
-    // The rate and the depth where FFmpeg is given them.
-    if (build_command(job).contains(QStringLiteral("-b:a")))
-        parts << kbps(job.audio_bitrate);
-    if (!job.sample_rate.isEmpty())
-        parts << tr("%1 Hz").arg(job.sample_rate);
-    if (format_rules::takes_bit_depth(job.audio_codec) && !job.bit_depth.isEmpty())
-        parts << tr("%1-bit").arg(job.bit_depth);
-    return parts.join(QStringLiteral(", "));
+    return RetryWords::offer(entries.retry_jobs());
 }
 
 void BatchController::set_file_status(int current, const EntryState &status)
@@ -100,16 +61,11 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, c
     batch_jobs = std::move(jobs);
     const int total = int(batch_jobs.size());
     batch_outcome = BatchOutcome(total);
-    batch_files_at_once = at_once;
     finished_job = 0;
     loop_ended = false;
-    held = false;
-    file.clear();
-    file_job = 0;
-    other_files.clear();
-    running_names.clear();
-    blocks.clear();
-    percent_due.clear();
+    paused_for = PauseReason::none;
+    hold_waits.reset();
+    running_files.begin(at_once);
     QStringList inputs;
     for (const EncodingJob &job : std::as_const(batch_jobs))
         inputs.append(job.input_file);
@@ -163,7 +119,7 @@ bool BatchController::can_pause() const
 {
     // A batch that paused itself can always be resumed.
     return (current_state == State::running || current_state == State::paused) && !loop_ended
-           && (EncodingThread::can_pause() || held);
+           && (EncodingThread::can_pause() || hold_waits);
 }
 
 void BatchController::cancel()
@@ -173,6 +129,7 @@ void BatchController::cancel()
     append_log(tr("Cancelling encoding..."));
     flush_log();
     battery.batch_ended();
+    paused_for = PauseReason::none;
     encoding_thread->cancel();
     set_state(State::stopping);
 }
@@ -182,7 +139,7 @@ void BatchController::pause()
     if (current_state != State::running || !can_pause())
         return;
     battery.user_paused();
-    hold(Hold::user, paused_status(), tr("Paused."));
+    pause_for(PauseReason::user, paused_status(), tr("Paused."));
 }
 
 void BatchController::resume()
@@ -193,13 +150,14 @@ void BatchController::resume()
     go_on(tr("Resumed."));
 }
 
-void BatchController::hold(Hold why, const QString &paused_text, const QString &line)
+void BatchController::pause_for(PauseReason why, const QString &paused_text, const QString &line)
 {
     encoding_thread->pause();
+    paused_for = why;
     set_status(paused_text);
     append_log(line);
     flush_log();
-    hold_clocks();
+    stop_clocks();
     emit paused_by(why, paused_text);
 }
 
@@ -211,10 +169,10 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     const QString why = BatchHold::status_text(hold);
     // With several files at once each child that meets the same cause says so: the
     // batch is paused, and the user told, once.
-    if (held && status.text() == why)
+    if (hold_waits && status.text() == why)
         return;
-    held = true;
-    held_text = why;
+    hold_waits = hold;
+    paused_for = PauseReason::hold;
     set_status(why);
     append_log(why);
     flush_log();
@@ -222,21 +180,19 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     // file_in_use only the move is tried again): the file's line says where it stopped,
     // not a time left.
     if (hold.kind != BatchHold::Kind::file_in_use)
-        file.end(false, false);
-    hold_clocks();
+        running_files.shown().end(false, false);
+    stop_clocks();
     // The entry says why it waits, not how far a conversion got that "Resume" runs
     // again from its beginning.
     set_file_status(current, EntryState::held_by(hold));
-    emit paused_by(Hold::worker, why);
+    emit paused_by(PauseReason::hold, why);
 }
 
-void BatchController::hold_clocks()
+void BatchController::stop_clocks()
 {
     // Paused time counts neither as time spent on the file nor toward its time left.
     batch_clock.pause();
-    file.pause();
-    for (auto &[job, other] : other_files)
-        other.pause();
+    running_files.pause();
     view.stop_ticks();
     set_state(State::paused);
     view.now();
@@ -244,15 +200,14 @@ void BatchController::hold_clocks()
 
 void BatchController::go_on(const QString &line)
 {
-    held = false;
+    paused_for = PauseReason::none;
+    hold_waits.reset();
     encoding_thread->resume();
     set_status(status.running_text());
     append_log(line);
     flush_log();
     batch_clock.resume();
-    file.resume();
-    for (auto &[job, other] : other_files)
-        other.resume();
+    running_files.resume();
     view.tick();
     set_state(State::running);
     emit resumed();
@@ -267,7 +222,7 @@ void BatchController::on_power_changed(const PowerState &state)
 {
     const BatteryPause::Step step = battery.power_changed(state);
     // A battery pause shows the level as it falls.
-    if (step == BatteryPause::Step::none && paused() && battery.reason() == BatteryPause::Reason::battery)
+    if (step == BatteryPause::Step::none && paused() && battery.reason() == PauseReason::battery)
         set_status(paused_status());
     follow(step);
 }
@@ -279,111 +234,91 @@ void BatchController::follow(BatteryPause::Step step)
         break;
     case BatteryPause::Step::pause: {
         const QString text = WhenDone::battery_pause_text(battery.power().percentage);
-        hold(Hold::battery, text, text);
+        pause_for(PauseReason::battery, text, text);
         break;
     }
     case BatteryPause::Step::resume:
         // A batch that waits for the user (a full disk, a drive gone) waits on, and
         // says again what for.
-        if (held)
-            set_status(held_text);
-        else
+        if (hold_waits) {
+            paused_for = PauseReason::hold;
+            set_status(BatchHold::status_text(*hold_waits));
+        } else {
             go_on(tr("Resumed: the computer is on mains power again."));
+        }
         break;
     }
 }
 
-RunningFile *BatchController::running_file(int current)
-{
-    if (file_job == current && file.running())
-        return &file;
-    const auto other = other_files.find(current);
-    return other == other_files.end() ? nullptr : &other->second;
-}
-
 QString BatchController::running_status()
 {
-    const int count = running_count();
-    const int first = first_running();
-    return status.files_running(std::max(count, 1), first, announced_total, running_names.value(first));
+    return status.files_running(std::max(running_files.size(), 1), first_running(), announced_total,
+                                running_files.name(running_files.first()));
 }
 
-void BatchController::file_log(int current, const QString &text)
+void BatchController::file_log(int index, const QString &text)
 {
-    if (batch_files_at_once > 1)
-        blocks[current].append(text);
-    else
+    if (!running_files.keep_line(index, text))
         append_log(text);
 }
 
-void BatchController::end_block(int current)
+void BatchController::end_block(int index)
 {
-    const QStringList lines = blocks.take(current);
+    const QStringList lines = running_files.take_lines(index);
     for (const QString &line : lines)
         append_log(line);
 }
 
 void BatchController::on_job_started(int current, int total, const QString &filename)
 {
-    running_names.insert(current, filename);
+    const int index = current - 1;
+    // The file bar shows the file started first among those running; a file that runs
+    // again (after a hold) starts from zero where it is.
+    running_files.start(index, filename, paused());
     announced_total = total;
     const QString running_text = running_status();
     // Announced before the worker took the pause in: it waits for "Resume".
     set_status(paused() ? paused_status() : running_text);
-    file_log(current, tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
+    file_log(index, tr("--- Starting file %1/%2: %3 ---").arg(current).arg(total).arg(filename));
     // With several files at once the batch bar shows the batch's share instead.
-    if (batch_files_at_once == 1)
+    if (!running_files.several())
         emit batch_progress(-1, total);
     emit file_started(current, total, filename);
-    // The file bar shows the file started first among those running; a file that runs
-    // again (after a hold) starts from zero where it is.
-    if (RunningFile *again = running_file(current)) {
-        again->start(current, paused());
-    } else if (!file.running()) {
-        file.start(current, paused());
-        file_job = current;
-    } else {
-        RunningFile other(now);
-        other.start(current, paused());
-        other_files.insert_or_assign(current, other);
-    }
-    batch_estimate.file_started(current - 1);
+    batch_estimate.file_started(index);
     view.soon();
     set_file_status(current, EntryState{EntryState::Kind::converting});
 }
 
 void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
 {
-    RunningFile *running = running_file(current);
-    if (!running)
+    const int index = current - 1;
+    RunningFile *file = running_files.view_of(index);
+    if (!file)
         return;
-    const int shown_percent = running->percent();
+    const int shown_percent = file->percent();
     bool moved = false;
-    if (!running->progress(current, position_ms, duration_ms, moved))
+    if (!file->progress(index, position_ms, duration_ms, moved))
         return;
-    batch_estimate.file_progress(current - 1, position_ms, duration_ms);
+    batch_estimate.file_progress(index, position_ms, duration_ms);
     show_batch_fraction();
     // A change of the bar or the percentage is shown soon; anything else (the time
     // left) waits for the next whole second, so that it does not flicker.
-    if (moved && running == &file)
+    if (moved && file == &running_files.shown())
         view.soon();
     // The entries' percentages go out together, at most twice a second: with several
     // files at once each entry's change would have the list drawn again apart.
-    if (running->percent() != shown_percent) {
-        percent_due.insert(current, running->percent());
+    if (file->percent() != shown_percent) {
+        running_files.percent_changed(index, file->percent());
         entry_pacer.request();
     }
 }
 
 void BatchController::show_percentages()
 {
-    const QMap<int, int> due = std::exchange(percent_due, {});
-    for (auto it = due.cbegin(); it != due.cend(); ++it) {
-        if (!running_names.contains(it.key()))
-            continue;
+    for (const auto &[index, percent] : running_files.take_percentages()) {
         EntryState converting{EntryState::Kind::converting};
-        converting.percent = it.value();
-        set_file_status(it.key(), converting);
+        converting.percent = percent;
+        set_file_status(index + 1, converting);
     }
 }
 
@@ -400,51 +335,37 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     // The worker's typed end of the job its job_finished named; a report without one
     // is taken by its flag, and is the file at the count's place (one at a time).
     const int current = finished_job > 0 ? finished_job : completed;
+    const int index = current - 1;
     JobResult result = finished_job > 0 ? finished_result
                                         : JobResult{success ? JobKind::converted : JobKind::failed, message, QString()};
     finished_job = 0;
     const int total = int(batch_jobs.size());
-    if (current >= 1 && current <= total)
-        batch_outcome.record(batch_jobs.at(current - 1), result);
+    if (index >= 0 && index < total)
+        batch_outcome.record(batch_jobs.at(index), result);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
-    file_log(current, mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    file_log(index, mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
     // What a file that kept all it could kept, and what befell it on the way.
     for (const QString &note : std::as_const(result.notes))
-        file_log(current, note);
+        file_log(index, note);
     if (!result.kept.isEmpty())
-        file_log(current, result.kept);
-    file_log(current, tr("Completed %1/%n files", nullptr, total).arg(completed));
-    end_block(current);
-    if (batch_files_at_once == 1 || completed == total)
+        file_log(index, result.kept);
+    file_log(index, tr("Completed %1/%n files", nullptr, total).arg(completed));
+    end_block(index);
+    if (!running_files.several() || completed == total)
         emit batch_progress(completed, total);
     emit file_counted(completed);
 
-    percent_due.remove(current);
     // The file bar is full after a success and shows where the file got to otherwise;
     // once another file runs, it shows the one of them that started first.
-    qint64 elapsed = 0;
-    running_names.remove(current);
-    if (const auto other = other_files.find(current); other != other_files.end()) {
-        other->second.end(success, result.skipped());
-        elapsed = other->second.elapsed_ms();
-        other_files.erase(other);
-    } else if (file_job == current || other_files.empty()) {
-        file.end(success, result.skipped());
-        elapsed = file.elapsed_ms();
-        if (!other_files.empty()) {
-            file = other_files.begin()->second;
-            file_job = other_files.begin()->first;
-            other_files.erase(other_files.begin());
-        }
-    }
+    const qint64 elapsed = running_files.end(index, success, result.skipped());
     // The files still running: the status line names them, or, while paused, keeps its
     // words and remembers them for the resume.
-    if (!running_names.isEmpty()) {
+    if (running_files.size() > 0) {
         const QString running_text = running_status();
         if (current_state == State::running)
             set_status(running_text);
     }
-    batch_estimate.file_ended(current - 1, success, result.skipped() ? 0 : elapsed);
+    batch_estimate.file_ended(index, success, result.skipped() ? 0 : elapsed);
     show_batch_fraction();
     view.soon();
     set_file_status(current, BatchQueue::status_of(result, elapsed));
@@ -458,9 +379,10 @@ void BatchController::on_all_complete()
     // Nothing is left to hold.
     loop_ended = true;
     battery.batch_ended();
+    paused_for = PauseReason::none;
     // A file whose end never came (none should) still has its lines shown.
-    while (!blocks.isEmpty())
-        end_block(blocks.firstKey());
+    for (const QString &line : running_files.take_all_lines())
+        append_log(line);
     append_log(batch_outcome.summary_line());
     emit state_changed(current_state);
 }
@@ -468,12 +390,11 @@ void BatchController::on_all_complete()
 void BatchController::on_encoding_finished()
 {
     batch_clock.pause();
-    file.pause();
-    for (auto &[job, other] : other_files)
-        other.pause();
+    running_files.pause();
     view.stop_ticks();
     loop_ended = true;
     battery.batch_ended();
+    paused_for = PauseReason::none;
     flush_log();
     // The entries a cancel kept from starting; those a retry would run.
     entries.end();
@@ -495,12 +416,7 @@ QString BatchController::batch_time_text() const
         // Before the first batch, nothing; after one, how long it took.
         return batch_estimate.file_count() > 0 ? BatchEstimate::finished_text(batch_clock.elapsed_ms()) : QString();
     }
-    QList<BatchEstimate::Running> running_now;
-    if (file.running())
-        running_now.append({file_job - 1, file.elapsed_ms(), file.time_left_ms()});
-    for (const auto &[job, other] : other_files)
-        running_now.append({job - 1, other.elapsed_ms(), other.time_left_ms()});
-    return BatchEstimate::running_text(batch_estimate.time_left_ms(running_now));
+    return BatchEstimate::running_text(batch_estimate.time_left_ms(running_files.estimates()));
 }
 
 void BatchController::set_state(State state)

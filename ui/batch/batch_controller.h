@@ -11,19 +11,20 @@
 #include "ui/batch/battery_pause.h"
 #include "ui/batch/file_view_pacer.h"
 #include "ui/batch/log_buffer.h"
+#include "ui/batch/pause_reason.h"
 #include "ui/batch/run_clock.h"
 #include "ui/batch/running_file.h"
+#include "ui/batch/running_files.h"
 #include "ui/batch/status_line.h"
 
 #include <QHash>
-#include <QMap>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 
 // Runs one batch at a time and tells a view what it needs to show: the batch's state,
 // the status line (StatusLine), the log's lines (LogBuffer), which file runs and how
@@ -37,7 +38,7 @@
 // entry shows its own percentage, the status line says how many run, the file bar
 // follows the file that started first among those running, the batch's share and time
 // left count them all, and each file's log lines are handed on together as one block
-// when it ends, so that no file's lines are mixed with another's.
+// when it ends, so that no file's lines are mixed with another's (RunningFiles).
 //
 // Lives on, and is called from, the UI thread; the worker's notifications reach the
 // on_* slots by queued delivery, in the order the worker emitted them. The slots take
@@ -57,14 +58,6 @@ public:
         stopping,
     };
     Q_ENUM(State)
-    // Who paused the batch: the user, the battery pause, or the worker itself until
-    // the user acts (BatchHold).
-    enum class Hold {
-        user,
-        battery,
-        worker,
-    };
-    Q_ENUM(Hold)
 
     // `now` is the clock the file's and the batch's running times are read from.
     explicit BatchController(QObject *parent = nullptr, RunClock::Now now = &RunClock::monotonic_ns);
@@ -81,11 +74,13 @@ public:
     // How many files the batches started from now on run at once (1 at first; values
     // below 1 are taken as 1). A retry runs with the count of the batch it retries.
     void set_files_at_once(int count) { next_files_at_once = std::max(count, 1); }
-    // The count of the last batch started (or of the next one, before any).
-    int files_at_once() const { return batch_files_at_once; }
+    // The count of the last batch started (1 before any).
+    int files_at_once() const { return running_files.at_once(); }
+    // Whether the last batch started runs several files at once.
+    bool several_at_once() const { return running_files.several(); }
     // How many files run now, and the first of them (1-based; 0 when none runs).
-    int running_count() const { return int(running_names.size()); }
-    int first_running() const { return running_names.isEmpty() ? 0 : running_names.firstKey(); }
+    int running_count() const { return running_files.size(); }
+    int first_running() const { return running_files.first() + 1; }
     // Runs again, as a new batch with the jobs, the skip choice and the files at once
     // the entries had,
     // the entries that failed, timed out, were cancelled or were not started; the
@@ -96,8 +91,6 @@ public:
     // What retry() would do, for its button's tooltip: "Retry 6 files as mp3, 128 kbps,
     // 44100 Hz, the settings of their batch"; empty when there is nothing to retry.
     QString retry_words() const;
-    // A job's settings in a few words: "mp3, 128 kbps, 44100 Hz".
-    static QString settings_words(const EncodingJob &job);
     // Asks the running batch to stop; nothing while none runs.
     void cancel();
     // Holds the running batch where it is (its FFmpeg stopped, no further file, the
@@ -109,8 +102,9 @@ public:
     // with a notice, and it resumes by itself once on mains again. Turned on while the
     // battery is low, it pauses the running batch at once.
     void set_battery_pause(bool on);
-    // Why the batch is paused: by the user, for the battery, or none while it runs.
-    BatteryPause::Reason pause_reason() const { return battery.reason(); }
+    // Why the batch is paused: by the user, for the battery, held by the worker, or
+    // none while it runs.
+    PauseReason pause_reason() const { return paused_for; }
     // Whether the last batch ended by itself rather than by a cancel (also the one of
     // a window being closed).
     bool ended_by_itself() const { return encoding_thread && !encoding_thread->cancelled(); }
@@ -130,10 +124,10 @@ public:
     QString status_text() const { return status.text(); }
     // The running file's bar (0 to FileProgress::bar_steps) and its text, and the
     // batch's time left (or, once it has ended, how long it took).
-    int file_bar_value() const { return file.bar_value(); }
-    QString file_text() const { return file.text(); }
+    int file_bar_value() const { return running_files.shown().bar_value(); }
+    QString file_text() const { return running_files.shown().text(); }
     QString batch_time_text() const;
-    qint64 file_elapsed_ms() const { return file.elapsed_ms(); }
+    qint64 file_elapsed_ms() const { return running_files.shown().elapsed_ms(); }
     // The file's text when the worker left it out.
     static QString skipped_text() { return RunningFile::skipped_text(); }
 
@@ -223,7 +217,7 @@ signals:
     // The batch's share done, 0 to 1, weighed by the files' lengths.
     void batch_fraction(double fraction);
     // The batch is paused, with `text` as its status line.
-    void paused_by(BatchController::Hold why, const QString &text);
+    void paused_by(PauseReason why, const QString &text);
     // The paused batch goes on.
     void resumed();
 
@@ -235,32 +229,30 @@ private:
 
     // The pause and the resume, by the user or for the battery: `paused_text` and the
     // log's `line` say which.
-    void hold(Hold why, const QString &paused_text, const QString &line);
+    void pause_for(PauseReason why, const QString &paused_text, const QString &line);
     void go_on(const QString &line);
     void follow(BatteryPause::Step step);
     void set_state(State state);
     void set_status(const QString &text);
     QString paused_status() const { return status.paused_text(battery); }
     void show_batch_fraction();
-    // The running file at `current` (1-based): the shown one or another; null if none.
-    RunningFile *running_file(int current);
     // The status line for the files running now.
     QString running_status();
-    // A line of file `current`'s: into the log at once with one file at a time, else
-    // into the file's block, which end_block() hands on whole.
-    void file_log(int current, const QString &text);
-    void end_block(int current);
+    // A line of the file at `index` (0-based): into the log at once with one file at a
+    // time, else into the file's block, which end_block() hands on whole.
+    void file_log(int index, const QString &text);
+    void end_block(int index);
     void show_percentages();
 
-    // Holds the clocks and the running file's view for a pause.
-    void hold_clocks();
+    // Stops the clocks and the running file's view for a pause.
+    void stop_clocks();
 
-    RunClock::Now now;
     State current_state = State::idle;
-    // Paused by the worker itself (BatchHold), until resume().
-    bool held = false;
-    // What the batch waits for while it holds itself, as the status line says it.
-    QString held_text;
+    // Why the batch is paused now, as its status line says (none while it runs).
+    PauseReason paused_for = PauseReason::none;
+    // What the worker's hold waits for, from the hold until "Resume": a battery pause
+    // taken meanwhile goes back to it on mains.
+    std::optional<BatchHold> hold_waits;
     bool loop_ended = false;
     StatusLine status;
 
@@ -283,24 +275,14 @@ private:
 
     LogBuffer log;
 
+    // The files at once of the batches started from now on.
     int next_files_at_once = 1;
-    int batch_files_at_once = 1;
-    // The count of the batch the entries were made from, which a retry keeps.
-    int entries_files_at_once = 1;
-    // The files running, by position, with their names.
-    QMap<int, QString> running_names;
     // The batch's length as the worker announces it.
     int announced_total = 0;
-    // The file the file bar shows (`file_job`, 0 when none runs), and the others
-    // running, by position.
-    RunningFile file;
-    int file_job = 0;
-    std::map<int, RunningFile> other_files;
-    // The log lines of each running file, when several run at once.
-    QMap<int, QStringList> blocks;
+    RunningFiles running_files;
+    // The file bar's view.
     FileViewPacer view;
-    // The running entries' percentages not shown yet, by position, and their pacer.
-    QMap<int, int> percent_due;
+    // When the running entries' percentages are shown.
     UpdatePacer entry_pacer;
     BatchEstimate batch_estimate;
     RunClock batch_clock;

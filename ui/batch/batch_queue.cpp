@@ -3,10 +3,11 @@
 
 #include <utility>
 
-void BatchQueue::begin(const QList<EncodingJob> &batch_jobs, bool skip_existing)
+void BatchQueue::begin(const QList<EncodingJob> &batch_jobs, bool skip_existing, int files_at_once)
 {
     jobs = batch_jobs;
     skip = skip_existing;
+    at_once = files_at_once;
     shown = QList<EntryState>(jobs.size(), EntryState{EntryState::Kind::waiting});
     hidden.clear();
     retry_entries.clear();

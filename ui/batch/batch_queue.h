@@ -11,13 +11,15 @@
 // Where each entry of the file list stands in the batches made from it: the jobs one
 // full batch made, one per entry, the state of each entry, which entries the running
 // batch runs, and which ones a second try would run again (those that failed, timed
-// out, were cancelled or never started) with the jobs and skip choice they had.
+// out, were cancelled or never started) with the jobs, skip choice and files at once
+// they had.
 // Jobs are numbered 1-based within the running batch, entries 0-based in the list.
 class BatchQueue
 {
 public:
-    // A full batch of `jobs`, one per entry: every entry waiting.
-    void begin(const QList<EncodingJob> &jobs, bool skip_existing);
+    // A full batch of `jobs`, one per entry, running `files_at_once` files at once:
+    // every entry waiting.
+    void begin(const QList<EncodingJob> &jobs, bool skip_existing, int files_at_once = 1);
     // A second try: the jobs it runs, and their entries waiting again; the other
     // entries keep their state. Empty when there is nothing to try again.
     QList<EncodingJob> begin_retry();
@@ -25,6 +27,7 @@ public:
     // The jobs begin_retry() would run, without starting them.
     QList<EncodingJob> retry_jobs() const;
     bool skip_existing() const { return skip; }
+    int files_at_once() const { return at_once; }
 
     // The state of the entry of job `current` of the running batch.
     void set(int current, const EntryState &status);
@@ -50,6 +53,7 @@ public:
 private:
     QList<EncodingJob> jobs;
     bool skip = false;
+    int at_once = 1;
     QList<EntryState> shown;
     QList<EntryState> hidden;
     QList<int> job_entries;

@@ -10,7 +10,7 @@ BatteryPause::Step BatteryPause::set_enabled(bool enable)
 BatteryPause::Step BatteryPause::batch_started()
 {
     running = true;
-    why = Reason::none;
+    why = PauseReason::none;
     overridden = false;
     return next_step();
 }
@@ -18,21 +18,21 @@ BatteryPause::Step BatteryPause::batch_started()
 void BatteryPause::batch_ended()
 {
     running = false;
-    why = Reason::none;
+    why = PauseReason::none;
     overridden = false;
 }
 
 void BatteryPause::user_paused()
 {
-    if (running && why == Reason::none)
-        why = Reason::user;
+    if (running && why == PauseReason::none)
+        why = PauseReason::user;
 }
 
 void BatteryPause::user_resumed()
 {
-    if (why == Reason::battery && state.battery_low())
+    if (why == PauseReason::battery && state.battery_low())
         overridden = true;
-    why = Reason::none;
+    why = PauseReason::none;
 }
 
 BatteryPause::Step BatteryPause::power_changed(const PowerState &now)
@@ -48,12 +48,12 @@ BatteryPause::Step BatteryPause::next_step()
     if (!running)
         return Step::none;
     // Back on mains: only a pause of its own ends by itself, whatever the box says now.
-    if (why == Reason::battery && !state.on_battery) {
-        why = Reason::none;
+    if (why == PauseReason::battery && !state.on_battery) {
+        why = PauseReason::none;
         return Step::resume;
     }
-    if (why == Reason::none && on && state.battery_low() && !overridden) {
-        why = Reason::battery;
+    if (why == PauseReason::none && on && state.battery_low() && !overridden) {
+        why = PauseReason::battery;
         return Step::pause;
     }
     return Step::none;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop/power_source.h"
+#include "ui/batch/pause_reason.h"
 
 // When a running batch pauses itself for a low battery and when it goes on by itself,
 // as the power source changes: it pauses once the computer runs on its battery at the
@@ -12,8 +13,6 @@
 class BatteryPause
 {
 public:
-    // Why the batch is paused.
-    enum class Reason { none, user, battery };
     // What the batch should do now.
     enum class Step { none, pause, resume };
 
@@ -28,7 +27,9 @@ public:
     void user_resumed();
     Step power_changed(const PowerState &state);
 
-    Reason reason() const { return why; }
+    // Who paused the running batch, as far as the battery pause goes: none, the user or
+    // the battery (never a hold, which the worker takes).
+    PauseReason reason() const { return why; }
     const PowerState &power() const { return state; }
 
 private:
@@ -36,7 +37,7 @@ private:
 
     bool on = true;
     bool running = false;
-    Reason why = Reason::none;
+    PauseReason why = PauseReason::none;
     // The user resumed a battery pause while the battery was still low.
     bool overridden = false;
     PowerState state;

@@ -16,16 +16,18 @@ void report_to_desktop(BatchController *controller, BatchDesktop *desktop)
     QObject::connect(controller, &BatchController::file_counted, desktop, &BatchDesktop::job_complete);
     QObject::connect(controller, &BatchController::batch_fraction, desktop, &BatchDesktop::batch_progress);
     QObject::connect(controller, &BatchController::paused_by, desktop,
-                     [controller, desktop](BatchController::Hold why, const QString &text) {
+                     [controller, desktop](PauseReason why, const QString &text) {
                          switch (why) {
-                         case BatchController::Hold::user:
+                         case PauseReason::none:
+                             break;
+                         case PauseReason::user:
                              desktop->batch_paused();
                              break;
-                         case BatchController::Hold::battery:
+                         case PauseReason::battery:
                              desktop->batch_paused();
                              desktop->battery_paused(text);
                              break;
-                         case BatchController::Hold::worker:
+                         case PauseReason::hold:
                              desktop->batch_held(controller->watched(), text);
                              break;
                          }

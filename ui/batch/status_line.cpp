@@ -25,7 +25,7 @@ QString StatusLine::files_running(int running_count, int first, int total_jobs, 
 
 QString StatusLine::paused_text(const BatteryPause &battery) const
 {
-    if (battery.reason() == BatteryPause::Reason::battery)
+    if (battery.reason() == PauseReason::battery)
         return WhenDone::battery_pause_text(battery.power().percentage);
     if (job <= 0)
         return tr("Paused");

@@ -340,7 +340,7 @@ void EncoderWindow::show_batch_progress(int completed, int total)
 {
     // With several files at once the bar shows the batch's share (show_batch_share),
     // full at the end.
-    if (controller->files_at_once() > 1) {
+    if (controller->several_at_once()) {
         if (completed == total) {
             progress_bar->setMaximum(batch_share_steps);
             set_value_for_next_paint(progress_bar, batch_share_steps);
@@ -368,7 +368,7 @@ void EncoderWindow::show_file_view()
 {
     // Neither repaints anything when what it shows has not changed.
     set_value_for_next_paint(file_progress_bar, controller->file_bar_value());
-    if (controller->files_at_once() > 1 && controller->running()) {
+    if (controller->several_at_once() && controller->running()) {
         progress_bar->setMaximum(batch_share_steps);
         set_value_for_next_paint(progress_bar, int(std::lround(batch_share * batch_share_steps)));
     }

@@ -78,6 +78,8 @@ public:
     int files_at_once() const { return running_files.at_once(); }
     // Whether the last batch started runs several files at once.
     bool several_at_once() const { return running_files.several(); }
+    // The most files at once that make sense here: the processor's cores.
+    static int most_files_at_once() { return EncodingThread::most_files_at_once(); }
     // How many files run now, and the first of them (1-based; 0 when none runs).
     int running_count() const { return running_files.size(); }
     int first_running() const { return running_files.first() + 1; }
@@ -93,6 +95,8 @@ public:
     QString retry_words() const;
     // Asks the running batch to stop; nothing while none runs.
     void cancel();
+    // Whether the last batch started was asked to stop (cancel()).
+    bool cancel_requested() const { return encoding_thread && encoding_thread->cancelled(); }
     // Holds the running batch where it is (its FFmpeg stopped, no further file, the
     // clocks held, the computer may sleep); resume() goes on from there.
     void pause();
@@ -107,7 +111,7 @@ public:
     PauseReason pause_reason() const { return paused_for; }
     // Whether the last batch ended by itself rather than by a cancel (also the one of
     // a window being closed).
-    bool ended_by_itself() const { return encoding_thread && !encoding_thread->cancelled(); }
+    bool ended_by_itself() const { return encoding_thread && !cancel_requested(); }
 
     State state() const { return current_state; }
     bool running() const { return current_state != State::idle; }

@@ -3,7 +3,6 @@
 
 #include "desktop/batch_desktop.h"
 #include "engine/app_identity.h"
-#include "engine/encoding_thread.h"
 #include "engine/format_rules.h"
 #include "engine/program_lookup.h"
 #include "ui/batch/desktop_report.h"
@@ -170,13 +169,13 @@ QLayout *EncoderWindow::button_row(QWidget *parent)
     cancel_btn->setObjectName(QStringLiteral("cancel_btn"));
     cancel_btn->setMinimumHeight(40);
     cancel_btn->setEnabled(false);
-    files_at_once_spin = number_box(QStringLiteral("files_at_once_spin"), 1, EncodingThread::most_files_at_once(), 1,
-                                    parent);
+    files_at_once_spin = number_box(QStringLiteral("files_at_once_spin"), 1, BatchController::most_files_at_once(),
+                                    1, parent);
     files_at_once_spin->setToolTip(
         tr("How many files are converted at the same time. For sound files a number near the processor's "
            "cores (%n here) converts a large batch several times faster, since each audio encoder uses one "
            "core. For video it gains little: the video encoder already uses all the cores.",
-           nullptr, EncodingThread::most_files_at_once()));
+           nullptr, BatchController::most_files_at_once()));
     files_at_once_spin->setAccessibleDescription(tr("Number of files converted at the same time"));
     auto *files_at_once_label = label_for(tr("Files &at once:"), files_at_once_spin);
     connect(encode_btn, &QPushButton::clicked, this, &EncoderWindow::start_encoding);
@@ -442,6 +441,6 @@ void EncoderWindow::stop_and_close()
     // Never wait for the worker here: cancel it and close once its end arrives.
     close_when_finished = true;
     desktop->window_closing();
-    if (!encoding_thread->cancelled())
+    if (!controller->cancel_requested())
         controller->cancel();
 }

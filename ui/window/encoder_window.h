@@ -3,7 +3,6 @@
 
 #include "engine/batch_outcome.h"
 #include "engine/encoding_job.h"
-#include "engine/encoding_thread.h"
 #include "engine/job_result.h"
 #include "engine/output_check.h"
 #include "ui/batch/batch_controller.h"
@@ -21,6 +20,7 @@
 #include <optional>
 
 class BatchDesktop;
+class EncodingThread;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -120,7 +120,9 @@ public:
     QLabel *status_label = nullptr;
     QPlainTextEdit *log_text = nullptr;
 
-    // The worker of the last batch started, and that batch's jobs (the controller's).
+    // The worker of the last batch started, and that batch's jobs (the controller's):
+    // read by those that drive the window as a whole; the window itself asks the
+    // controller.
     const std::unique_ptr<EncodingThread> &encoding_thread;
     const QList<EncodingJob> &jobs;
     // The chosen output directory; none means next to each input file.
@@ -163,7 +165,7 @@ public slots:
     {
         controller->on_job_progress(current, position_ms, duration_ms);
     }
-    void on_job_finished(int completed, const JobResult &result) { controller->on_job_finished(completed, result); }
+    void on_job_finished(int current, const JobResult &result) { controller->on_job_finished(current, result); }
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed)
     {
         controller->on_job_complete(output_file, success, message, completed);

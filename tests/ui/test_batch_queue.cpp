@@ -55,11 +55,11 @@ void TestBatchQueue::batch_and_second_try()
     BatchQueue entries;
     entries.begin(jobs_of({"a", "b", "c", "d", "e", "f"}, QStringLiteral("192k")), true);
     QCOMPARE(kinds(entries.statuses()), QList<Kind>(6, Kind::waiting));
-    entries.set(1, BatchQueue::status_of(ended(JobKind::converted), 61000));
-    entries.set(2, BatchQueue::status_of(ended(JobKind::failed), 0));
-    entries.set(3, BatchQueue::status_of(ended(JobKind::timed_out), 0));
-    entries.set(4, BatchQueue::status_of(ended(JobKind::not_run), 0));
-    entries.set(5, BatchQueue::status_of(ended(JobKind::cancelled), 0));
+    entries.set(0, BatchQueue::status_of(ended(JobKind::converted), 61000));
+    entries.set(1, BatchQueue::status_of(ended(JobKind::failed), 0));
+    entries.set(2, BatchQueue::status_of(ended(JobKind::timed_out), 0));
+    entries.set(3, BatchQueue::status_of(ended(JobKind::not_run), 0));
+    entries.set(4, BatchQueue::status_of(ended(JobKind::cancelled), 0));
     entries.end();
     QCOMPARE(kinds(entries.statuses()), (QList<Kind>{Kind::converted, Kind::failed, Kind::timed_out, Kind::not_run,
                                                      Kind::cancelled, Kind::not_started}));
@@ -81,9 +81,9 @@ void TestBatchQueue::batch_and_second_try()
     QVERIFY(entries.skip_existing());
     QCOMPARE(kinds(entries.statuses()), (QList<Kind>{Kind::converted, Kind::waiting, Kind::waiting, Kind::not_run,
                                                      Kind::waiting, Kind::waiting}));
-    // Job 2 of the second try is entry 2 (c).
-    QCOMPARE(entries.entry_of(2), 2);
-    entries.set(1, BatchQueue::status_of(ended(JobKind::converted), 1000));
+    // The second job of the second try (index 1) is entry 2 (c).
+    QCOMPARE(entries.entry_of(1), 2);
+    entries.set(0, BatchQueue::status_of(ended(JobKind::converted), 1000));
     entries.end();
     QCOMPARE(kinds(entries.statuses()), (QList<Kind>{Kind::converted, Kind::converted, Kind::not_started,
                                                      Kind::not_run, Kind::not_started, Kind::not_started}));

@@ -47,11 +47,11 @@ QString BatchController::retry_words() const
     return RetryWords::offer(entries.retry_jobs());
 }
 
-void BatchController::set_file_status(int current, const EntryState &status)
+void BatchController::set_file_status(int index, const EntryState &status)
 {
-    entries.set(current, status);
-    if (entries.entry_of(current) >= 0)
-        emit file_status_changed(entries.entry_of(current));
+    entries.set(index, status);
+    if (entries.entry_of(index) >= 0)
+        emit file_status_changed(entries.entry_of(index));
 }
 
 void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems,
@@ -61,7 +61,7 @@ void BatchController::start_batch(QList<EncodingJob> jobs, bool skip_existing, c
     batch_jobs = std::move(jobs);
     const int total = int(batch_jobs.size());
     batch_outcome = BatchOutcome(total);
-    finished_job = 0;
+    ends.clear();
     loop_ended = false;
     paused_for = PauseReason::none;
     hold_waits.reset();
@@ -184,7 +184,7 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     stop_clocks();
     // The entry says why it waits, not how far a conversion got that "Resume" runs
     // again from its beginning.
-    set_file_status(current, EntryState::held_by(hold));
+    set_file_status(current - 1, EntryState::held_by(hold));
     emit paused_by(PauseReason::hold, why);
 }
 
@@ -286,7 +286,7 @@ void BatchController::on_job_started(int current, int total, const QString &file
     emit file_started(current, total, filename);
     batch_estimate.file_started(index);
     view.soon();
-    set_file_status(current, EntryState{EntryState::Kind::converting});
+    set_file_status(index, EntryState{EntryState::Kind::converting});
 }
 
 void BatchController::on_job_progress(int current, qint64 position_ms, qint64 duration_ms)
@@ -318,42 +318,43 @@ void BatchController::show_percentages()
     for (const auto &[index, percent] : running_files.take_percentages()) {
         EntryState converting{EntryState::Kind::converting};
         converting.percent = percent;
-        set_file_status(index + 1, converting);
+        set_file_status(index, converting);
     }
 }
 
 // Arrives just before the job's job_complete, in the order the worker emitted them.
 void BatchController::on_job_finished(int current, const JobResult &result)
 {
-    finished_job = current;
-    finished_result = result;
+    ends.finished(current - 1, result);
 }
 
 void BatchController::on_job_complete(const QString &output_file, bool success, const QString &message,
                                       int completed)
 {
-    // The worker's typed end of the job its job_finished named; a report without one
-    // is taken by its flag, and is the file at the count's place (one at a time).
-    const int current = finished_job > 0 ? finished_job : completed;
-    const int index = current - 1;
-    JobResult result = finished_job > 0 ? finished_result
-                                        : JobResult{success ? JobKind::converted : JobKind::failed, message, QString()};
-    finished_job = 0;
+    end_file(ends.complete(output_file, success, message, completed));
+}
+
+void BatchController::end_file(const FileEnd &end)
+{
+    const int index = end.index;
+    const JobResult &result = end.result;
+    const bool success = result.success();
     const int total = int(batch_jobs.size());
     if (index >= 0 && index < total)
         batch_outcome.record(batch_jobs.at(index), result);
     const QString mark = success ? QStringLiteral("\u2713") : QStringLiteral("\u2717");
-    file_log(index, mark + QLatin1Char(' ') + QFileInfo(output_file).fileName() + QStringLiteral(": ") + message);
+    file_log(index, mark + QLatin1Char(' ') + QFileInfo(end.output_file).fileName() + QStringLiteral(": ")
+                        + result.message);
     // What a file that kept all it could kept, and what befell it on the way.
     for (const QString &note : std::as_const(result.notes))
         file_log(index, note);
     if (!result.kept.isEmpty())
         file_log(index, result.kept);
-    file_log(index, tr("Completed %1/%n files", nullptr, total).arg(completed));
+    file_log(index, tr("Completed %1/%n files", nullptr, total).arg(end.completed));
     end_block(index);
-    if (!running_files.several() || completed == total)
-        emit batch_progress(completed, total);
-    emit file_counted(completed);
+    if (!running_files.several() || end.completed == total)
+        emit batch_progress(end.completed, total);
+    emit file_counted(end.completed);
 
     // The file bar is full after a success and shows where the file got to otherwise;
     // once another file runs, it shows the one of them that started first.
@@ -368,8 +369,9 @@ void BatchController::on_job_complete(const QString &output_file, bool success, 
     batch_estimate.file_ended(index, success, result.skipped() ? 0 : elapsed);
     show_batch_fraction();
     view.soon();
-    set_file_status(current, BatchQueue::status_of(result, elapsed));
-    emit file_finished(current, result);
+    set_file_status(index, BatchQueue::status_of(result, elapsed));
+    // The file's number as the window shows it.
+    emit file_finished(index + 1, result);
 }
 
 void BatchController::on_all_complete()

@@ -9,6 +9,7 @@
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/batch_queue.h"
 #include "ui/batch/battery_pause.h"
+#include "ui/batch/file_end.h"
 #include "ui/batch/file_view_pacer.h"
 #include "ui/batch/log_buffer.h"
 #include "ui/batch/pause_reason.h"
@@ -39,6 +40,10 @@
 // follows the file that started first among those running, the batch's share and time
 // left count them all, and each file's log lines are handed on together as one block
 // when it ends, so that no file's lines are mixed with another's (RunningFiles).
+//
+// The worker numbers its files from 1; inside, a file is known by its 0-based index,
+// and numbered from 1 again only where a number is shown (the log, the status line,
+// file_started, file_finished, first_running()).
 //
 // Lives on, and is called from, the UI thread; the worker's notifications reach the
 // on_* slots by queued delivery, in the order the worker emitted them. The slots take
@@ -179,10 +184,11 @@ public slots:
     void on_job_started(int current, int total, const QString &filename);
     // Called up to ten times a second for hours: it only stores the figures.
     void on_job_progress(int current, qint64 position_ms, qint64 duration_ms);
-    // `current` is the file's 1-based position in the batch.
+    // A file's end, reported twice: typed, with its 1-based position `current`, then in
+    // words, with `completed` counting the files ended so far in the order they ended.
+    // The two are handled as one end (FileEnds); a report in words without the typed
+    // one before it is the file at the count's place.
     void on_job_finished(int current, const JobResult &result);
-    // `completed` counts the files ended so far, in the order they ended; the file is
-    // the one job_finished named just before.
     void on_job_complete(const QString &output_file, bool success, const QString &message, int completed);
     void on_all_complete();
     void on_encoding_finished();
@@ -229,7 +235,10 @@ private:
 
     // Starts `jobs`, whose entries `entries` has been told.
     void start_batch(QList<EncodingJob> jobs, bool skip_existing, const QList<OutputProblem> &problems, int at_once);
-    void set_file_status(int current, const EntryState &status);
+    // The state of the entry of the file at `index` (0-based).
+    void set_file_status(int index, const EntryState &status);
+    // A file has ended: its typed end, joined from the worker's two reports of it.
+    void end_file(const FileEnd &end);
 
     // The pause and the resume, by the user or for the battery: `paused_text` and the
     // log's `line` say which.
@@ -273,9 +282,8 @@ private:
     BatchQueue entries;
     BatteryPause battery;
 
-    // The job whose job_finished arrived last, and how it ended.
-    int finished_job = 0;
-    JobResult finished_result;
+    // The typed end of the file whose job_complete comes next.
+    FileEnds ends;
 
     LogBuffer log;
 

@@ -40,9 +40,9 @@ QList<EncodingJob> BatchQueue::begin_retry()
     return again;
 }
 
-void BatchQueue::set(int current, const EntryState &status)
+void BatchQueue::set(int index, const EntryState &status)
 {
-    const int entry = entry_of(current);
+    const int entry = entry_of(index);
     if (entry >= 0 && entry < shown.size())
         shown[entry] = status;
 }

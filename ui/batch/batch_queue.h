@@ -13,7 +13,8 @@
 // batch runs, and which ones a second try would run again (those that failed, timed
 // out, were cancelled or never started) with the jobs, skip choice and files at once
 // they had.
-// Jobs are numbered 1-based within the running batch, entries 0-based in the list.
+// Jobs are known by their 0-based index within the running batch, entries by their
+// 0-based place in the list.
 class BatchQueue
 {
 public:
@@ -29,10 +30,10 @@ public:
     bool skip_existing() const { return skip; }
     int files_at_once() const { return at_once; }
 
-    // The state of the entry of job `current` of the running batch.
-    void set(int current, const EntryState &status);
-    // The entry of job `current`, -1 for none.
-    int entry_of(int current) const { return job_entries.value(current - 1, -1); }
+    // The state of the entry of the running batch's job at `index`.
+    void set(int index, const EntryState &status);
+    // The entry of the job at `index`, -1 for none.
+    int entry_of(int index) const { return job_entries.value(index, -1); }
     // The running batch has ended: its entries still waiting were not started, and
     // the second try is worked out.
     void end();

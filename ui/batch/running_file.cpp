@@ -6,14 +6,14 @@
 void RunningFile::clear()
 {
     state = State::none;
-    job = 0;
+    job = -1;
     position_ms = 0;
     duration_ms = -1;
 }
 
-void RunningFile::start(int number, bool paused)
+void RunningFile::start(int index, bool paused)
 {
-    job = number;
+    job = index;
     state = State::running;
     position_ms = 0;
     duration_ms = -1;
@@ -23,10 +23,10 @@ void RunningFile::start(int number, bool paused)
     estimate.reset();
 }
 
-bool RunningFile::progress(int number, qint64 position, qint64 duration, bool &moved)
+bool RunningFile::progress(int index, qint64 position, qint64 duration, bool &moved)
 {
     moved = false;
-    if (state != State::running || number != job)
+    if (state != State::running || index != job)
         return false;
     const int shown_bar = FileProgress::bar_value(position_ms, duration_ms);
     const int shown_percent = FileProgress::percent(position_ms, duration_ms);
@@ -41,7 +41,7 @@ bool RunningFile::progress(int number, qint64 position, qint64 duration, bool &m
 void RunningFile::end(bool success, bool skipped)
 {
     clock.pause();
-    job = 0;
+    job = -1;
     if (skipped)
         state = State::skipped;
     else

@@ -21,12 +21,13 @@ public:
 
     // No file shown (a new batch).
     void clear();
-    // Job `job` (1-based) starts from zero; a paused batch holds its clock at once.
-    void start(int job, bool paused);
+    // The job at `index` (0-based) starts from zero; a paused batch holds its clock at
+    // once.
+    void start(int index, bool paused);
     // FFmpeg's report for the running job (duration -1 while unknown); false, changing
     // nothing, for any other job. `moved` tells whether the bar or the percentage shown
     // changed with it.
-    bool progress(int job, qint64 position_ms, qint64 duration_ms, bool &moved);
+    bool progress(int index, qint64 position_ms, qint64 duration_ms, bool &moved);
     // The running file has ended: its time stands still.
     void end(bool success, bool skipped);
     // Holds and goes on with the running file's time; nothing when none runs.
@@ -50,7 +51,8 @@ public:
 private:
     enum class State { none, running, succeeded, stopped, skipped };
     State state = State::none;
-    int job = 0;
+    // The running job's index, -1 for none.
+    int job = -1;
     RunClock clock;
     qint64 position_ms = 0;
     qint64 duration_ms = -1;

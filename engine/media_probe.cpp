@@ -21,26 +21,12 @@
 
 namespace {
 
-// FFmpeg's tools name the component that speaks in front: "[mov,mp4 @ 0x55cf...] ".
-// Matched by hand: this runs on the prober's thread, and in MinGW builds a thread that
-// has used QRegularExpression keeps the process from ending.
-QString without_component(const QString &line)
-{
-    if (!line.startsWith(QLatin1Char('[')))
-        return line;
-    const qsizetype close = line.indexOf(QLatin1Char(']'));
-    const qsizetype at = line.indexOf(QLatin1String(" @ "));
-    if (close < 0 || at < 0 || at > close)
-        return line;
-    return line.mid(close + 1).trimmed();
-}
-
 // The last line of ffprobe's error output, without the path it starts with.
 QString last_words(const QString &path, const QByteArray &errors)
 {
     const QStringList lines = QString::fromUtf8(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        QString words = without_component(line->trimmed());
+        QString words = ffmpeg_words::text_without_component(line->trimmed()).trimmed();
         if (words.startsWith(path + QStringLiteral(": ")))
             words = words.mid(path.size() + 2);
         if (!words.isEmpty())

@@ -7,6 +7,7 @@
 #include "engine/file_dates.h"
 #include "engine/job_messages.h"
 #include "engine/media_files.h"
+#include "engine/media_probe.h"
 #include "engine/name_limit.h"
 #include "engine/output_commit.h"
 #include "engine/result_check.h"

@@ -7,7 +7,7 @@
 #include "engine/ffmpeg_run.h"
 #include "engine/folder_watch.h"
 #include "engine/job_result.h"
-#include "engine/media_probe.h"
+#include "engine/probe_result.h"
 #include "engine/output_check.h"
 #include "engine/run_control.h"
 #include "engine/stream_plan.h"

@@ -82,7 +82,7 @@ private:
     // cause it did not name is left for the lane to fill. With a plan, what FFmpeg
     // refuses of it is left out and the job runs again, as often as it takes.
     // `current` is the job's 1-based position in the batch, 0 outside one.
-    FfmpegEnd encode_job(const EncodingJob &job, const StreamPlan *plan = nullptr, int current = 0);
+    FfmpegEnd convert_job(const EncodingJob &job, const StreamPlan *plan = nullptr, int current = 0);
     // One run of FFmpeg for the job, with the plan's argument list when there is one.
     FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan, int current);
     // Why the job is failed before FFmpeg runs, if it is: its output's name is longer
@@ -95,7 +95,7 @@ private:
     // Runs the job `current` of `total`, holding the batch and running it again
     // where its file cannot be written or read now; returns how it ended at last.
     // Its output folder is made just before its child starts, where it is missing.
-    JobResult encode_until_done(Turns &turns, const StreamPlan *plan, int current, int total);
+    JobResult convert_until_done(Turns &turns, const StreamPlan *plan, int current, int total);
     // Pauses the batch, reports why, and waits for resume() or cancel(); false when
     // the batch was cancelled.
     bool hold_batch(int current, const BatchHold &hold);
@@ -248,7 +248,7 @@ void EncodingThread::Batch::run_lane(Turns &turns)
         }
         const EncodingJob &job = jobs.at(index);
         JobResult result =
-            not_run ? *not_run : encode_until_done(turns, stream_plan ? &*stream_plan : nullptr, index + 1, total);
+            not_run ? *not_run : convert_until_done(turns, stream_plan ? &*stream_plan : nullptr, index + 1, total);
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
             result.cause = BatchOutcome::reason(job, result.message, &result.about_input);
@@ -299,7 +299,7 @@ StreamPlan EncodingThread::Batch::plan_for(const EncodingJob &job)
     return StreamPlan::make(job, *known);
 }
 
-JobResult EncodingThread::Batch::encode_until_done(Turns &turns, const StreamPlan *plan, int current, int total)
+JobResult EncodingThread::Batch::convert_until_done(Turns &turns, const StreamPlan *plan, int current, int total)
 {
     const EncodingJob &job = jobs.at(current - 1);
     // A job whose file cannot be written or read now holds the batch: every later job
@@ -323,7 +323,7 @@ JobResult EncodingThread::Batch::encode_until_done(Turns &turns, const StreamPla
             if (no_folder)
                 return *no_folder;
             folders.watch_made(QFileInfo(job.output_file).absolutePath());
-            const FfmpegEnd end = encode_job(job, plan, current);
+            const FfmpegEnd end = convert_job(job, plan, current);
             result = end.result;
             if (result.kind != JobKind::failed)
                 return result;
@@ -343,10 +343,10 @@ QPair<bool, QString> EncodingThread::Batch::encode_file(const EncodingJob &job)
 {
     if (job.keep_streams) {
         const StreamPlan plan = plan_for(job);
-        const JobResult result = encode_job(job, &plan).result;
+        const JobResult result = convert_job(job, &plan).result;
         return {result.success(), result.message};
     }
-    const JobResult result = encode_job(job).result;
+    const JobResult result = convert_job(job).result;
     return {result.success(), result.message};
 }
 
@@ -384,7 +384,7 @@ JobResult EncodingThread::Batch::checked(const QString &unfinished, const Ffmpeg
     return end.result;
 }
 
-FfmpegEnd EncodingThread::Batch::encode_job(const EncodingJob &job, const StreamPlan *plan, int current)
+FfmpegEnd EncodingThread::Batch::convert_job(const EncodingJob &job, const StreamPlan *plan, int current)
 {
     if (const std::optional<JobResult> refused = refusal(job))
         return {*refused};

@@ -91,9 +91,9 @@ bool is_word_character(char c)
 
 // A banner line: one of FFmpeg's libraries, its name starting a word, then spaces and
 // its version ("  libavcodec     59. 37.100 / 59. 37.100"). Matched by hand: the
-// worker thread calls this, and QRegularExpression keeps a thread-local stack whose
-// destructor, in MinGW builds, makes the process hang at exit once a worker thread
-// has used it.
+// worker's lanes call this, and QRegularExpression keeps a thread-local stack whose
+// destructor, in MinGW builds, makes the process hang at exit once a thread other
+// than the main one has used it.
 bool names_a_library_version(QByteArrayView line)
 {
     for (const std::string_view library : libraries) {

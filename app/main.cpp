@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/constants.h"
 #include "app/splash.h"
 #include "app/translations.h"
 #include "desktop/termination_watch.h"
+#include "engine/app_identity.h"
 #include "ui/window/encoder_window.h"
 
 #include <QApplication>

@@ -64,8 +64,8 @@
 #include "bench/bench_util.h"
 #include "bench/proc_status.h"
 
-#include "app/constants.h"
 #include "app/splash.h"
+#include "engine/app_identity.h"
 #include "engine/encoding_thread.h"
 #include "engine/media_files.h"
 #include "ui/batch/batch_estimate.h"

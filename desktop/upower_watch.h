@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "desktop/power_source.h"
+#include "desktop/power_state.h"
 
 #include <QObject>
 #include <QString>

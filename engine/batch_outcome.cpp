@@ -50,14 +50,6 @@ bool is_generic_line(const QString &line)
         || ffmpeg_words::is_failure_line(ffmpeg_words::without_component(ffmpeg_words::trimmed(bytes)));
 }
 
-// The line without the part that names FFmpeg's component and its address.
-QString without_component(const QString &line)
-{
-    const QByteArray bytes = line.toUtf8();
-    const QByteArrayView own = ffmpeg_words::without_component(bytes);
-    return own.size() == bytes.size() ? line : QString::fromUtf8(own);
-}
-
 QString failure_line(const BatchOutcome::Failure &failure)
 {
     return BatchOutcome::tr("%1: %2").arg(shown_name(failure.name), shortened(failure.reason));
@@ -124,7 +116,7 @@ QString BatchOutcome::reason(const EncodingJob &job, const QString &message, boo
         line = last_failure;
     if (line.isEmpty())
         return job_messages::unknown_error();
-    line = without_component(line.trimmed());
+    line = ffmpeg_words::text_without_component(line.trimmed());
 
     // FFmpeg names the file a system error is about in front of it ("/out/a.mp3:
     // Read-only file system"); the end of a batch names the file already.

@@ -19,7 +19,8 @@
 // job writes first (and removes when it fails), which must be no input, no output of
 // the batch and no other job's unfinished file; and two jobs that write one output
 // would leave only the later result, so the first job that names an output keeps it.
-// Files are told apart by file_key(). Used by the thread that runs the batch only.
+// Files are told apart by file_key(). Not thread-safe: the batch's lanes use it one at a
+// time, under the mutex of their turns.
 class BatchPlan
 {
 public:

@@ -5,9 +5,7 @@
 
 #include <QStringDecoder>
 
-
 using namespace ffmpeg_words;
-
 
 QString CausePicker::decode(QByteArrayView bytes)
 {
@@ -96,7 +94,7 @@ bool CausePicker::decide(QByteArrayView line, const QList<QByteArray> &before, D
     }
     // Nothing before it: the line itself is all there is, unless it is FFmpeg's closing
     // words alone.
-    if (error || !own.startsWith("Conversion failed!")) {
+    if (error || !is_closing_words(own)) {
         *chosen = {line.toByteArray(), false};
         return true;
     }

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 class QProcess;
 
-// What the system is asked to do to an FFmpeg child beyond what QProcess does: one
-// source file per platform (child_control_posix.cpp, child_control_win.cpp), chosen
-// by the build. Every call is made on the thread the child's QProcess lives in.
+// What the system is asked to do to a child (FFmpeg, ffprobe) beyond what QProcess
+// does: one source file per platform (child_control_posix.cpp, child_control_win.cpp),
+// chosen by the build. Every call is made on the thread the child's QProcess lives in.
 namespace child_control {
 
-// Sets up how the child is started, before QProcess::start(): on Windows without a
-// console window; on Linux ended by the kernel when the application dies.
-void prepare_start(QProcess &process);
-
-// Ties a started child's life to the application's where the system needs to be told
-// after the start (on Windows: a job object that ends with the application).
-void tie_to_application(const QProcess &process);
+// Starts `process`, its program and arguments set, as every child of the application
+// is started (QProcess::start() with `mode`): on Windows without a console window and,
+// once it runs, in a job object that ends with the application; on Linux ended by the
+// kernel when the application dies. Whether it started is QProcess's to tell, as
+// after QProcess::start().
+void start(QProcess &process, QIODevice::OpenMode mode = QIODevice::ReadWrite);
 
 // Stops a running child where it is (`stop`), or lets a stopped one go on from there.
 // False when the system refuses. Only for a child not yet reaped, so that its process

@@ -18,11 +18,12 @@
 
 namespace child_control {
 
-void prepare_start(QProcess &process)
+void start(QProcess &process, QIODevice::OpenMode mode)
 {
 #if defined(Q_OS_LINUX)
-    // If the application dies, the kernel ends the child with it. The check after
-    // prctl covers a parent that died before the request was in place.
+    // If the application dies, the kernel ends the child with it (strictly, with the
+    // thread that started it: every caller's children end before their thread does).
+    // The check after prctl covers a parent that died before the request was in place.
     const pid_t parent = getpid();
     process.setChildProcessModifier([parent] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -32,15 +33,10 @@ void prepare_start(QProcess &process)
         // fewer, larger reads (best effort: the system may refuse the size).
         fcntl(STDERR_FILENO, F_SETPIPE_SZ, 1 << 20);
     });
-#else
-    Q_UNUSED(process);
 #endif
-}
-
-void tie_to_application(const QProcess &process)
-{
-    // On Linux the child asked for it before it became FFmpeg.
-    Q_UNUSED(process);
+    // Nothing is left to tie after the start: on Linux the child asked for its end
+    // with the application before it became the program.
+    process.start(mode);
 }
 
 bool stop(const QProcess &process, bool stop)

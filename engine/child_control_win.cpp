@@ -45,20 +45,8 @@ NtProcessCall suspend_call(bool suspend)
     return suspend ? suspend_process : resume_process;
 }
 
-} // namespace
-
-namespace child_control {
-
-void prepare_start(QProcess &process)
-{
-    // No console window flashes up for the child.
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
-        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = SW_HIDE;
-        args->flags |= CREATE_NO_WINDOW;
-    });
-}
-
+// Puts a started child into the job object, so that its life ends with the
+// application's.
 void tie_to_application(const QProcess &process)
 {
     const HANDLE job = children_job();
@@ -71,6 +59,22 @@ void tie_to_application(const QProcess &process)
     // runs as it would without one.
     AssignProcessToJobObject(job, child);
     CloseHandle(child);
+}
+
+} // namespace
+
+namespace child_control {
+
+void start(QProcess &process, QIODevice::OpenMode mode)
+{
+    // No console window flashes up for the child.
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = SW_HIDE;
+        args->flags |= CREATE_NO_WINDOW;
+    });
+    QObject::connect(&process, &QProcess::started, &process, [&process] { tie_to_application(process); });
+    process.start(mode);
 }
 
 bool stop(const QProcess &process, bool stop)

@@ -4,19 +4,28 @@
 #include "engine/batch_outcome.h"
 #include "engine/batch_plan.h"
 #include "engine/child_control.h"
+#include "engine/ffmpeg_run.h"
 #include "engine/file_dates.h"
+#include "engine/folder_watch.h"
 #include "engine/job_messages.h"
 #include "engine/media_files.h"
+#include "engine/media_probe.h"
 #include "engine/name_limit.h"
+#include "engine/output_check.h"
 #include "engine/output_commit.h"
-#include "engine/result_check.h"
 #include "engine/output_files.h"
+#include "engine/result_check.h"
+#include "engine/run_control.h"
+#include "engine/stream_plan.h"
 #include "engine/system_path.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <exception>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -24,48 +33,86 @@ constexpr std::chrono::milliseconds default_time_limit = std::chrono::hours(1);
 
 } // namespace
 
-QString EncodingThread::ffmpeg_error_prefix()
+// The batch loop, run over its parts: BatchPlan decides whether each job runs,
+// FolderWatch whether its folders are still there, FfmpegRun runs its child, the
+// result check and OutputCommit put the result in place; RunControl is where the
+// lanes and the threads that cancel, pause or resume meet. Every report goes out as
+// the thread's signals.
+class EncodingThread::Batch
 {
-    return job_messages::ffmpeg_error_prefix();
-}
+    // The thread whose signals report the batch, and its jobs.
+    EncodingThread &thread;
+    const QList<EncodingJob> &jobs;
 
-QString EncodingThread::unknown_error_message()
-{
-    return job_messages::unknown_error();
-}
+public:
+    explicit Batch(EncodingThread &thread)
+        : thread(thread), jobs(thread.jobs), time_limit_ms(default_time_limit.count())
+    {
+    }
 
-QString EncodingThread::cancelled_message()
-{
-    return job_messages::cancelled();
-}
+    // The files' turns, shared by the lanes: the next file to start and the batch's
+    // plan, both only under the mutex.
+    struct Turns {
+        BatchPlan &plan;
+        const QHash<int, StreamPlan> &plans;
+        QMutex mutex;
+        int next = 0;
+    };
 
-QString EncodingThread::already_converted_message()
-{
-    return job_messages::already_converted();
-}
+    // Makes the batch's plan, then runs its files in as many lanes as files at once.
+    void run();
+    QPair<bool, QString> encode_file(const EncodingJob &job);
 
-QString EncodingThread::unfinished_name_taken_message(const QString &unfinished_name)
-{
-    return job_messages::unfinished_name_taken(unfinished_name);
-}
+    RunControl control;
+    std::atomic<bool> skip_existing{false};
+    // Set before start() only.
+    QList<OutputProblem> problems;
+    std::atomic<qint64> time_limit_ms;
+    // Written before start() only, then by the lanes under the turns' mutex.
+    QHash<QString, ProbeResult> known_probes;
+    std::atomic<int> files_at_once{1};
 
-QString EncodingThread::output_folder_message(const QString &reason)
-{
-    return job_messages::output_folder(reason);
-}
+private:
+    // The plan of each job that keeps all its streams and whose input has been probed,
+    // by the job's index.
+    QHash<int, StreamPlan> make_plans();
+    // The job's plan from what its input is, probed now where it is not known.
+    StreamPlan plan_for(const EncodingJob &job);
+    // encode_file() with the end typed and the kind of system error FFmpeg named; a
+    // cause it did not name is left for the lane to fill. With a plan, what FFmpeg
+    // refuses of it is left out and the job runs again, as often as it takes.
+    // `current` is the job's 1-based position in the batch, 0 outside one.
+    FfmpegEnd convert_job(const EncodingJob &job, const StreamPlan *plan = nullptr, int current = 0);
+    // One run of FFmpeg for the job, with the plan's argument list when there is one.
+    FfmpegEnd run_once(const EncodingJob &job, const StreamPlan *plan, int current);
+    // Why the job is failed before FFmpeg runs, if it is: its output's name is longer
+    // than its folder's file system takes, or its input is not a regular file.
+    static std::optional<JobResult> refusal(const EncodingJob &job);
+    // The end of a conversion FFmpeg reported done, once its unfinished file has been
+    // checked (result_check.h): still converted, failed as incomplete, or cancelled
+    // while it was checked.
+    JobResult checked(const QString &unfinished, const FfmpegEnd &end) const;
+    // Runs the job `current` of `total`, holding the batch and running it again
+    // where its file cannot be written or read now; returns how it ended at last.
+    // Its output folder is made just before its child starts, where it is missing.
+    JobResult convert_until_done(Turns &turns, const StreamPlan *plan, int current, int total);
+    // Pauses the batch, reports why, and waits for resume() or cancel(); false when
+    // the batch was cancelled.
+    bool hold_batch(int current, const BatchHold &hold);
+    // Runs files, each at its turn, until none is left or the batch is cancelled.
+    void run_lane(Turns &turns);
+    // Emits a report, or a group of reports that belong together (a file's
+    // job_finished and job_complete), while no other lane emits: each lane's reports
+    // reach the window in the order it emitted them, and a group is never split.
+    void report(const std::function<void()> &emits);
 
-QString EncodingThread::overwrites_input_message()
-{
-    return job_messages::overwrites_input();
-}
-
-QString EncodingThread::same_output_message(const QString &earlier_input)
-{
-    return job_messages::same_output(earlier_input);
-}
+    // Where the batch's folders were at its start; used by every lane.
+    FolderWatch folders;
+    QMutex reports;
+};
 
 EncodingThread::EncodingThread(QList<EncodingJob> job_list, QObject *parent)
-    : QThread(parent), jobs(std::move(job_list)), time_limit_ms(default_time_limit.count())
+    : QThread(parent), jobs(std::move(job_list)), batch(std::make_unique<Batch>(*this))
 {
 }
 
@@ -77,27 +124,27 @@ EncodingThread::~EncodingThread()
 
 void EncodingThread::set_time_limit(std::chrono::milliseconds limit)
 {
-    time_limit_ms = limit.count();
+    batch->time_limit_ms = limit.count();
 }
 
 std::chrono::milliseconds EncodingThread::time_limit() const
 {
-    return std::chrono::milliseconds(time_limit_ms.load());
+    return std::chrono::milliseconds(batch->time_limit_ms.load());
 }
 
 void EncodingThread::set_skip_existing(bool skip)
 {
-    skip_existing = skip;
+    batch->skip_existing = skip;
 }
 
 void EncodingThread::set_problems(const QList<OutputProblem> &found)
 {
-    problems = found;
+    batch->problems = found;
 }
 
 void EncodingThread::set_probes(QHash<QString, ProbeResult> probes)
 {
-    known_probes = std::move(probes);
+    batch->known_probes = std::move(probes);
 }
 
 bool EncodingThread::can_pause()
@@ -107,24 +154,34 @@ bool EncodingThread::can_pause()
 
 void EncodingThread::cancel()
 {
-    control.cancel();
+    batch->control.cancel();
+}
+
+bool EncodingThread::cancelled() const
+{
+    return batch->control.cancelled();
 }
 
 void EncodingThread::pause()
 {
     // A batch that held itself resumes whatever the system can do to a child.
     if (can_pause())
-        control.set_paused(true);
+        batch->control.set_paused(true);
 }
 
 void EncodingThread::resume()
 {
-    control.set_paused(false);
+    batch->control.set_paused(false);
+}
+
+bool EncodingThread::paused() const
+{
+    return batch->control.paused();
 }
 
 void EncodingThread::set_files_at_once(int count)
 {
-    files_at_once = qMax(1, count);
+    batch->files_at_once = qMax(1, count);
 }
 
 int EncodingThread::most_files_at_once()
@@ -132,7 +189,17 @@ int EncodingThread::most_files_at_once()
     return qMax(1, QThread::idealThreadCount());
 }
 
+QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
+{
+    return batch->encode_file(job);
+}
+
 void EncodingThread::run()
+{
+    batch->run();
+}
+
+void EncodingThread::Batch::run()
 {
     BatchPlan plan(jobs, skip_existing, problems);
     folders.watch(jobs);
@@ -152,10 +219,10 @@ void EncodingThread::run()
         other->wait();
         delete other;
     }
-    emit all_complete();
+    emit thread.all_complete();
 }
 
-void EncodingThread::run_lane(Turns &turns)
+void EncodingThread::Batch::run_lane(Turns &turns)
 {
     const int total = int(jobs.size());
     for (;;) {
@@ -171,7 +238,7 @@ void EncodingThread::run_lane(Turns &turns)
                 return;
             index = turns.next++;
             const EncodingJob &job = jobs.at(index);
-            report([&] { emit job_started(index + 1, total, QFileInfo(job.input_file).fileName()); });
+            report([&] { emit thread.job_started(index + 1, total, QFileInfo(job.input_file).fileName()); });
             not_run = turns.plan.decide(index);
             if (!not_run && job.keep_streams) {
                 // A file the window had not probed yet is probed now, at its turn.
@@ -181,36 +248,36 @@ void EncodingThread::run_lane(Turns &turns)
         }
         const EncodingJob &job = jobs.at(index);
         JobResult result =
-            not_run ? *not_run : encode_until_done(turns, stream_plan ? &*stream_plan : nullptr, index + 1, total);
+            not_run ? *not_run : convert_until_done(turns, stream_plan ? &*stream_plan : nullptr, index + 1, total);
         if (result.kind != JobKind::converted && result.kind != JobKind::cancelled
             && result.kind != JobKind::already_converted && result.cause.isEmpty())
             result.cause = BatchOutcome::reason(job, result.message, &result.about_input);
         report([&] {
-            const int completed = ++completed_jobs;
+            const int completed = ++thread.completed_jobs;
             if (result.skipped())
-                emit job_skipped(index + 1);
-            emit job_finished(index + 1, result);
-            emit job_complete(job.output_file, result.success(), result.message, completed);
+                emit thread.job_skipped(index + 1);
+            emit thread.job_finished(index + 1, result);
+            emit thread.job_complete(job.output_file, result.success(), result.message, completed);
         });
     }
 }
 
-void EncodingThread::report(const std::function<void()> &emits)
+void EncodingThread::Batch::report(const std::function<void()> &emits)
 {
     QMutexLocker lock(&reports);
     emits();
 }
 
-bool EncodingThread::hold_batch(int current, const BatchHold &hold)
+bool EncodingThread::Batch::hold_batch(int current, const BatchHold &hold)
 {
     if (!control.hold())
         return false;
-    report([&] { emit batch_held(current, hold); });
+    report([&] { emit thread.batch_held(current, hold); });
     control.wait_while_paused();
     return !control.cancelled();
 }
 
-QHash<int, StreamPlan> EncodingThread::make_plans()
+QHash<int, StreamPlan> EncodingThread::Batch::make_plans()
 {
     // Only from what is known: a probe costs about a tenth of a second, and a pre-pass
     // that probed a thousand files would hold the batch for minutes with nothing shown.
@@ -224,7 +291,7 @@ QHash<int, StreamPlan> EncodingThread::make_plans()
     return plans;
 }
 
-StreamPlan EncodingThread::plan_for(const EncodingJob &job)
+StreamPlan EncodingThread::Batch::plan_for(const EncodingJob &job)
 {
     auto known = known_probes.constFind(job.input_file);
     if (known == known_probes.cend() || known->kind == ProbeResult::Kind::unknown)
@@ -232,7 +299,7 @@ StreamPlan EncodingThread::plan_for(const EncodingJob &job)
     return StreamPlan::make(job, *known);
 }
 
-JobResult EncodingThread::encode_until_done(Turns &turns, const StreamPlan *plan, int current, int total)
+JobResult EncodingThread::Batch::convert_until_done(Turns &turns, const StreamPlan *plan, int current, int total)
 {
     const EncodingJob &job = jobs.at(current - 1);
     // A job whose file cannot be written or read now holds the batch: every later job
@@ -240,7 +307,7 @@ JobResult EncodingThread::encode_until_done(Turns &turns, const StreamPlan *plan
     // often as it is held.
     for (bool again = false;; again = true) {
         if (again)
-            report([&] { emit job_started(current, total, QFileInfo(job.input_file).fileName()); });
+            report([&] { emit thread.job_started(current, total, QFileInfo(job.input_file).fileName()); });
         // Never a folder made where a drive was: only once the folder above it is
         // still where it was.
         std::optional<BatchHold> hold = folders.unreachable(job);
@@ -250,13 +317,13 @@ JobResult EncodingThread::encode_until_done(Turns &turns, const StreamPlan *plan
             {
                 QMutexLocker turn(&turns.mutex);
                 no_folder = turns.plan.make_output_folder(current - 1, [this](const QString &folder, const QString &reason) {
-                    report([&] { emit output_folder_failed(folder, reason); });
+                    report([&] { emit thread.output_folder_failed(folder, reason); });
                 });
             }
             if (no_folder)
                 return *no_folder;
             folders.watch_made(QFileInfo(job.output_file).absolutePath());
-            const FfmpegEnd end = encode_job(job, plan, current);
+            const FfmpegEnd end = convert_job(job, plan, current);
             result = end.result;
             if (result.kind != JobKind::failed)
                 return result;
@@ -272,18 +339,18 @@ JobResult EncodingThread::encode_until_done(Turns &turns, const StreamPlan *plan
     }
 }
 
-QPair<bool, QString> EncodingThread::encode_file(const EncodingJob &job)
+QPair<bool, QString> EncodingThread::Batch::encode_file(const EncodingJob &job)
 {
     if (job.keep_streams) {
         const StreamPlan plan = plan_for(job);
-        const JobResult result = encode_job(job, &plan).result;
+        const JobResult result = convert_job(job, &plan).result;
         return {result.success(), result.message};
     }
-    const JobResult result = encode_job(job).result;
+    const JobResult result = convert_job(job).result;
     return {result.success(), result.message};
 }
 
-std::optional<JobResult> EncodingThread::refusal(const EncodingJob &job)
+std::optional<JobResult> EncodingThread::Batch::refusal(const EncodingJob &job)
 {
     // FFmpeg would fail on a name the file system cannot hold, after its banner.
     const int longest_name = name_limit(QFileInfo(job.output_file).absolutePath());
@@ -301,7 +368,7 @@ std::optional<JobResult> EncodingThread::refusal(const EncodingJob &job)
     return std::nullopt;
 }
 
-JobResult EncodingThread::checked(const QString &unfinished, const FfmpegEnd &end) const
+JobResult EncodingThread::Batch::checked(const QString &unfinished, const FfmpegEnd &end) const
 {
     // FFmpeg's exit status 0 is no proof of a sound file: what a player would find in
     // it counts before it replaces anything.
@@ -317,7 +384,7 @@ JobResult EncodingThread::checked(const QString &unfinished, const FfmpegEnd &en
     return end.result;
 }
 
-FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *plan, int current)
+FfmpegEnd EncodingThread::Batch::convert_job(const EncodingJob &job, const StreamPlan *plan, int current)
 {
     if (const std::optional<JobResult> refused = refusal(job))
         return {*refused};
@@ -348,7 +415,7 @@ FfmpegEnd EncodingThread::encode_job(const EncodingJob &job, const StreamPlan *p
     return end;
 }
 
-FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *plan, int current)
+FfmpegEnd EncodingThread::Batch::run_once(const EncodingJob &job, const StreamPlan *plan, int current)
 {
     // FFmpeg writes the unfinished file; the argument list is otherwise exactly the
     // job's, whose last element is the output.
@@ -359,7 +426,7 @@ FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *pla
     OutputCommit::WaitUntilFree wait_until_free;
     if (current > 0) {
         progress = [this, current](qint64 position_ms, qint64 duration_ms) {
-            report([&] { emit job_progress(current, position_ms, duration_ms); });
+            report([&] { emit thread.job_progress(current, position_ms, duration_ms); });
         };
         wait_until_free = [this, current](const QString &output) {
             return hold_batch(current, {BatchHold::Kind::file_in_use, QFileInfo(output).fileName()});
@@ -372,7 +439,7 @@ FfmpegEnd EncodingThread::run_once(const EncodingJob &job, const StreamPlan *pla
         args.last() = system_path(unfinished);
         if (const qsizetype input = args.indexOf(QStringLiteral("-i")); input >= 0 && input + 1 < args.size())
             args[input + 1] = system_path(job.input_file);
-        end = FfmpegRun(control, time_limit(), progress).run(args);
+        end = FfmpegRun(control, std::chrono::milliseconds(time_limit_ms.load()), progress).run(args);
         // Decided by the result itself, never by the cancel flag read again: a cancel
         // that comes the moment FFmpeg exits 0 either made this job "Cancelled by user"
         // or came too late to, and the result takes the output's name or not with that.

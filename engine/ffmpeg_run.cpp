@@ -91,7 +91,6 @@ FfmpegEnd FfmpegRun::run(const QStringList &args)
     // from: in a background job that stops it with SIGTTOU.
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
-    child_control::prepare_start(*process);
 
     // Clears the record, and the pause handling that uses the locals below, before the
     // child is destroyed (declared after it).
@@ -157,13 +156,12 @@ FfmpegEnd FfmpegRun::run(const QStringList &args)
     };
     control.attach(process.get(), follow_pause);
 
-    process->start(QIODevice::ReadOnly);
+    child_control::start(*process, QIODevice::ReadOnly);
     if (!process->waitForStarted(-1)) {
         if (process->error() == QProcess::FailedToStart && find_program(args.first()).isEmpty())
             return {{JobKind::failed, job_messages::not_found(), QString()}};
         return {{JobKind::failed, process->errorString(), QString()}};
     }
-    child_control::tie_to_application(*process);
 
     // A cancel that came before the record was set found nothing to kill.
     if (control.cancelled())

@@ -62,6 +62,9 @@ constexpr SystemErrorText system_error_texts[] = {
     {"End of file", SystemError::other, true},
 };
 
+// What FFmpeg says last when it gives up.
+constexpr std::string_view closing_words = "Conversion failed!";
+
 // FFmpeg's libraries, as its banner names them with their versions.
 constexpr std::string_view libraries[] = {
     "libavutil", "libavcodec", "libavformat", "libavdevice", "libavfilter", "libswscale", "libswresample", "libpostproc",
@@ -88,9 +91,9 @@ bool is_word_character(char c)
 
 // A banner line: one of FFmpeg's libraries, its name starting a word, then spaces and
 // its version ("  libavcodec     59. 37.100 / 59. 37.100"). Matched by hand: the
-// worker thread calls this, and QRegularExpression keeps a thread-local stack whose
-// destructor, in MinGW builds, makes the process hang at exit once a worker thread
-// has used it.
+// worker's lanes call this, and QRegularExpression keeps a thread-local stack whose
+// destructor, in MinGW builds, makes the process hang at exit once a thread other
+// than the main one has used it.
 bool names_a_library_version(QByteArrayView line)
 {
     for (const std::string_view library : libraries) {
@@ -140,6 +143,13 @@ QByteArrayView without_component(QByteArrayView line)
     return line.sliced(close + 2);
 }
 
+QString text_without_component(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    const QByteArrayView own = without_component(bytes);
+    return own.size() == bytes.size() ? line : QString::fromUtf8(own);
+}
+
 QByteArrayView component_of(QByteArrayView line)
 {
     return line.first(line.size() - without_component(line).size());
@@ -174,9 +184,15 @@ bool is_noise(QByteArrayView line)
         || is_encoder_report(own) || names_a_library_version(own);
 }
 
+bool is_closing_words(QByteArrayView line)
+{
+    return line.startsWith(view(closing_words));
+}
+
 bool is_failure_line(QByteArrayView line)
 {
-    return starts_with_any(line, {"Conversion failed!", "Error initializing output stream",
+    return is_closing_words(line)
+        || starts_with_any(line, {"Error initializing output stream",
                                   "Could not write header for output file", "Error while opening encoder",
                                   "Error opening output files", "Error while filtering",
                                   "Error while processing the decoded data", "Error marking filters as finished",

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 #include <string_view>
 
@@ -35,6 +36,8 @@ QByteArrayView trimmed(QByteArrayView line);
 // component and its address; as FFmpeg writes a component elsewhere too
 // ("[libx264 @ 000001d2c3a4b5c0] ").
 QByteArrayView without_component(QByteArrayView line);
+// The same for a line already decoded (UTF-8).
+QString text_without_component(const QString &line);
 // The "[mp4 @ 0x55bcba876280] " in front of a component's line, or empty.
 QByteArrayView component_of(QByteArrayView line);
 
@@ -54,6 +57,10 @@ bool is_noise(QByteArrayView line);
 // ("Conversion failed!", "Error initializing output stream ..."); `line` without its
 // component.
 bool is_failure_line(QByteArrayView line);
+
+// FFmpeg's very last words when it gives up ("Conversion failed!"), which name no step
+// and no cause; `line` without its component.
+bool is_closing_words(QByteArrayView line);
 
 // FFmpeg's words when the end of its output could not be written ("Error writing
 // trailer of /out/a.mp4: No space left on device", "Error closing file ..."): it may

@@ -10,13 +10,6 @@
 
 namespace {
 
-// The root in one spelling: forward slashes, no "." or "..", no trailing slash but at
-// the top of a drive or of the file system.
-QString clean(const QString &path)
-{
-    return QDir::cleanPath(QDir::fromNativeSeparators(path));
-}
-
 QString folded(const QString &name)
 {
     return name.toCaseFolded();
@@ -24,9 +17,14 @@ QString folded(const QString &name)
 
 } // namespace
 
+QString clean_path(const QString &path)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
+
 QString root_folder_name(const QString &root)
 {
-    QString path = clean(root);
+    QString path = clean_path(root);
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -42,7 +40,7 @@ QHash<QString, QString> root_folder_names(const QStringList &roots)
 {
     QStringList cleaned;
     for (const QString &root : roots)
-        cleaned << clean(root);
+        cleaned << clean_path(root);
     cleaned.removeDuplicates();
     // Path order, letter case aside first, so that the names do not depend on the
     // order the folders were added in.
@@ -67,22 +65,22 @@ QHash<QString, QString> root_folder_names(const QStringList &roots)
     }
     QHash<QString, QString> names;
     for (const QString &root : roots)
-        names.insert(root, by_clean_root.value(clean(root)));
+        names.insert(root, by_clean_root.value(clean_path(root)));
     return names;
 }
 
 QString mirrored_output_path(const QString &input, const QString &root, const QString &root_name,
                              const QString &output_dir, const QString &format)
 {
-    QString top = clean(root);
+    QString top = clean_path(root);
     if (!top.endsWith(QLatin1Char('/')))
         top += QLatin1Char('/');
-    const QString file = clean(input);
+    const QString file = clean_path(input);
     if (!file.startsWith(top) || root_name.isEmpty())
         return output_path_for(input, output_dir, format);
     const QString below = file.mid(top.size());
     const qsizetype slash = below.lastIndexOf(QLatin1Char('/'));
-    QString folder = clean(output_dir) + QLatin1Char('/') + root_name;
+    QString folder = clean_path(output_dir) + QLatin1Char('/') + root_name;
     if (slash > 0)
         folder += QLatin1Char('/') + below.left(slash);
     return output_path_for(input, QDir::cleanPath(folder), format);

@@ -12,6 +12,10 @@
 // root>/<name>_encoded.<format>", so that "Album/CD1/01 Intro.wav" and
 // "Album/CD2/01 Intro.wav" never meet. Pure: reads no files.
 
+// A path in one spelling: forward slashes, no "." or "..", no trailing slash but at
+// the top of a drive or of the file system.
+QString clean_path(const QString &path);
+
 // Where the files of one root go.
 struct RootPlace {
     // The root as listed (native separators).

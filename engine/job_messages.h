@@ -3,9 +3,10 @@
 
 #include <QString>
 
-// The result messages of a batch's jobs, as job_complete carries them, in one place.
-// They are translated in the context of EncodingThread, whose static functions of the
-// same names hand them on.
+// The result messages of a batch's jobs, as job_complete carries them, and the reasons
+// and notes a JobResult carries, in one place: the worker's parts, the batch's plan and
+// outcome and the tests all take them from here. They are translated in the context
+// "EncodingThread", as they always have been.
 namespace job_messages {
 
 QString success();

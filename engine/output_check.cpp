@@ -11,17 +11,12 @@
 
 namespace {
 
-QString clean(const QString &path)
-{
-    return QDir::cleanPath(QDir::fromNativeSeparators(path));
-}
-
 // One spelling for an output and a root alike: absolute (with its drive on Windows),
 // clean, forward slashes.
 QString absolute(const QString &path)
 {
-    const QString cleaned = clean(path);
-    return QDir::isAbsolutePath(cleaned) ? cleaned : clean(QDir::current().absoluteFilePath(cleaned));
+    const QString cleaned = clean_path(path);
+    return QDir::isAbsolutePath(cleaned) ? cleaned : clean_path(QDir::current().absoluteFilePath(cleaned));
 }
 
 int length_in(const QString &text, bool utf16)
@@ -89,10 +84,10 @@ QString refused_by_windows(const QString &name)
 // its unfinished name is shortened to fit (unfinished_path()).
 QStringList new_names(const QString &output, const std::optional<QString> &output_dir)
 {
-    const QString path = clean(output);
+    const QString path = clean_path(output);
     QString below = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (output_dir && !output_dir->isEmpty()) {
-        QString top = clean(*output_dir);
+        QString top = clean_path(*output_dir);
         if (!top.endsWith(QLatin1Char('/')))
             top += QLatin1Char('/');
         if (path.startsWith(top))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/result_check.h"
 
+#include "engine/media_probe.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 

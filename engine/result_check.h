@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/media_probe.h"
+#include "engine/probe_result.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -41,7 +41,7 @@ public:
     static ResultVerdict judge(const ProbeResult &output, qint64 input_duration_ms);
 
     // Runs ffprobe on `file` in the calling thread (probe_and_wait()) and judges it.
-    // Unchecked without ffprobe, when it takes longer than MediaProbe::time_limit_ms,
+    // Unchecked without ffprobe, when it takes longer than probe_time_limit_ms,
     // or when `stop` says so while it runs (the child is then killed).
     static ResultVerdict check(const QString &file, qint64 input_duration_ms, const std::function<bool()> &stop = {});
 };

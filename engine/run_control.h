@@ -28,9 +28,10 @@ class QProcess;
 class RunControl
 {
 public:
-    // Sets the cancel flag (never cleared), ends a wait between jobs, kills the child.
+    // Sets the cancel flag (never cleared), ends every lane's wait between two files,
+    // kills every running child.
     void cancel();
-    // Asks for the batch to be paused or to go on; the running child follows.
+    // Asks for the batch to be paused or to go on; every running child follows.
     void set_paused(bool paused);
     bool cancelled() const { return is_cancelled.load(); }
     bool paused() const { return is_paused.load(); }
@@ -40,7 +41,8 @@ public:
     void attach(QProcess *process, std::function<void()> follow);
     // Clears the child's record, before the child is destroyed.
     void detach(QProcess *process);
-    // Waits, without spinning, while the batch is paused and not cancelled.
+    // Waits, without spinning, while the batch is paused and not cancelled (a lane
+    // before its next file, or one that held the batch).
     void wait_while_paused();
     // Pauses the batch as it holds itself, every running child with it; false when it
     // has been cancelled.

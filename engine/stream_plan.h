@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/encoding_job.h"
-#include "engine/media_probe.h"
+#include "engine/probe_result.h"
 
 #include <QCoreApplication>
 #include <QList>

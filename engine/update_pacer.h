@@ -6,12 +6,12 @@
 
 #include <functional>
 
-// Paces updates to at most one per interval (the worker's progress reports, the
-// dock's progress, the taskbar button's): an update asked for when the interval
-// since the last one has passed goes out at once, a sooner one waits for the rest of
-// the interval, and those asked for meanwhile go out as one. The sender reads the
-// latest values when it is called, so the latest values win. Lives on, and is called
-// from, one thread.
+// Paces updates to at most one per interval (each running file's progress reports, the
+// controller's entries' percentages and its running file's view, the dock's progress,
+// the taskbar button's): an update asked for when the interval since the last one has
+// passed goes out at once, a sooner one waits for the rest of the interval, and those
+// asked for meanwhile go out as one. The sender reads the latest values when it is
+// called, so the latest values win. Lives on, and is called from, one thread.
 class UpdatePacer
 {
 public:

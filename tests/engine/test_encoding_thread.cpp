@@ -5,6 +5,7 @@
 // the application. Runs on Linux and on Windows.
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
+#include "engine/job_messages.h"
 #include "engine/name_limit.h"
 #include "engine/output_check.h"
 #include "engine/output_files.h"
@@ -731,7 +732,7 @@ void TestEncodingThread::output_that_is_an_input_is_not_run()
              QStringList({
                  "started 1/2 x.wav",
                  "skipped 1",
-                 "complete " + QFileInfo(output).fileName() + " false 1 " + EncodingThread::overwrites_input_message(),
+                 "complete " + QFileInfo(output).fileName() + " false 1 " + job_messages::overwrites_input(),
                  "started 2/2 " + QFileInfo(input).fileName(),
                  "complete x_encoded_encoded.mp3 true 2 Success",
                  "all_complete",
@@ -777,7 +778,7 @@ void TestEncodingThread::unfinished_file_never_takes_a_batch_file()
         const QString name = QFileInfo(unfinished_path(one.output_file)).fileName();
         const QString complete = recorder.events.filter(QStringLiteral(" %1 ").arg(i + 1)).filter("complete").value(0);
         if (left_out.contains(i + 1)) {
-            QVERIFY2(complete.endsWith(EncodingThread::unfinished_name_taken_message(name)), qPrintable(complete));
+            QVERIFY2(complete.endsWith(job_messages::unfinished_name_taken(name)), qPrintable(complete));
             QVERIFY2(recorder.events.contains(QStringLiteral("skipped %1").arg(i + 1)), qPrintable(complete));
             QVERIFY(!ran(input_of(jobs.at(i))));
         } else {
@@ -848,7 +849,7 @@ void TestEncodingThread::skip_existing_outputs()
         QVERIFY(recorder.events.contains(QStringLiteral("complete %1 true %2 %3")
                                              .arg(name)
                                              .arg(i + 1)
-                                             .arg(EncodingThread::already_converted_message())));
+                                             .arg(job_messages::already_converted())));
         QCOMPARE(recorder.kinds.at(i), JobKind::already_converted);
         QCOMPARE(read_file(batch.at(i).output_file), QByteArray("an earlier result"));
     }
@@ -910,7 +911,7 @@ void TestEncodingThread::missing_output_folder()
         QVERIFY2(recorder.events.contains(QStringLiteral("complete %1 false %2 %3")
                                               .arg(QFileInfo(batch.at(i).output_file).fileName())
                                               .arg(i + 1)
-                                              .arg(EncodingThread::output_folder_message(reason))),
+                                              .arg(job_messages::output_folder(reason))),
                  qPrintable(recorder.events.join('\n')));
     }
 }
@@ -1855,12 +1856,12 @@ void TestEncodingThread::two_jobs_with_one_output()
                  "complete other_encoded.mp3 true 2 Success",
                  "started 3/3 " + QFileInfo(inputs.at(2)).fileName(),
                  "skipped 3",
-                 "complete " + name + " false 3 " + EncodingThread::same_output_message(inputs.at(0)),
+                 "complete " + name + " false 3 " + job_messages::same_output(inputs.at(0)),
                  "all_complete",
                  "finished",
              }));
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted, JobKind::not_run}));
-    QCOMPARE(EncodingThread::same_output_message(inputs.at(0)),
+    QCOMPARE(job_messages::same_output(inputs.at(0)),
              "Skipped: another file of this batch writes the same output (" + inputs.at(0) + ")");
     // The entry says "Not run: " and its cause: the reason alone, not "Skipped: " again.
     QCOMPARE(recorder.causes.last(), "another file of this batch writes the same output (" + inputs.at(0) + ")");

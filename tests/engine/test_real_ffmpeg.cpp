@@ -4,6 +4,7 @@
 // behind by a conversion that failed or was cancelled, a pause that holds FFmpeg, and
 // file names beyond ASCII. On Linux and, with FFmpeg for Windows, under Wine.
 #include "engine/encoding_thread.h"
+#include "engine/job_messages.h"
 #include "engine/media_files.h"
 #include "engine/output_check.h"
 #include "engine/output_files.h"
@@ -416,7 +417,7 @@ void TestRealFfmpeg::names_beyond_ascii()
         QCOMPARE(message, QStringLiteral("Success"));
         QCOMPARE(describe(mp3.output_file), QStringList({"audio mp3 44100"}));
     } else {
-        QVERIFY2(message.startsWith(EncodingThread::ffmpeg_error_prefix()), qPrintable(message));
+        QVERIFY2(message.startsWith(job_messages::ffmpeg_error_prefix()), qPrintable(message));
         QVERIFY2(message.contains(input + QStringLiteral(": No such file or directory")), qPrintable(message));
         QVERIFY(!QFile::exists(mp3.output_file));
     }

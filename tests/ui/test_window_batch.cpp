@@ -6,6 +6,7 @@
 
 #include "tests/ui/stand_in_window.h"
 
+#include "engine/job_messages.h"
 #include "engine/output_files.h"
 #include "ui/window/encoder_window.h"
 
@@ -401,7 +402,7 @@ void TestWindowBatch::output_that_is_an_input_is_left_alone()
         QCOMPARE(log_lines(*window),
                  (QStringList{"Starting batch encode of 2 file(s)...", opening_line_2,
                               "--- Starting file 1/2: song.mp3 ---",
-                              failure_mark + " song_encoded.mp3: " + EncodingThread::overwrites_input_message(),
+                              failure_mark + " song_encoded.mp3: " + job_messages::overwrites_input(),
                               "Completed 1/2 files", "--- Starting file 2/2: song_encoded.mp3 ---",
                               success_mark + " song_encoded_encoded.mp3: Success", "Completed 2/2 files",
                               "Done: 1 converted, 1 skipped."}));

@@ -12,6 +12,7 @@
 #include "desktop/end_notice.h"
 #include "engine/batch_outcome.h"
 #include "engine/encoding_thread.h"
+#include "engine/job_messages.h"
 #include "engine/stream_plan.h"
 #include "ui/batch/file_progress.h"
 #include "ui/queue/file_list_panel.h"
@@ -225,7 +226,7 @@ void TestWindowLanguage::texts_data()
     job.output_file = QStringLiteral("/out/b_encoded.mp3");
     outcome.record(job, {JobKind::converted, QString(), QString()});
     outcome.record(job, {JobKind::converted, QString(), QString()});
-    outcome.record(job, {JobKind::failed, EncodingThread::ffmpeg_error_prefix() + QStringLiteral("Invalid argument"),
+    outcome.record(job, {JobKind::failed, job_messages::ffmpeg_error_prefix() + QStringLiteral("Invalid argument"),
                          QString()});
     QTest::newRow("summary line") << outcome.summary_line() << "Done: 2 converted, 1 failed, 1 not started (cancelled)."
                                   << Texts{{"de", "Fertig: 2 konvertiert, 1 fehlgeschlagen, 1 nicht begonnen (abgebrochen)."},

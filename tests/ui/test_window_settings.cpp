@@ -5,7 +5,7 @@
 
 #include "window_test_support.h"
 
-#include "app/constants.h"
+#include "engine/app_identity.h"
 #include "engine/media_files.h"
 #include "ui/batch/file_progress.h"
 #include "ui/window/encoder_window.h"

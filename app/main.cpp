@@ -2,7 +2,7 @@
 #include "app/splash.h"
 #include "app/translations.h"
 #include "desktop/termination_watch.h"
-#include "engine/app_identity.h"
+#include "engine/common/app_identity.h"
 #include "ui/window/encoder_window.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/splash.h"
 
-#include "engine/app_identity.h"
+#include "engine/common/app_identity.h"
 
 #include <QColor>
 #include <QCoreApplication>

@@ -38,10 +38,10 @@
 #include "bench/bench_util.h"
 #include "bench/proc_status.h"
 
-#include "engine/encoding_thread.h"
-#include "engine/media_probe.h"
-#include "engine/result_check.h"
-#include "engine/stream_plan.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/probe/media_probe.h"
+#include "engine/probe/result_check.h"
+#include "engine/job/stream_plan.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bench_util.h"
 
-#include "engine/encoding_thread.h"
+#include "engine/worker/encoding_thread.h"
 
 #include <QCoreApplication>
 #include <QDir>

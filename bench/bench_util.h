@@ -4,7 +4,7 @@
 // Helpers shared by the Qt benchmark programs. Every program prints its figures as
 // "key value" lines on standard output for bench/run.sh to collect.
 
-#include "engine/encoding_job.h"
+#include "engine/job/encoding_job.h"
 
 #include <QList>
 #include <QString>

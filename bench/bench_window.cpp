@@ -65,9 +65,9 @@
 #include "bench/proc_status.h"
 
 #include "app/splash.h"
-#include "engine/app_identity.h"
-#include "engine/encoding_thread.h"
-#include "engine/media_files.h"
+#include "engine/common/app_identity.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/files/media_files.h"
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/file_estimate.h"
 #include "ui/batch/file_progress.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/update_pacer.h"
+#include "engine/common/update_pacer.h"
 
 #include <QObject>
 #include <QString>

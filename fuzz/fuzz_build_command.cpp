@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // FFmpeg's argument list for any settings and paths: it never fails, the paths are
 // single elements in their places, and the output name is the input's stem.
-#include "engine/encoding_job.h"
+#include "engine/job/encoding_job.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cause picker on any error output, cut into chunks of any size: it never fails,
 // the cause is one line within its bounds, and how the text was cut changes nothing.
-#include "engine/cause_picker.h"
+#include "engine/ffmpeg/cause_picker.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

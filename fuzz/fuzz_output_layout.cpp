@@ -3,8 +3,8 @@
 // per distinct root, never empty; a mirrored output lies in the output folder below its
 // root's name and keeps the output name rule; the check names each job at most once,
 // in order, and never one out of the batch.
-#include "engine/folder_layout.h"
-#include "engine/output_check.h"
+#include "engine/files/folder_layout.h"
+#include "engine/files/output_check.h"
 #include "fuzz_input.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // The unfinished name of any output path: it never fails, is told apart by its name,
 // lies in the output's own folder, keeps the output's extension last and stays within
 // the file system's name limit where the output's name leaves room for the marker.
-#include "engine/name_limit.h"
-#include "engine/output_files.h"
+#include "engine/files/name_limit.h"
+#include "engine/files/output_files.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

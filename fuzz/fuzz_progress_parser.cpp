@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress parser on any error output, cut into chunks of any size: it never
 // fails, its figures stay consistent, and how the text was cut changes nothing.
-#include "engine/progress_parser.h"
+#include "engine/ffmpeg/progress_parser.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

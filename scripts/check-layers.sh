@@ -9,6 +9,9 @@
 #               no other part of ui/ (the widgets), no Qt Gui or Widgets header, no app/
 #   ui/         the window: anything but app/
 #
+#   engine/worker/ is the worker's inside: outside it, only its public face,
+#   engine/worker/encoding_thread.h, is included.
+#
 #   scripts/check-layers.sh                the sources, then the link lines of a
 #                                          throw-away configure
 #   scripts/check-layers.sh --build DIR    the link lines of the build folder DIR,
@@ -49,6 +52,8 @@ LAYERS = {
     "ui":        (["engine", "desktop", "ui"], None),
 }
 PROJECT = ["engine", "desktop", "ui", "app"]
+# A folder whose headers only its own files include, but for its public ones.
+PRIVATE = {"engine/worker": ["engine/worker/encoding_thread.h"]}
 
 # Which Qt module each header belongs to, from Qt's own include folder.
 module_of = {}
@@ -104,6 +109,12 @@ for top in ["engine", "desktop", "ui"]:
                     if target is None:
                         target = os.path.normpath(header)
                     folder = project_folder(target)
+                    for inside, public in PRIVATE.items():
+                        if (within(target, [inside]) and target not in public
+                                and not within(os.path.normpath(path), [inside])):
+                            print(f"{path}:{number}: includes {target}, inside {inside}/ "
+                                  f"(only {', '.join(public)} is for other folders)")
+                            breaches += 1
                     if folder is not None:
                         if not within(target, allowed_project):
                             print(f"{path}:{number}: {layer}/ includes {target} ({folder}/)")

@@ -11,8 +11,8 @@
 #include "private_buses.h"
 
 #include "desktop/batch_desktop.h"
-#include "engine/batch_log.h"
-#include "engine/encoding_job.h"
+#include "engine/results/batch_log.h"
+#include "engine/job/encoding_job.h"
 #include "ui/power/countdown_box.h"
 #include "ui/power/end_of_batch.h"
 

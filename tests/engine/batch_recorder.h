@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/encoding_thread.h"
-#include "engine/output_files.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/files/output_files.h"
 
 #include <QFileInfo>
 #include <QObject>

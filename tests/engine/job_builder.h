@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/encoding_job.h"
+#include "engine/job/encoding_job.h"
 
 #include <QMetaType>
 

@@ -2,9 +2,9 @@
 // The batch's log as a file: its name from the time, its folder from the first job's
 // output (the output folder, or beside the first input), the lines as written, a file
 // of that name never replaced, and a folder that cannot take it.
-#include "engine/batch_log.h"
-#include "engine/encoding_job.h"
-#include "engine/output_files.h"
+#include "engine/results/batch_log.h"
+#include "engine/job/encoding_job.h"
+#include "engine/files/output_files.h"
 
 #include <QDir>
 #include <QFile>

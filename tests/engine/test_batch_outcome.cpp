@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a batch in words: the reason a failed job's message gives, and the
 // counts and failure lines made from the worker's reports.
-#include "engine/batch_outcome.h"
+#include "engine/results/batch_outcome.h"
 #include "job_builder.h"
 
 #include <QtTest>

@@ -4,9 +4,9 @@
 // output, through their unfinished file) or because their output is there already,
 // with files told apart through parent references, links and letter case as the
 // system tells them apart.
-#include "engine/batch_plan.h"
-#include "engine/job_messages.h"
-#include "engine/output_files.h"
+#include "engine/worker/batch_plan.h"
+#include "engine/results/job_messages.h"
+#include "engine/files/output_files.h"
 #include "job_builder.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The FFmpeg argument list built for a job: every container rule, the PCM choice
 // for wav/aiff, the copy that becomes a re-encode, and unset optional fields.
-#include "engine/encoding_job.h"
+#include "engine/job/encoding_job.h"
 #include "job_builder.h"
 
 #include <QtTest>

@@ -3,11 +3,11 @@
 // outputs of real FFmpeg runs recorded by record_ffmpeg_failures.py (full disks, refused
 // codec and container pairs, odd sizes, refused sample rates, inputs that are not
 // media or gone, folders that cannot be written), fed in chunks cut anywhere.
-#include "engine/batch_outcome.h"
-#include "engine/cause_picker.h"
-#include "engine/error_tail.h"
-#include "engine/ffmpeg_words.h"
-#include "engine/job_messages.h"
+#include "engine/results/batch_outcome.h"
+#include "engine/ffmpeg/cause_picker.h"
+#include "engine/ffmpeg/error_tail.h"
+#include "engine/ffmpeg/ffmpeg_words.h"
+#include "engine/results/job_messages.h"
 
 #include <QtTest>
 

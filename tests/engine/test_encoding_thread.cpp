@@ -3,12 +3,12 @@
 // messages, the order of notifications, progress, cancel, the stall guard, what becomes
 // of the output of a job that did not succeed, and that no child outlives its job or
 // the application. Runs on Linux and on Windows.
-#include "engine/batch_outcome.h"
-#include "engine/encoding_thread.h"
-#include "engine/job_messages.h"
-#include "engine/name_limit.h"
-#include "engine/output_check.h"
-#include "engine/output_files.h"
+#include "engine/results/batch_outcome.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/results/job_messages.h"
+#include "engine/files/name_limit.h"
+#include "engine/files/output_check.h"
+#include "engine/files/output_files.h"
 #include "tests/support/file_stamp.h"
 #include "batch_recorder.h"
 #include "job_builder.h"

@@ -3,8 +3,8 @@
 // many run, the files start in list order as children end, every notification names
 // its own file, and a cancel, a pause, a full disk and a stall act on the batch as a
 // whole while each child is watched on its own. Runs on Linux and on Windows.
-#include "engine/encoding_thread.h"
-#include "engine/output_files.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/files/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 #include "tests/support/stand_in.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that tie the settings together, without widgets: what each output format
 // selects, when the bit depth applies, and the jobs a list of inputs gives.
-#include "engine/format_rules.h"
+#include "engine/job/format_rules.h"
 
 #include <QtTest>
 

@@ -6,9 +6,9 @@
 // languages, titles, subtitle codec, chapters, tags and cover, and its modification
 // time. A cover FFmpeg refuses is left out and the file converts; a converted file
 // is still skipped with "Skip files already converted".
-#include "engine/encoding_thread.h"
-#include "engine/format_rules.h"
-#include "engine/output_files.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/job/format_rules.h"
+#include "engine/files/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 #include "run_tool.h"

@@ -2,7 +2,7 @@
 // What a file is, told by the real ffprobe on inputs made here with lavfi, in a few
 // words; at most two ffprobe children at a time (the stand-in, hanging, as ffprobe);
 // a cancel that stops them and drops their results; and no ffprobe at all.
-#include "engine/media_probe.h"
+#include "engine/probe/media_probe.h"
 #include "tests/support/stand_in.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // Naming of output files: "<stem>_encoded.<format>" in the chosen directory or
 // beside the input, in native separators; and of the unfinished file written first,
 // and the order in which it is put on disk and moved over the output's name.
-#include "engine/encoding_job.h"
-#include "engine/name_limit.h"
-#include "engine/output_files.h"
+#include "engine/job/encoding_job.h"
+#include "engine/files/name_limit.h"
+#include "engine/files/output_files.h"
 
 #include <QtTest>
 

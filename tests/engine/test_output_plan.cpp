@@ -3,10 +3,10 @@
 // the names the folders get there, and the check of a whole batch's outputs before it
 // starts, against the rules of the output's file system; the roots a drop of a real
 // folder tree gives its files.
-#include "engine/format_rules.h"
-#include "engine/media_files.h"
-#include "engine/output_check.h"
-#include "engine/system_path.h"
+#include "engine/job/format_rules.h"
+#include "engine/files/media_files.h"
+#include "engine/files/output_check.h"
+#include "engine/files/system_path.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // starts while the batch is held, a resumed job finishes with the right output, the
 // stall guard does not count held time, and a cancel or the worker's end while paused
 // ends the batch at once and leaves no child behind, stopped or otherwise.
-#include "engine/encoding_thread.h"
-#include "engine/output_files.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/files/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
 #include "tests/robustness/fault_support.h"

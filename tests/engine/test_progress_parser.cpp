@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading FFmpeg's progress from its error output: the input's duration from the
 // banner, the position from the statistics lines, in chunks cut anywhere.
-#include "engine/progress_parser.h"
+#include "engine/ffmpeg/progress_parser.h"
 
 #include <QtTest>
 

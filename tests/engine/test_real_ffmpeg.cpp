@@ -3,12 +3,12 @@
 // checked with ffprobe, progress read from FFmpeg's own statistics, and no output left
 // behind by a conversion that failed or was cancelled, a pause that holds FFmpeg, and
 // file names beyond ASCII. On Linux and, with FFmpeg for Windows, under Wine.
-#include "engine/encoding_thread.h"
-#include "engine/job_messages.h"
-#include "engine/media_files.h"
-#include "engine/output_check.h"
-#include "engine/output_files.h"
-#include "engine/system_path.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/results/job_messages.h"
+#include "engine/files/media_files.h"
+#include "engine/files/output_check.h"
+#include "engine/files/output_files.h"
+#include "engine/files/system_path.h"
 #include "batch_recorder.h"
 #include "child_times.h"
 #include "job_builder.h"

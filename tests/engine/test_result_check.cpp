@@ -3,7 +3,7 @@
 // what ffprobe says of it, and the real ffprobe on real outputs of the real FFmpeg (a
 // sound one, an mp4 without its index, one too short, text); no ffprobe, and one that
 // hangs while the batch is cancelled.
-#include "engine/result_check.h"
+#include "engine/probe/result_check.h"
 #include "tests/support/stand_in.h"
 
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // What "Keep all tracks, subtitles and tags" makes of a file's streams in each of the
 // 18 output formats: the argument list, the words that say what was kept and what was
 // left out, and the plan without a stream FFmpeg refused.
-#include "engine/format_rules.h"
-#include "engine/stream_plan.h"
+#include "engine/job/format_rules.h"
+#include "engine/job/stream_plan.h"
 #include "job_builder.h"
 
 #include <QtTest>

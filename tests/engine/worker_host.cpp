@@ -2,7 +2,7 @@
 // A process of its own that runs a worker with one job for the input named as its
 // argument and then waits until it is ended from outside: the test that ends it
 // checks that the job's child ends with it.
-#include "engine/encoding_thread.h"
+#include "engine/worker/encoding_thread.h"
 #include "job_builder.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // Where FFmpeg is found: on Windows beside the program first, then on PATH; elsewhere
 // on PATH only. The worker runs the program found, and the window's start-up line
 // says when there is none (on Windows naming the folder to put ffmpeg.exe in).
-#include "engine/encoding_thread.h"
-#include "engine/program_lookup.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/ffmpeg/program_lookup.h"
 #include "tests/engine/job_builder.h"
 #include "tests/support/stand_in.h"
 #include "ui/window/encoder_window.h"

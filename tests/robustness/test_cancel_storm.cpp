@@ -5,7 +5,7 @@
 // all_complete and then finished, keep its notifications in order, start no job once
 // the cancel was in before the previous job's end, leave no child behind and never
 // hang. The seed is printed; TARNWHISTLE_TEST_SEED repeats a run.
-#include "engine/encoding_thread.h"
+#include "engine/worker/encoding_thread.h"
 #include "fault_support.h"
 #include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"

@@ -7,8 +7,8 @@
 // input/output error (a file system of the test's own) is unreachable too; a drive that
 // goes while FFmpeg writes holds the batch at that file. A file that is missing on a
 // drive still there fails on its own, as before.
-#include "engine/encoding_thread.h"
-#include "engine/output_files.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/files/output_files.h"
 #include "fault_support.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/engine/batch_recorder.h"

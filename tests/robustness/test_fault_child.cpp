@@ -3,7 +3,7 @@
 // stops itself, closes its error output and lives on, leaves a process behind that
 // holds its pipes, writes endlessly without a line end, or writes bytes that are not
 // text. Every job still ends, with the right message, and its child is gone.
-#include "engine/encoding_thread.h"
+#include "engine/worker/encoding_thread.h"
 #include "fault_support.h"
 #include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"

@@ -4,7 +4,7 @@
 // directories that are read-only, gone or full. Each job ends as a success or as a
 // failure in FFmpeg's own words; no file but the job's output is touched, and a
 // failed job leaves no output.
-#include "engine/encoding_thread.h"
+#include "engine/worker/encoding_thread.h"
 #include "fault_support.h"
 #include "tests/engine/job_builder.h"
 

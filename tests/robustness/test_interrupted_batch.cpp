@@ -6,7 +6,7 @@
 // nothing else behind.
 #include "fault_support.h"
 
-#include "engine/output_files.h"
+#include "engine/files/output_files.h"
 
 #include <QtTest>
 

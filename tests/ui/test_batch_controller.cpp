@@ -6,7 +6,7 @@
 
 #include "stand_in_ffmpeg.h"
 
-#include "engine/format_rules.h"
+#include "engine/job/format_rules.h"
 #include "tests/engine/job_builder.h"
 #include "ui/batch/batch_controller.h"
 #include "ui/batch/batch_estimate.h"

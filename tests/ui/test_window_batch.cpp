@@ -6,8 +6,8 @@
 
 #include "tests/ui/stand_in_window.h"
 
-#include "engine/job_messages.h"
-#include "engine/output_files.h"
+#include "engine/results/job_messages.h"
+#include "engine/files/output_files.h"
 #include "ui/window/encoder_window.h"
 
 #include <QDir>

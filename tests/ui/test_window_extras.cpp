@@ -3,8 +3,8 @@
 // list, the Delete key, the start-up line when ffmpeg cannot be found, tooltips and
 // the keyboard's tab order.
 
-#include "engine/format_rules.h"
-#include "engine/media_files.h"
+#include "engine/job/format_rules.h"
+#include "engine/files/media_files.h"
 #include "ui/queue/file_list_panel.h"
 #include "ui/window/encoder_window.h"
 

@@ -5,7 +5,7 @@
 // kept file kept in the log and in its entry's tooltip, and its date.
 #include "window_test_support.h"
 
-#include "engine/output_files.h"
+#include "engine/files/output_files.h"
 #include "ui/window/encoder_window.h"
 
 #include <QCheckBox>

@@ -10,10 +10,10 @@
 
 #include "app/translations.h"
 #include "desktop/end_notice.h"
-#include "engine/batch_outcome.h"
-#include "engine/encoding_thread.h"
-#include "engine/job_messages.h"
-#include "engine/stream_plan.h"
+#include "engine/results/batch_outcome.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/results/job_messages.h"
+#include "engine/job/stream_plan.h"
 #include "ui/batch/file_progress.h"
 #include "ui/queue/file_list_panel.h"
 

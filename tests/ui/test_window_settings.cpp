@@ -5,8 +5,8 @@
 
 #include "window_test_support.h"
 
-#include "engine/app_identity.h"
-#include "engine/media_files.h"
+#include "engine/common/app_identity.h"
+#include "engine/files/media_files.h"
 #include "ui/batch/file_progress.h"
 #include "ui/window/encoder_window.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/batch_outcome.h"
-#include "engine/encoding_job.h"
-#include "engine/encoding_thread.h"
-#include "engine/job_result.h"
-#include "engine/update_pacer.h"
+#include "engine/results/batch_outcome.h"
+#include "engine/job/encoding_job.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/results/job_result.h"
+#include "engine/common/update_pacer.h"
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/batch_queue.h"
 #include "ui/batch/battery_pause.h"

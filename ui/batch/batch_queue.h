@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/encoding_job.h"
-#include "engine/job_result.h"
+#include "engine/job/encoding_job.h"
+#include "engine/results/job_result.h"
 #include "ui/batch/entry_state.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch/entry_state.h"
 
-#include "engine/clock_text.h"
+#include "engine/results/clock_text.h"
 
 #include <QStringList>
 

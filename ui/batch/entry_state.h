@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/batch_hold.h"
+#include "engine/results/batch_hold.h"
 
 #include <QCoreApplication>
 #include <QString>

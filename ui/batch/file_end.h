@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/job_result.h"
+#include "engine/results/job_result.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch/retry_words.h"
 
-#include "engine/format_rules.h"
+#include "engine/job/format_rules.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 #include "ui/power/end_of_batch.h"
 
 #include "desktop/batch_desktop.h"
-#include "engine/app_identity.h"
-#include "engine/batch_log.h"
+#include "engine/common/app_identity.h"
+#include "engine/results/batch_log.h"
 #include "ui/power/countdown_box.h"
 
 #include <QComboBox>

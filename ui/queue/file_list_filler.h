@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/folder_scan.h"
+#include "engine/files/folder_scan.h"
 #include "ui/queue/queue_entry.h"
 
 #include <QList>

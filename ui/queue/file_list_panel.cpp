@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/queue/file_list_panel.h"
 
-#include "engine/media_files.h"
-#include "engine/media_probe.h"
+#include "engine/files/media_files.h"
+#include "engine/probe/media_probe.h"
 #include "ui/queue/file_list_filler.h"
 #include "ui/widgets/widget_helpers.h"
 

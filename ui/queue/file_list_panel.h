@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/media_files.h"
+#include "engine/files/media_files.h"
 #include "ui/queue/queue_entry.h"
 
 #include <QGroupBox>

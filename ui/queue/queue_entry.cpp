@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/queue/queue_entry.h"
 
-#include "engine/one_line.h"
+#include "engine/files/one_line.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/probe_result.h"
+#include "engine/probe/probe_result.h"
 #include "ui/batch/entry_state.h"
 
 #include <QHash>

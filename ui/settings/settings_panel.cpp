@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/settings_panel.h"
 
-#include "engine/format_rules.h"
-#include "engine/program_lookup.h"
+#include "engine/job/format_rules.h"
+#include "engine/ffmpeg/program_lookup.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/batch_boxes.h"
 
-#include "engine/app_identity.h"
-#include "engine/batch_outcome.h"
-#include "engine/program_lookup.h"
+#include "engine/common/app_identity.h"
+#include "engine/results/batch_outcome.h"
+#include "engine/ffmpeg/program_lookup.h"
 #include "ui/widgets/widget_helpers.h"
 
 #include <QCoreApplication>

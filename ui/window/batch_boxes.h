@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/encoding_job.h"
-#include "engine/output_check.h"
+#include "engine/job/encoding_job.h"
+#include "engine/files/output_check.h"
 
 #include <QList>
 #include <QString>

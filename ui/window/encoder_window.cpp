@@ -2,9 +2,9 @@
 #include "ui/window/encoder_window.h"
 
 #include "desktop/batch_desktop.h"
-#include "engine/app_identity.h"
-#include "engine/format_rules.h"
-#include "engine/program_lookup.h"
+#include "engine/common/app_identity.h"
+#include "engine/job/format_rules.h"
+#include "engine/ffmpeg/program_lookup.h"
 #include "ui/batch/desktop_report.h"
 #include "ui/power/end_of_batch.h"
 #include "ui/power/power_panel.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/batch_outcome.h"
-#include "engine/encoding_job.h"
-#include "engine/job_result.h"
-#include "engine/output_check.h"
+#include "engine/results/batch_outcome.h"
+#include "engine/job/encoding_job.h"
+#include "engine/results/job_result.h"
+#include "engine/files/output_check.h"
 #include "ui/batch/batch_controller.h"
 #include "ui/queue/file_list_panel.h"
 #include "ui/settings/settings_panel.h"

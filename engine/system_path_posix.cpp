@@ -1,7 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/system_path.h"
-
-QString system_path(const QString &path)
-{
-    return path;
-}

@@ -227,6 +227,8 @@ void TestWindowQueue::retry_with_the_batch_settings()
     // entries' states go; the retry stays.
     window->audio_bitrate_spin->setValue(96);
     window->format_combo->setCurrentText(QStringLiteral("ogg"));
+    // A count above the batch's on a machine of any size.
+    window->files_at_once_spin->setMaximum(std::max(window->files_at_once_spin->maximum(), 2));
     window->files_at_once_spin->setValue(window->files_at_once_spin->maximum());
     QVERIFY(window->controller->file_statuses().isEmpty());
     QVERIFY(window->retry_btn->isEnabled());

@@ -178,9 +178,8 @@ void BatchController::on_batch_held(int current, const BatchHold &hold)
     flush_log();
     // The conversion has stopped, and "Resume" runs it again from its beginning (after
     // file_in_use only the move is tried again): the file's line says where it stopped,
-    // not a time left.
-    if (hold.kind != BatchHold::Kind::file_in_use)
-        running_files.shown().end(false, false);
+    // not a time left. The other files running only wait, and go on after "Resume".
+    running_files.held(current - 1, hold.kind != BatchHold::Kind::file_in_use);
     stop_clocks();
     // The entry says why it waits, not how far a conversion got that "Resume" runs
     // again from its beginning.

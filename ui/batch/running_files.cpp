@@ -54,6 +54,14 @@ qint64 RunningFiles::end(int index, bool success, bool skipped)
     return elapsed;
 }
 
+void RunningFiles::held(int index, bool stopped)
+{
+    if (const auto it = files.find(index); it != files.end())
+        it->second.due_percent.reset();
+    if (RunningFile *view = view_of(index); view && stopped)
+        view->end(false, false);
+}
+
 RunningFile *RunningFiles::view_of(int index)
 {
     if (bar_index == index && bar.running())

@@ -42,6 +42,12 @@ public:
     // beside it (its end was reported without its start).
     qint64 end(int index, bool success, bool skipped);
 
+    // The batch holds itself at the file at `index`: its percentage not shown yet goes,
+    // as its entry says why it waits, and when its conversion `stopped` (it runs again
+    // from its beginning) its view stands where it got to. The other running files go
+    // on as they were, the file bar's among them.
+    void held(int index, bool stopped);
+
     // The view of the running file at `index`: the file bar's or one beside it; null
     // when it does not run.
     RunningFile *view_of(int index);

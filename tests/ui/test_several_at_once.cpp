@@ -5,8 +5,8 @@
 // file bar and the batch's time left through pauses, holds and files ending; the
 // running entries' percentages gathered; a retry's files at once.
 
-#include "engine/encoding_thread.h"
-#include "engine/job_result.h"
+#include "engine/worker/encoding_thread.h"
+#include "engine/results/job_result.h"
 #include "tests/engine/job_builder.h"
 #include "ui/batch/batch_controller.h"
 

@@ -124,7 +124,7 @@ void TestPause::init()
     QVERIFY(dir->isValid());
     QVERIFY(QDir().mkpath(in("bin")));
     QVERIFY(fault::write_script(in("bin/ffmpeg"), standin_script));
-    QVERIFY(stand_in::install_sound_ffprobe(in("bin")));
+    QVERIFY(stand_in::install_ffprobe(in("bin")));
     qputenv("PATH", QFile::encodeName(in("bin")) + ':' + saved_path);
 }
 

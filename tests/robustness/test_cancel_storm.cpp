@@ -89,7 +89,7 @@ void TestCancelStorm::initTestCase()
     saved_path = qgetenv("PATH");
     QVERIFY(QDir().mkpath(dir.filePath("bin")));
     QVERIFY(fault::write_script(dir.filePath("bin/ffmpeg"), standin));
-    QVERIFY(stand_in::install_sound_ffprobe(dir.filePath("bin")));
+    QVERIFY(stand_in::install_ffprobe(dir.filePath("bin")));
     qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ':' + saved_path);
 }
 

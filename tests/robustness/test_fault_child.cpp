@@ -109,7 +109,7 @@ void TestFaultChild::misbehaving_child()
     QFETCH(QString, message);
 
     QVERIFY(fault::write_script(path("bin/ffmpeg"), "#!/bin/sh\necho $$ > \"$2.pid\"\nfor out in \"$@\"; do :; done\n" + body));
-    QVERIFY(stand_in::install_sound_ffprobe(path("bin")));
+    QVERIFY(stand_in::install_ffprobe(path("bin")));
     const QString input = path("clip.wav");
     const EncodingJob job = Job(QStringLiteral("mp3"), input, path("clip_encoded.mp3"))
                                 .audio(QStringLiteral("mp3"))

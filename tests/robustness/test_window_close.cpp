@@ -42,7 +42,7 @@ void TestWindowClose::close_at_random_moments()
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath("bin")));
     QVERIFY(fault::write_script(dir.filePath("bin/ffmpeg"), standin));
-    QVERIFY(stand_in::install_sound_ffprobe(dir.filePath("bin")));
+    QVERIFY(stand_in::install_ffprobe(dir.filePath("bin")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.filePath("bin") + ':' + environment.value("PATH"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");

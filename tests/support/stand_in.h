@@ -44,23 +44,30 @@ inline QString built_program()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(STAND_IN_FFMPEG));
 }
 
-// Copies the stand-in into `dir` as the ffmpeg program, and as the ffprobe program that
-// checks a finished output (with orders of its own, none yet: every file it is asked
-// about is sound), and puts `dir` in front of `path_after` as the executable search
+// Copies the stand-in into `dir` as the ffprobe program that checks a finished output,
+// with orders of its own (none yet: every file it is asked about is sound), for a test
+// whose ffmpeg is the stand-in (install()) or a program of the test's own that writes
+// no real media.
+inline bool install_ffprobe(const QString &dir)
+{
+    const QString ffprobe = QDir(dir).filePath(QString(program_name()).replace(QLatin1String("ffmpeg"),
+                                                                                QLatin1String("ffprobe")));
+    QFile::remove(ffprobe);
+    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), ffprobe))
+        return false;
+    QFile orders(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
+    return orders.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+// Copies the stand-in into `dir` as the ffmpeg program and as the ffprobe program
+// (install_ffprobe()), and puts `dir` in front of `path_after` as the executable search
 // path. No orders file yet: every run succeeds.
 inline bool install(const QString &dir, const QByteArray &path_after = qgetenv("PATH"))
 {
     const QString program = QDir(dir).filePath(program_name());
-    const QString ffprobe = QDir(dir).filePath(QString(program_name()).replace(QLatin1String("ffmpeg"),
-                                                                                QLatin1String("ffprobe")));
     QFile::remove(program);
-    QFile::remove(ffprobe);
-    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), program) || !QFile::copy(built_program(), ffprobe))
+    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), program) || !install_ffprobe(dir))
         return false;
-    QFile orders(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
-    if (!orders.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    orders.close();
     QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dir));
     if (!path_after.isEmpty())
         path += QDir::listSeparator().toLatin1() + path_after;
@@ -83,21 +90,6 @@ inline bool set_ffprobe_orders(const QString &dir, const QString &orders)
     QFile file(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
     const QByteArray bytes = orders.toUtf8();
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Writes into `dir` an ffprobe that describes every file as one audio stream of
-// unknown length, for a test whose ffmpeg is a script of its own that writes no real
-// media: the check of a finished output then passes what that script writes. A shell
-// script: the tests that use it run on Linux only (their code builds everywhere).
-inline bool install_sound_ffprobe(const QString &dir)
-{
-    QFile script(QDir(dir).filePath(QStringLiteral("ffprobe")));
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    script.write("#!/bin/sh\n"
-                 "echo '{\"streams\": [{\"codec_type\": \"audio\", \"codec_name\": \"pcm_s16le\"}], \"format\": {}}'\n");
-    script.close();
-    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A value for an order line: the bytes of the text, with line ends, backslashes,

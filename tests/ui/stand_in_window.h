@@ -2,12 +2,12 @@
 #pragma once
 
 // The set-up of the tests that run batches through the real window with the stand-in
-// ffmpeg (stand_in_ffmpeg.h): one folder for the whole test case with the stand-in
+// ffmpeg and the batch tests' orders (tests/support/batch_stand_in.h): one folder for the whole test case with the stand-in
 // first on PATH, and for each test a fresh window, shown, whose modal boxes a
 // ModalWatcher deals with. A test class derives from StandInWindowTest and calls its
 // steps from initTestCase(), init() and cleanup().
 
-#include "tests/ui/stand_in_ffmpeg.h"
+#include "tests/support/batch_stand_in.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/window/encoder_window.h"
 
@@ -23,7 +23,7 @@ class StandInWindowTest : public QObject
 {
 protected:
     // initTestCase(): QVERIFY(install_stand_in()).
-    bool install_stand_in() { return dir.isValid() && stand_in::install(dir.path()); }
+    bool install_stand_in() { return dir.isValid() && stand_in::install_batch(dir.path()); }
     // init(): QVERIFY(open_window()): the stand-in's runs forgotten, a new watcher and
     // a new window, shown.
     bool open_window()

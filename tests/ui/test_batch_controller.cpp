@@ -4,7 +4,7 @@
 // order and gathered, and the file's and batch's times leaving a pause out (on a clock
 // the test moves by hand); with several files at once, each file's reports kept apart.
 
-#include "stand_in_ffmpeg.h"
+#include "tests/support/batch_stand_in.h"
 
 #include "engine/format_rules.h"
 #include "tests/engine/job_builder.h"
@@ -98,7 +98,7 @@ private:
 void TestBatchController::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(stand_in::install_batch(dir.path()));
     qRegisterMetaType<BatchController::State>();
 }
 

@@ -237,7 +237,7 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
 
     QVERIFY(wait_for_status("Encoding file 2/3: slow.wav"));
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     // A file is encoding: the bar is busy.
     QCOMPARE(window->progress_bar->minimum(), 0);
@@ -557,7 +557,7 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
     window->encode_btn->click();
     QVERIFY(wait_for_status("Encoding file 1/2: slow.wav"));
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     // The close is put off; nothing waits for the worker meanwhile.
     QVERIFY(!window->close());
@@ -602,7 +602,7 @@ void TestWindowBatch::ending_session_closes_without_asking()
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     // What the system's request to end the application calls.
     window->stop_and_close();
@@ -629,7 +629,7 @@ void TestWindowBatch::close_question_keys_keep_converting()
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     QVERIFY(!window->close());
     QMessageBox *question = nullptr;
@@ -656,7 +656,7 @@ void TestWindowBatch::session_end_closes_without_a_question()
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     QVERIFY(!window->close());
     QVERIFY(window->encoding_thread->cancelled());
@@ -682,7 +682,7 @@ void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0 || app.state() == QProcess::NotRunning; },
                             20000));
     QVERIFY2(stand_in::slow_pid(dir.path()) > 0, "the batch never reached FFmpeg");
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     if (!app.waitForFinished(30000)) {
         app.kill();

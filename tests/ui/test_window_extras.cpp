@@ -5,6 +5,7 @@
 
 #include "engine/format_rules.h"
 #include "engine/media_files.h"
+#include "tests/support/stand_in.h"
 #include "ui/queue/file_list_panel.h"
 #include "ui/window/encoder_window.h"
 
@@ -404,15 +405,16 @@ void TestWindowExtras::ffmpeg_start_up_line()
     } else {
         QTemporaryDir bin;
         QVERIFY(bin.isValid());
+        // The file that cannot be run is "ffmpeg" on every system: on Windows one
+        // without a program's ending, elsewhere one without the permission to run.
         const QString program = bin.filePath(QStringLiteral("ffmpeg"));
         if (ffmpeg == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(program));
+        } else if (ffmpeg == QLatin1String("executable")) {
+            QVERIFY(stand_in::install(bin.path()));
         } else if (ffmpeg != QLatin1String("none")) {
             QVERIFY(write_file(program, "#!/bin/sh\nexit 0\n"));
-            QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-            if (ffmpeg == QLatin1String("executable"))
-                permissions |= QFile::ExeOwner;
-            QVERIFY(QFile::setPermissions(program, permissions));
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner));
         }
         qputenv("PATH", QFile::encodeName(bin.path()));
         make_window();

@@ -8,6 +8,7 @@
 #include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
+#include "tests/support/processes.h"
 
 #include <QtTest>
 
@@ -131,7 +132,7 @@ void TestFaultChild::misbehaving_child()
                                            "all_complete", "finished"}));
     const QList<pid_t> child = fault::pids_in(input + ".pid");
     QCOMPARE(child.size(), 1);
-    QVERIFY(fault::process_gone(child.first()));
+    QVERIFY(support::process_gone(child.first()));
 }
 
 QTEST_GUILESS_MAIN(TestFaultChild)

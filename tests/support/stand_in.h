@@ -19,13 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#if defined(Q_OS_WIN)
-#include <qt_windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
-
 namespace stand_in {
 
 inline QString program_name()
@@ -136,41 +129,6 @@ inline qint64 pid_in(const QString &pid_file)
 {
     QFile file(pid_file);
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
-}
-
-// True once the process has ended (and, on Linux, been reaped by its parent).
-inline bool process_gone(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-#if defined(Q_OS_WIN)
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() == ERROR_INVALID_PARAMETER; // no such process
-    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return ended;
-#else
-    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
-#endif
-}
-
-// True once the process runs no more: gone, or on Linux also a zombie that nobody has
-// reaped yet (an orphan's end in a container whose first process does not reap).
-inline bool process_ended(qint64 pid)
-{
-#if defined(Q_OS_LINUX)
-    if (process_gone(pid))
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() || line.at(close + 2) == 'Z' || line.at(close + 2) == 'X';
-#else
-    return process_gone(pid);
-#endif
 }
 
 } // namespace stand_in

@@ -12,6 +12,7 @@
 #include "ui/window/encoder_window.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -42,6 +43,18 @@ protected:
     }
 
     QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // Whether the window's status line says `status` within the bound.
+    bool wait_for_status(const QString &status, int timeout_ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return window->status_label->text() == status; }, timeout_ms);
+    }
+    // The pid of the stand-in's slow run once it has started within the bound, else 0.
+    qint64 wait_for_slow_run(int timeout_ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, timeout_ms)
+                   ? stand_in::slow_pid(dir.path())
+                   : 0;
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<ModalWatcher> watcher;

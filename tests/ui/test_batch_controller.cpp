@@ -12,6 +12,7 @@
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/file_progress.h"
 #include "ui/batch/when_done.h"
+#include "tests/support/processes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -248,7 +249,7 @@ void TestBatchController::cancel_while_paused_ends_at_once()
     QCOMPARE(controller.state(), BatchController::State::stopping);
     QVERIFY(!controller.can_pause());
     QVERIFY(ended.wait(30000));
-    QVERIFY(stand_in::process_gone(stand_in::slow_pid(dir.path())));
+    QVERIFY(support::process_gone(stand_in::slow_pid(dir.path())));
     QCOMPARE(controller.outcome().counts(), QStringLiteral("1 cancelled, 1 not started (cancelled)"));
 }
 

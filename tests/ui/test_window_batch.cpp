@@ -8,6 +8,7 @@
 
 #include "engine/output_files.h"
 #include "ui/window/encoder_window.h"
+#include "tests/support/processes.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,13 +71,6 @@ private slots:
     void several_files_at_once_data();
     void several_files_at_once();
     void cancel_with_several_files_running();
-
-private:
-    bool wait_for_status(const QString &status, int timeout_ms = 20000)
-    {
-        return QTest::qWaitFor([&] { return window->status_label->text() == status; }, timeout_ms);
-    }
-
 };
 
 void TestWindowBatch::initTestCase()
@@ -208,7 +202,7 @@ void TestWindowBatch::end_of_batch_tells_what_happened()
     if (!cancel_during.isEmpty()) {
         const int position = int(files.indexOf(cancel_during)) + 1;
         QVERIFY(wait_for_status(QStringLiteral("Encoding file %1/%2: %3").arg(position).arg(files.size()).arg(cancel_during)));
-        QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+        QVERIFY(wait_for_slow_run() > 0);
         window->cancel_btn->click();
     }
     QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
@@ -236,8 +230,8 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
     window->encode_btn->click();
 
     QVERIFY(wait_for_status("Encoding file 2/3: slow.wav"));
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const qint64 child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     // A file is encoding: the bar is busy.
     QCOMPARE(window->progress_bar->minimum(), 0);
@@ -265,7 +259,7 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
 
     // The third file never ran and the killed child is gone.
     QCOMPARE(stand_in::runs(dir.path()).size(), 2);
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
 
     // Cancel after the end does nothing.
     window->cancel_encoding();
@@ -556,8 +550,8 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
     QVERIFY(wait_for_status("Encoding file 1/2: slow.wav"));
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const qint64 child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     // The close is put off; nothing waits for the worker meanwhile.
     QVERIFY(!window->close());
@@ -574,7 +568,7 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
         QVERIFY(window->isVisible());
         QVERIFY(window->batch_running());
         QVERIFY(!window->encoding_thread->cancelled());
-        QVERIFY(!stand_in::process_gone(child));
+        QVERIFY(!support::process_gone(child));
         QVERIFY(window->cancel_btn->isEnabled());
         // A second close asks again; this time the batch is stopped.
         watcher->close_answer = QStringLiteral("stop_and_close_btn");
@@ -583,7 +577,7 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
     }
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     QVERIFY(window->encoding_thread->isFinished());
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QCOMPARE(stand_in::runs(dir.path()).size(), 1);
     QCOMPARE(log_lines(*window).mid(3),
              (QStringList{"Cancelling encoding...", failure_mark + " slow_encoded.mp3: Cancelled by user",
@@ -601,13 +595,13 @@ void TestWindowBatch::ending_session_closes_without_asking()
 {
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const qint64 child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     // What the system's request to end the application calls.
     window->stop_and_close();
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QVERIFY(watcher->boxes.isEmpty());
     QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 cancelled, 1 not started (cancelled)."));
 }
@@ -628,8 +622,8 @@ void TestWindowBatch::close_question_keys_keep_converting()
     watcher->close_answer = ModalWatcher::leave_it;
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const qint64 child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     QVERIFY(!window->close());
     QMessageBox *question = nullptr;
@@ -643,7 +637,7 @@ void TestWindowBatch::close_question_keys_keep_converting()
     QVERIFY(window->isVisible());
     QVERIFY(window->batch_running());
     QVERIFY(!window->encoding_thread->cancelled());
-    QVERIFY(!stand_in::process_gone(child));
+    QVERIFY(!support::process_gone(child));
 
     window->cancel_encoding();
     QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 30000);
@@ -655,13 +649,13 @@ void TestWindowBatch::session_end_closes_without_a_question()
     window->set_session_ending([] { return true; });
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const qint64 child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     QVERIFY(!window->close());
     QVERIFY(window->encoding_thread->cancelled());
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QVERIFY(watcher->boxes.isEmpty());
     QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 cancelled, 1 not started (cancelled)."));
 }
@@ -691,7 +685,7 @@ void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
     }
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(child); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return support::process_gone(child); }, 5000));
 }
 
 // With ffmpeg missing every job ends at once, so notifications pile up faster than the

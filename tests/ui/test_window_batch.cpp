@@ -176,9 +176,14 @@ void TestWindowBatch::end_of_batch_tells_what_happened_data()
     }
     QTest::newRow("more than five failures") << many << true << "" << "Done: 1 converted, 7 failed."
                                              << "1 converted, 7 failed.\n" + first_five + "\n\u2026 and 2 more";
-    QTest::newRow("names that look like markup")
-        << QStringList{"bad <i>one<i> &amp; <b>.wav"} << true << "" << "Done: 1 failed."
-        << "1 failed.\n\nbad <i>one<i> &amp; <b>.wav: " + invalid;
+#if defined(Q_OS_WIN)
+    // Windows allows no "<" or ">" in a name: markup of entities alone.
+    const QString markup = QStringLiteral("bad &lt;i&gt;one&lt;i&gt; &amp; &lt;b&gt;.wav");
+#else
+    const QString markup = QStringLiteral("bad <i>one<i> &amp; <b>.wav");
+#endif
+    QTest::newRow("names that look like markup") << QStringList{markup} << true << "" << "Done: 1 failed."
+                                                  << "1 failed.\n\n" + markup + ": " + invalid;
 }
 
 void TestWindowBatch::end_of_batch_tells_what_happened()
@@ -350,7 +355,8 @@ void TestWindowBatch::arguments_received()
     QCOMPARE(runs.size(), 1);
     // FFmpeg writes the unfinished file, which then takes the output's name.
     const QString out_path = QDir(to_out_dir ? out_dir : dir.path()).filePath(output);
-    const QStringList expected = QStringList{"-i", path(input), "-y"} + options + QStringList{unfinished_path(out_path)};
+    const QStringList expected =
+        QStringList{"-i", path(input), "-y"} + options + QStringList{QDir::toNativeSeparators(unfinished_path(out_path))};
     QCOMPARE(runs.first(), expected);
     QCOMPARE(contents(out_path), QByteArray("encoded\n"));
     QVERIFY(!QFile::exists(unfinished_path(out_path)));
@@ -405,7 +411,8 @@ void TestWindowBatch::output_that_is_an_input_is_left_alone()
         QCOMPARE(contents(path("song_encoded_encoded.mp3")), QByteArray("encoded\n"));
         // Only the second job ever reaches FFmpeg; a second round overwrites its output again.
         QCOMPARE(stand_in::runs(dir.path()).size(), round);
-        QCOMPARE(stand_in::runs(dir.path()).last().last(), unfinished_path(path("song_encoded_encoded.mp3")));
+        QCOMPARE(stand_in::runs(dir.path()).last().last(),
+                 QDir::toNativeSeparators(unfinished_path(path("song_encoded_encoded.mp3"))));
     }
 }
 
@@ -523,7 +530,7 @@ void TestWindowBatch::output_folder_that_has_gone()
             continue;
         }
         QCOMPARE(lines.at(2), QStringLiteral("--- Starting file 1/2: a.wav ---"));
-        QVERIFY2(lines.at(3).startsWith("Could not create the output folder " + folder + ": "),
+        QVERIFY2(lines.at(3).startsWith("Could not create the output folder " + QDir::toNativeSeparators(folder) + ": "),
                  qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter(failure_mark + " a_encoded.mp3: Could not create the output folder: ").size(), 1);
         QCOMPARE(lines.last(), QStringLiteral("Done: 2 failed."));

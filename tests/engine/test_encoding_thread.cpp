@@ -670,7 +670,7 @@ void TestEncodingThread::output_that_is_an_input_is_not_run_data()
 {
     // Job 1 writes <output>; job 2 reads <input>; both name the file x_encoded.mp3.
     // How files are told apart (links, parent references, letter case) is the plan's,
-    // tested in test_batch_plan; here the worker leaves the job out and the file whole.
+    // tested in engine_batch_plan; here the worker leaves the job out and the file whole.
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("input");
     QTest::newRow("same spelling") << "x_encoded.mp3" << "x_encoded.mp3";

@@ -71,7 +71,7 @@ echo "built in $((SECONDS - start)) s"
 # threaded process forked and would refuse every new thread: die_after_fork=0.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:die_after_fork=0"
 # The engine's tests, and its fault tests (the window's run under ASan and UBSan
-# above): the engine's tests are named test_*, like the support folder's.
-run_tests build-tsan -L '^(engine|robustness)$' -R "^(test_.*|${tsan_faults// /|})\$"
+# above): every test is named after its folder, engine_*.
+run_tests build-tsan -L '^(engine|robustness)$' -R "^(engine_.*|${tsan_faults// /|})\$"
 
 exit $status

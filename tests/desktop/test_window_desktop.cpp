@@ -79,13 +79,6 @@ private slots:
     void log_says_once_when_nothing_keeps_it_awake();
 
 private:
-    // The pid of the stand-in's slow run once it has started, or 0.
-    pid_t wait_for_slow_run()
-    {
-        return QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 60000)
-                   ? stand_in::slow_pid(dir.path())
-                   : 0;
-    }
     bool activate(QWidget *widget)
     {
         widget->activateWindow();
@@ -128,7 +121,7 @@ void TestWindowDesktop::awake_until_the_batch_ends()
 
     window->file_list->addItems({path("slow-1.wav"), path("slow-2.wav"), path("c.wav")});
     window->encode_btn->click();
-    const pid_t first = wait_for_slow_run();
+    const pid_t first = wait_for_slow_run(60000);
     QVERIFY(first > 0);
     QTRY_COMPARE_WITH_TIMEOUT(window->desktop->sleep_inhibitor()->method(), SleepInhibitor::Method::LoginManager,
                               60000);
@@ -140,7 +133,7 @@ void TestWindowDesktop::awake_until_the_batch_ends()
     // lock is held, and does not hold it.
     ::kill(first, SIGKILL);
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) != first; }, 60000));
-    const pid_t slow = wait_for_slow_run();
+    const pid_t slow = wait_for_slow_run(60000);
     QVERIFY(!open_descriptors(slow).contains(login.lock_link(0)));
     QCOMPARE(login.locks_open(), 1);
 
@@ -178,7 +171,7 @@ void TestWindowDesktop::killed_application_lets_the_computer_sleep()
     application.setProcessChannelMode(QProcess::ForwardedChannels);
     application.start(QStringLiteral(WINDOW_DRIVER), {QStringLiteral("hold"), path("slow.wav")});
     QVERIFY(application.waitForStarted(60000));
-    const pid_t slow = wait_for_slow_run();
+    const pid_t slow = wait_for_slow_run(60000);
     QVERIFY(slow > 0);
     QTRY_COMPARE_WITH_TIMEOUT(login.locks_handed_out(), 1, 60000);
     QCOMPARE(login.calls.first().why, QStringLiteral("Converting 1 file"));
@@ -221,7 +214,7 @@ void TestWindowDesktop::dock_shows_the_batch()
     LauncherListener listener(session_address());
     window->file_list->addItems({path("a.wav"), path("slow.wav"), path("c.wav")});
     window->encode_btn->click();
-    const pid_t slow = wait_for_slow_run();
+    const pid_t slow = wait_for_slow_run(60000);
     QVERIFY(slow > 0);
 
     auto shows = [&](double progress, qint64 count) {
@@ -322,7 +315,7 @@ void TestWindowDesktop::log_says_once_when_nothing_keeps_it_awake()
     window->file_list->addItems({path("a.wav"), path("slow.wav")});
     window->encode_btn->click();
     QTRY_VERIFY_WITH_TIMEOUT(log_lines(*window).contains(awake_warning), 60000);
-    const pid_t slow = wait_for_slow_run();
+    const pid_t slow = wait_for_slow_run(60000);
     QVERIFY(slow > 0);
     ::kill(slow, SIGKILL);
     QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);

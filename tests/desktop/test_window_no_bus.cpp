@@ -3,7 +3,7 @@
 // batch exactly as before: the desktop side asks nobody and writes nothing in the log.
 // The bus addresses the test runner sets lead nowhere.
 
-#include "tests/ui/stand_in_ffmpeg.h"
+#include "tests/support/batch_stand_in.h"
 #include "tests/ui/window_test_support.h"
 
 #include "desktop/batch_desktop.h"
@@ -29,7 +29,7 @@ void TestWindowNoBus::batch_runs_as_before()
     QVERIFY(qgetenv("DBUS_SYSTEM_BUS_ADDRESS").startsWith("unix:path=/dev/null/"));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(stand_in::install_batch(dir.path()));
     ModalWatcher watcher;
     EncoderWindow window;
     window.show();

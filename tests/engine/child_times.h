@@ -2,7 +2,7 @@
 #pragma once
 
 // The processor time the running children of this process have used, as the system
-// counts it: on Linux from /proc, on Windows from the times of every thread of each
+// counts it: on Linux from /proc (tests/support/processes.h), on Windows from the times of every thread of each
 // child (Wine keeps real figures only per thread). For tests that check that a child
 // is really held.
 
@@ -13,8 +13,8 @@
 #include <qt_windows.h>
 #include <tlhelp32.h>
 #elif defined(Q_OS_LINUX)
-#include <QDir>
-#include <QFile>
+#include "tests/support/processes.h"
+
 #include <unistd.h>
 #endif
 
@@ -70,17 +70,11 @@ inline qint64 processor_ms()
     return total;
 #elif defined(Q_OS_LINUX)
     const qint64 ticks_per_second = sysconf(_SC_CLK_TCK);
-    const QByteArray self = QByteArray::number(qint64(getpid()));
     qint64 total = -1;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // The fields after the command, which is in parentheses and may hold spaces:
-        // state, parent, ... user time (the 12th after the command), system time.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13 || fields.at(1) != self || fields.at(0) == "Z")
+    for (const qint64 pid : support::own_children()) {
+        // The state, the parent, ... user time (the 12th after the command), system time.
+        const QList<QByteArray> fields = support::stat_fields(pid);
+        if (fields.size() < 13 || fields.at(0) == "Z")
             continue;
         total = qMax<qint64>(total, 0) + (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ticks_per_second;
     }

@@ -12,7 +12,10 @@
 #include "tests/support/file_stamp.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
+#include "stand_in_engine_test.h"
+#include "tests/support/files.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/processes.h"
 
 #include <QtTest>
 
@@ -27,6 +30,8 @@
 #endif
 
 using namespace std::chrono_literals;
+using support::read_file;
+using support::write_file;
 using Result = QPair<bool, QString>;
 
 namespace {
@@ -89,22 +94,10 @@ QByteArray advancing(double step, qint64 from, qint64 to, qint64 by)
     return script;
 }
 
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A process that has ended and been reaped no longer exists.
 bool process_gone(qint64 pid)
 {
-    return stand_in::process_gone(pid);
+    return support::process_gone(pid);
 }
 
 // n characters of readable text with a line end every 60, different all along.
@@ -147,7 +140,7 @@ bool run_to_end(EncodingThread &thread, BatchRecorder &recorder)
 
 } // namespace
 
-class TestEncodingThread : public QObject
+class TestEncodingThread : public StandInEngineTest
 {
     Q_OBJECT
 
@@ -219,7 +212,6 @@ private slots:
     void child_ends_when_the_application_is_killed();
 
 private:
-    QString in(const QString &name) const { return dir->filePath(name); }
     // A job for the stand-in whose behaviour files sit beside in(name).
     EncodingJob job(const QString &name) const { return mp3_job(in(name)); }
     // Tells the stand-in what to do when its input is in(name): "write" (content to
@@ -255,45 +247,23 @@ private:
         } else {
             QFAIL(what);
         }
-        // The stand-in tells its runs apart by the input's final name component.
-        orders += QLatin1Char('[') + QFileInfo(name).fileName() + QStringLiteral("]\n") + order + QLatin1Char('\n');
-        QVERIFY(stand_in::set_orders(in("bin"), orders));
+        QVERIFY(add_section(name, order));
     }
-    qint64 pid_of(const QString &name) const { return stand_in::pid_in(in(name) + ".pid"); }
-    bool ran(const QString &name) const { return QFile::exists(in(name) + ".pid"); }
-    void install_standin(const QString &name = stand_in::program_name());
-
-    QByteArray saved_path;
-    QString orders;
-    std::unique_ptr<QTemporaryDir> dir;
 };
 
 void TestEncodingThread::initTestCase()
 {
-    saved_path = qgetenv("PATH");
+    keep_path();
 }
 
 void TestEncodingThread::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    install_standin();
-}
-
-// The stand-in as bin/<name>, bin first on PATH, with the orders for every run.
-void TestEncodingThread::install_standin(const QString &name)
-{
-    QVERIFY(stand_in::install(in("bin"), saved_path));
-    if (name != stand_in::program_name())
-        QVERIFY(QFile::rename(in("bin/") + stand_in::program_name(), in("bin/") + name));
-    orders = QString::fromLatin1(every_run);
-    QVERIFY(stand_in::set_orders(in("bin"), orders));
+    QVERIFY(make_folder(QString::fromLatin1(every_run)));
 }
 
 void TestEncodingThread::cleanup()
 {
-    qputenv("PATH", saved_path);
-    dir.reset();
+    remove_folder();
 }
 
 void TestEncodingThread::result_of_one_job_data()
@@ -653,7 +623,7 @@ void TestEncodingThread::ffmpeg_not_on_path()
     QFETCH(bool, present_but_not_executable);
     if (present_but_not_executable) {
 #if defined(Q_OS_WIN)
-        install_standin(QStringLiteral("ffmpeg"));
+        QVERIFY(install_stand_in(QString::fromLatin1(every_run), QStringLiteral("ffmpeg")));
 #else
         QVERIFY(QFile::setPermissions(in("bin/ffmpeg"), QFile::ReadOwner | QFile::WriteOwner));
 #endif
@@ -701,7 +671,7 @@ void TestEncodingThread::output_that_is_an_input_is_not_run_data()
 {
     // Job 1 writes <output>; job 2 reads <input>; both name the file x_encoded.mp3.
     // How files are told apart (links, parent references, letter case) is the plan's,
-    // tested in test_batch_plan; here the worker leaves the job out and the file whole.
+    // tested in engine_batch_plan; here the worker leaves the job out and the file whole.
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("input");
     QTest::newRow("same spelling") << "x_encoded.mp3" << "x_encoded.mp3";
@@ -1187,7 +1157,7 @@ void TestEncodingThread::batch_waits_while_the_disk_is_full()
         QVERIFY(worker.paused());
     }
     // Space freed: the stand-in now converts the file.
-    install_standin();
+    QVERIFY(install_stand_in(QString::fromLatin1(every_run)));
     behave("a.wav", "write", "whole");
     worker.resume();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
@@ -1449,11 +1419,11 @@ void TestEncodingThread::child_ends_when_the_application_is_killed()
     QVERIFY2(application.waitForStarted(30000), qPrintable(application.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(pid_of("a.wav") > 0, 30000);
     const qint64 child = pid_of("a.wav");
-    QVERIFY(!stand_in::process_ended(child));
+    QVERIFY(!support::process_ended(child));
 
     application.kill();
     QVERIFY(application.waitForFinished(30000));
-    QTRY_VERIFY2_WITH_TIMEOUT(stand_in::process_ended(child),
+    QTRY_VERIFY2_WITH_TIMEOUT(support::process_ended(child),
                               qPrintable(QStringLiteral("the child %1 outlived the application").arg(child)), 20000);
 }
 

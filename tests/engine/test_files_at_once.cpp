@@ -7,27 +7,20 @@
 #include "engine/files/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
+#include "stand_in_engine_test.h"
+#include "tests/support/files.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/processes.h"
 
 #include <QtTest>
 
 #include <memory>
 
 using namespace std::chrono_literals;
+using support::read_file;
+using support::write_file;
 
 namespace {
-
-bool write_file(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // How many files ran at once at most, from the order of their starts and ends as the
 // recorder saw them.
@@ -48,12 +41,12 @@ int most_at_once(const QStringList &events)
 
 } // namespace
 
-class TestFilesAtOnce : public QObject
+class TestFilesAtOnce : public StandInEngineTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { saved_path = qgetenv("PATH"); }
+    void initTestCase() { keep_path(); }
     void init();
     void cleanup();
     void files_start_in_order_and_end_as_they_end_data();
@@ -64,7 +57,6 @@ private slots:
     void stalled_child_alone_is_stopped();
 
 private:
-    QString in(const QString &name) const { return dir->filePath(name); }
     // The batch of `count` inputs a.wav, b.wav, ... with their stand-in orders for
     // every run and, by input, `orders` (a section per input, as "[a.wav]\nsleep 300").
     QList<EncodingJob> batch(int count, const QString &orders)
@@ -78,31 +70,21 @@ private:
         set_orders(orders);
         return jobs;
     }
-    void set_orders(const QString &orders)
-    {
-        QVERIFY(stand_in::set_orders(in("bin"), QStringLiteral("pid {input}.pid\n") + orders));
-    }
-    qint64 pid_of(const QString &name) const { return stand_in::pid_in(in(name) + ".pid"); }
+    void set_orders(const QString &orders) { QVERIFY(set_sections(orders)); }
     bool started(BatchRecorder &recorder, int count)
     {
         return QTest::qWaitFor([&] { return recorder.events.filter("started ").size() >= count; }, 20000);
     }
-
-    QByteArray saved_path;
-    std::unique_ptr<QTemporaryDir> dir;
 };
 
 void TestFilesAtOnce::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    QVERIFY(stand_in::install(in("bin"), saved_path));
+    QVERIFY(make_folder(QStringLiteral("pid {input}.pid\n")));
 }
 
 void TestFilesAtOnce::cleanup()
 {
-    qputenv("PATH", saved_path);
-    dir.reset();
+    remove_folder();
 }
 
 void TestFilesAtOnce::files_start_in_order_and_end_as_they_end_data()
@@ -175,7 +157,7 @@ void TestFilesAtOnce::cancel_stops_every_child()
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::cancelled, JobKind::cancelled, JobKind::cancelled}));
     QCOMPARE(recorder.events.filter("started ").size(), 3);
     for (const qint64 pid : pids)
-        QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(pid); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return support::process_gone(pid); }, 10000));
     for (const EncodingJob &job : jobs) {
         QVERIFY(!QFile::exists(job.output_file));
         QVERIFY(!QFile::exists(unfinished_path(job.output_file)));

@@ -11,7 +11,8 @@
 #include "engine/files/output_files.h"
 #include "batch_recorder.h"
 #include "job_builder.h"
-#include "run_tool.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_media.h"
 
 #include <QtTest>
 
@@ -30,7 +31,7 @@ bool write_file(const QString &path, const QByteArray &data)
 QString contents(const QString &file)
 {
     QByteArray json;
-    if (!run_tool(QStringLiteral("ffprobe"),
+    if (!support::run_tool(QStringLiteral("ffprobe"),
                   {"-v", "error", "-show_entries",
                    "format_tags:stream=codec_type,codec_name:stream_tags:stream_disposition=default,attached_pic"
                    ":chapter=id",
@@ -116,27 +117,31 @@ void TestKeepStreams::initTestCase()
                              "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
                              "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n"));
     film = dir.filePath("film.mkv");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=2", "-f",
-                                "lavfi", "-i", "sine=frequency=440:duration=2", "-f", "lavfi", "-i",
-                                "sine=frequency=660:duration=2", "-i", srt, "-i", tags, "-map", "0", "-map", "1",
-                                "-map", "2", "-map", "3", "-map_metadata", "4", "-map_chapters", "4", "-c:v", "mpeg4",
-                                "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:0",
-                                "title=Main", "-metadata:s:a:1", "language=deu", "-metadata:s:a:1", "title=Kommentar",
+    QVERIFY(support::make_media(
+        film, support::lavfi("testsrc=size=160x120:rate=10:duration=2")
+                  + support::lavfi("sine=frequency=440:duration=2")
+                  + support::lavfi("sine=frequency=660:duration=2")
+                  + QStringList{"-i", srt, "-i", tags, "-map", "0", "-map", "1", "-map", "2", "-map", "3",
+                                "-map_metadata", "4", "-map_chapters", "4", "-c:v", "mpeg4", "-c:a", "aac", "-c:s",
+                                "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:0", "title=Main",
+                                "-metadata:s:a:1", "language=deu", "-metadata:s:a:1", "title=Kommentar",
                                 "-metadata:s:s:0", "language=eng", "-disposition:a:0", "default", "-disposition:a:1",
-                                "0", film}));
+                                "0"}));
     const QString cover = dir.filePath("cover.png");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=32x32:duration=0.1", "-frames:v",
-                                "1", cover}));
+    QVERIFY(support::make_media(cover,
+                                support::lavfi("testsrc=size=32x32:duration=0.1") + QStringList{"-frames:v", "1"}));
     song = dir.filePath("song.mp3");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=2", "-i", cover, "-map", "0",
-                                "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-disposition:v", "attached_pic",
-                                "-metadata", "artist=Someone", "-metadata", "title=A Song", song}));
+    QVERIFY(support::make_media(song, support::lavfi("sine=duration=2")
+                                          + QStringList{"-i", cover, "-map", "0", "-map", "1", "-c:a", "libmp3lame",
+                                                        "-c:v", "copy", "-disposition:v", "attached_pic", "-metadata",
+                                                        "artist=Someone", "-metadata", "title=A Song"}));
     // A GIF cover, which the mp4 family refuses.
     const QString gif = dir.filePath("cover.gif");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-i", cover, gif}));
+    QVERIFY(support::make_media(gif, {"-i", cover}));
     gif_song = dir.filePath("gif song.mka");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-attach", gif,
-                                "-metadata:s:t", "mimetype=image/gif", "-c:a", "flac", gif_song}));
+    QVERIFY(support::make_media(gif_song, support::lavfi("sine=duration=1")
+                                              + QStringList{"-attach", gif, "-metadata:s:t", "mimetype=image/gif",
+                                                            "-c:a", "flac"}));
     for (const QString &input : {film, song, gif_song})
         QVERIFY(set_date(input, original_date));
 }

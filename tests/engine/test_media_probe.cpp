@@ -4,6 +4,8 @@
 // a cancel that stops them and drops their results; and no ffprobe at all.
 #include "engine/probe/media_probe.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/test_media.h"
+#include "tests/support/processes.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,16 +23,6 @@ Q_DECLARE_METATYPE(ProbeResult::Kind)
 
 namespace {
 
-// Makes `path` with ffmpeg from lavfi sources; false when ffmpeg failed.
-bool make(const QString &path, const QStringList &inputs_and_codecs)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + inputs_and_codecs
-                     + QStringList{path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
-
 MediaStream video(const QString &codec, int width, int height)
 {
     MediaStream stream;
@@ -47,23 +39,6 @@ MediaStream audio(const QString &codec, int sample_rate)
     stream.codec = codec;
     stream.sample_rate = sample_rate;
     return stream;
-}
-
-// The children of this process now running, from /proc.
-int running_children()
-{
-    int count = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(tasks.filePath(task + QStringLiteral("/children")));
-        if (!children.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &pid : children.readAll().split(' ')) {
-            if (pid.trimmed().toLongLong() > 0 && !stand_in::process_ended(pid.trimmed().toLongLong()))
-                ++count;
-        }
-    }
-    return count;
 }
 
 } // namespace
@@ -93,17 +68,20 @@ private:
 void TestMediaProbe::initTestCase()
 {
     QVERIFY(media.isValid());
-    QVERIFY(make(media.filePath(QStringLiteral("clip.mkv")),
-                 {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=2", "-f", "lavfi", "-i",
-                  "sine=duration=2", "-c:v", "libx264", "-c:a", "aac", "-shortest"}));
-    QVERIFY(make(media.filePath(QStringLiteral("tone.flac")),
-                 {"-f", "lavfi", "-i", "sine=sample_rate=44100:duration=3", "-c:a", "flac"}));
-    QVERIFY(make(media.filePath(QStringLiteral("song.mp3")),
-                 {"-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-c:a", "libmp3lame"}));
+    QVERIFY(support::make_media(media.filePath(QStringLiteral("clip.mkv")),
+                                support::lavfi("testsrc=size=320x240:rate=10:duration=2")
+                                    + support::lavfi("sine=duration=2")
+                                    + QStringList{"-c:v", "libx264", "-c:a", "aac", "-shortest"}));
+    QVERIFY(support::make_media(media.filePath(QStringLiteral("tone.flac")),
+                                support::lavfi("sine=sample_rate=44100:duration=3") + QStringList{"-c:a", "flac"}));
+    QVERIFY(support::make_media(media.filePath(QStringLiteral("song.mp3")),
+                                support::lavfi("sine=sample_rate=48000:duration=1")
+                                    + QStringList{"-c:a", "libmp3lame"}));
     // An mp4 cut in half, as a full disk or a broken copy leaves it: its index, written
     // last, is gone.
-    QVERIFY(make(media.filePath(QStringLiteral("whole.mp4")),
-                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=2", "-c:v", "libx264"}));
+    QVERIFY(support::make_media(media.filePath(QStringLiteral("whole.mp4")),
+                                support::lavfi("testsrc=size=160x120:rate=10:duration=2")
+                                    + QStringList{"-c:v", "libx264"}));
     {
         QFile whole(media.filePath(QStringLiteral("whole.mp4")));
         QVERIFY(whole.open(QIODevice::ReadOnly));
@@ -127,22 +105,24 @@ void TestMediaProbe::initTestCase()
     QVERIFY(font.open(QIODevice::WriteOnly));
     font.write(QByteArray(64, 'f'));
     font.close();
-    QVERIFY(make(media.filePath(QStringLiteral("film.mkv")),
-                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=2", "-f", "lavfi", "-i",
-                  "sine=duration=2", "-f", "lavfi", "-i", "sine=frequency=660:duration=2", "-i",
-                  media.filePath(QStringLiteral("lines.srt")), "-i", media.filePath(QStringLiteral("tags.txt")),
-                  "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map_metadata", "4", "-map_chapters", "4",
-                  "-attach", media.filePath(QStringLiteral("font.ttf")), "-metadata:s:t", "mimetype=font/ttf",
-                  "-c:v", "mpeg4", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng",
-                  "-metadata:s:a:0", "title=Main", "-metadata:s:a:1", "language=deu", "-metadata:s:a:1",
-                  "title=Kommentar", "-disposition:a:0", "default", "-disposition:a:1", "0", "-disposition:s:0",
-                  "forced"}));
-    QVERIFY(make(media.filePath(QStringLiteral("cover.png")),
-                 {"-f", "lavfi", "-i", "testsrc=size=32x32:duration=0.1", "-frames:v", "1"}));
-    QVERIFY(make(media.filePath(QStringLiteral("cover song.mp3")),
-                 {"-f", "lavfi", "-i", "sine=duration=1", "-i", media.filePath(QStringLiteral("cover.png")), "-map",
-                  "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-disposition:v", "attached_pic",
-                  "-metadata", "artist=Someone"}));
+    QVERIFY(support::make_media(
+        media.filePath(QStringLiteral("film.mkv")),
+        support::lavfi("testsrc=size=160x120:rate=10:duration=2") + support::lavfi("sine=duration=2")
+            + support::lavfi("sine=frequency=660:duration=2")
+            + QStringList{"-i", media.filePath(QStringLiteral("lines.srt")), "-i",
+                          media.filePath(QStringLiteral("tags.txt")), "-map", "0", "-map", "1", "-map", "2", "-map",
+                          "3", "-map_metadata", "4", "-map_chapters", "4", "-attach",
+                          media.filePath(QStringLiteral("font.ttf")), "-metadata:s:t", "mimetype=font/ttf", "-c:v",
+                          "mpeg4", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:0",
+                          "title=Main", "-metadata:s:a:1", "language=deu", "-metadata:s:a:1", "title=Kommentar",
+                          "-disposition:a:0", "default", "-disposition:a:1", "0", "-disposition:s:0", "forced"}));
+    QVERIFY(support::make_media(media.filePath(QStringLiteral("cover.png")),
+                                support::lavfi("testsrc=size=32x32:duration=0.1") + QStringList{"-frames:v", "1"}));
+    QVERIFY(support::make_media(media.filePath(QStringLiteral("cover song.mp3")),
+                                support::lavfi("sine=duration=1")
+                                    + QStringList{"-i", media.filePath(QStringLiteral("cover.png")), "-map", "0",
+                                                  "-map", "1", "-c:a", "libmp3lame", "-c:v", "copy", "-disposition:v",
+                                                  "attached_pic", "-metadata", "artist=Someone"}));
     QFile text(media.filePath(QStringLiteral("notes.mp4")));
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("a shopping list, not a film\n");
@@ -336,7 +316,7 @@ void TestMediaProbe::two_at_a_time_and_cancel()
     QSignalSpy done(&probe, &MediaProbe::all_probed);
     probe.probe(paths);
     QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 2, 30000);
-    QCOMPARE(running_children(), 2);
+    QCOMPARE(support::running_children().size(), 2);
     QStringList started = runs();
     // The two start together, in either order.
     started.sort();
@@ -352,16 +332,16 @@ void TestMediaProbe::two_at_a_time_and_cancel()
     QCOMPARE(crashed.words(), QString());
     QTRY_COMPARE_WITH_TIMEOUT(runs().size(), 3, 30000);
     QCOMPARE(runs().at(2), paths.at(2));
-    QCOMPARE(running_children(), 2);
+    QCOMPARE(support::running_children().size(), 2);
 
     QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(1) + ".pid") > 0, 30000);
     const qint64 second = stand_in::pid_in(paths.at(1) + ".pid");
     QTRY_VERIFY_WITH_TIMEOUT(stand_in::pid_in(paths.at(2) + ".pid") > 0, 30000);
     const qint64 third = stand_in::pid_in(paths.at(2) + ".pid");
     probe.cancel();
-    QTRY_VERIFY_WITH_TIMEOUT(stand_in::process_ended(second) && stand_in::process_ended(third), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(support::process_ended(second) && support::process_ended(third), 30000);
     // Anything the runner still sends arrives within a turn or two of the loop.
-    QTRY_COMPARE_WITH_TIMEOUT(running_children(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(support::running_children().size(), 0, 30000);
     QCoreApplication::processEvents();
     QCOMPARE(probed.size(), 1);
     QCOMPARE(done.size(), 0);

@@ -10,18 +10,19 @@
 #include "job_builder.h"
 #include "tests/robustness/fault_support.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/processes.h"
+#include "tests/support/test_media.h"
 
 #include <QtTest>
 
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using fault::children_of;
-using fault::process_gone;
-using fault::process_state;
-using fault::read_file;
-using fault::stopped_child;
-using fault::write_file;
+using support::process_gone;
+using support::process_state;
+using support::read_file;
+using support::stopped_child;
+using support::write_file;
 
 namespace {
 
@@ -50,7 +51,7 @@ exit 0
 qint64 duration_ms_of(const QString &file)
 {
     QByteArray text;
-    fault::run_tool(QStringLiteral("ffprobe"),
+    support::run_tool(QStringLiteral("ffprobe"),
                     {"-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1",
                      file},
                     &text);
@@ -63,11 +64,6 @@ QStringList completions(const BatchRecorder &recorder)
     return recorder.events.filter(QRegularExpression("^complete "));
 }
 
-// The children of this process.
-QList<pid_t> children()
-{
-    return children_of(getpid());
-}
 
 } // namespace
 
@@ -112,9 +108,9 @@ void TestPause::initTestCase()
     QVERIFY(media.isValid());
     // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
     long_tone = media.filePath("long tone.flac");
-    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", long_tone}));
+    QVERIFY(support::make_tone(long_tone, 600));
     tone = media.filePath("tone.wav");
-    QVERIFY(fault::make_tone(tone));
+    QVERIFY(support::make_tone(tone));
 }
 
 void TestPause::init()
@@ -124,7 +120,7 @@ void TestPause::init()
     QVERIFY(dir->isValid());
     QVERIFY(QDir().mkpath(in("bin")));
     QVERIFY(fault::write_script(in("bin/ffmpeg"), standin_script));
-    QVERIFY(stand_in::install_sound_ffprobe(in("bin")));
+    QVERIFY(stand_in::install_ffprobe(in("bin")));
     qputenv("PATH", QFile::encodeName(in("bin")) + ':' + saved_path);
 }
 
@@ -132,7 +128,7 @@ void TestPause::cleanup()
 {
     qputenv("PATH", saved_path);
     // A child still stopped would keep the test's process waiting for nothing.
-    QVERIFY(children().isEmpty());
+    QVERIFY(support::own_children().isEmpty());
     dir.reset();
 }
 
@@ -188,7 +184,7 @@ void TestPause::pause_holds_the_batch()
     QCOMPARE(recorder.events.filter("started"), QStringList({"started 1/2 a.wav"}));
     QVERIFY(!ran("b.wav"));
     if (when == "between") {
-        QVERIFY(children().isEmpty());
+        QVERIFY(support::own_children().isEmpty());
     } else {
         QVERIFY(stopped_child() != 0);
         QVERIFY(!QFile::exists(output_of("a.wav")));
@@ -276,10 +272,10 @@ void TestPause::paused_batch_ends_at_once()
     }
     BatchRecorder recorder(*worker);
     worker->start();
-    pid_t pid = 0;
+    qint64 pid = 0;
     if (between_jobs) {
         QTRY_VERIFY_WITH_TIMEOUT(recorder.events.contains("complete a_encoded.mp3 true 1 Success"), 20000);
-        pid = pid_t(read_file(in("a.wav.pid")).trimmed().toLongLong());
+        pid = read_file(in("a.wav.pid")).trimmed().toLongLong();
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(ran("a.wav"), 20000);
         worker->pause();
@@ -303,7 +299,7 @@ void TestPause::paused_batch_ends_at_once()
                                   }));
     }
     QVERIFY(process_gone(pid));
-    QVERIFY(children().isEmpty());
+    QVERIFY(support::own_children().isEmpty());
     QVERIFY(!ran("b.wav"));
     QCOMPARE(QFile::exists(output_of("a.wav")), between_jobs);
 }
@@ -331,7 +327,7 @@ void TestPause::real_conversion_paused()
     QTRY_VERIFY_WITH_TIMEOUT(well_into_first_job(recorder, long_job), 30000);
     QVERIFY2(!recorder.done, "the conversion ended before it could be paused");
     worker.pause();
-    pid_t pid = 0;
+    qint64 pid = 0;
     QTRY_VERIFY_WITH_TIMEOUT((pid = stopped_child()) != 0, 20000);
     QCOMPARE(read_file(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed(), QByteArray("ffmpeg"));
     const qint64 written = QFileInfo(unfinished_path(long_job.output_file)).size();
@@ -378,15 +374,12 @@ void TestPause::many_pauses_over_real_conversions()
     QList<qint64> lengths;
     for (const int seconds : {6, 12, 3, 9}) {
         const QString input = in(QStringLiteral("tone %1.flac").arg(seconds));
-        QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
-                                           QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), input}));
+        QVERIFY(support::make_tone(input, seconds));
         batch << mp3_job(input, out);
         lengths << duration_ms_of(input);
     }
     const QString clip = in("clip.mkv");
-    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4",
-                                       "-f", "lavfi", "-i", "sine=duration=4", "-c:v", "mpeg4", "-c:a", "mp2",
-                                       "-shortest", clip}));
+    QVERIFY(support::make_clip(clip, "160x120", 4));
     batch << EncodingJob(Job("mp4", clip, QDir(out).filePath("clip_encoded.mp4")));
     lengths << duration_ms_of(clip);
 
@@ -409,7 +402,7 @@ void TestPause::many_pauses_over_real_conversions()
     const auto held = [&] {
         worker.pause();
         ++pauses;
-        QVERIFY(QTest::qWaitFor([&] { return recorder.done || stopped_child() != 0 || children().isEmpty(); },
+        QVERIFY(QTest::qWaitFor([&] { return recorder.done || stopped_child() != 0 || support::own_children().isEmpty(); },
                                 20000));
         worker.resume();
     };

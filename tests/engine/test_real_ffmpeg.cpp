@@ -12,7 +12,8 @@
 #include "batch_recorder.h"
 #include "child_times.h"
 #include "job_builder.h"
-#include "run_tool.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_media.h"
 
 #include <QDirIterator>
 #include <QtTest>
@@ -27,7 +28,7 @@ namespace {
 QStringList describe(const QString &file)
 {
     QByteArray json;
-    run_tool(QStringLiteral("ffprobe"),
+    support::run_tool(QStringLiteral("ffprobe"),
              {"-v", "error", "-show_entries", "stream=codec_type,codec_name,width,height,r_frame_rate,sample_rate",
               "-of", "json", file},
              &json);
@@ -54,7 +55,7 @@ QStringList describe(const QString &file)
 qint64 duration_ms_of(const QString &file)
 {
     QByteArray text;
-    run_tool(QStringLiteral("ffprobe"),
+    support::run_tool(QStringLiteral("ffprobe"),
              {"-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", file},
              &text);
     return qRound64(text.trimmed().toDouble() * 100) * 10;
@@ -99,19 +100,15 @@ void TestRealFfmpeg::initTestCase()
     QVERIFY(dir.isValid());
     tone = dir.filePath("tone.wav");
     clip = dir.filePath("test clip.mkv");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.5", tone}));
+    QVERIFY(support::make_tone(tone, 0.5));
     QVERIFY(QFile::exists(tone));
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-f",
-                                "lavfi", "-i", "sine=frequency=330:duration=1", "-c:v", "mpeg4", "-c:a", "mp2",
-                                "-shortest", clip}));
+    QVERIFY(support::make_clip(clip, "320x240", 1, 330));
     QVERIFY(QFile::exists(clip));
     film = dir.filePath("film.mkv");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=8", "-f",
-                                "lavfi", "-i", "sine=frequency=330:duration=8", "-c:v", "mpeg4", "-c:a", "mp2",
-                                "-shortest", film}));
+    QVERIFY(support::make_clip(film, "320x240", 8, 330));
     // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
     long_tone = dir.filePath("long tone.flac");
-    QVERIFY(run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", long_tone}));
+    QVERIFY(support::make_tone(long_tone, 600));
 }
 
 void TestRealFfmpeg::batch_of_real_conversions()
@@ -231,9 +228,7 @@ void TestRealFfmpeg::several_real_conversions_at_once()
     for (int i = 0; i < 6; ++i) {
         const QString song = dir.filePath(QStringLiteral("song %1.wav").arg(i + 1));
         const double seconds = 1 + 2 * (i % 3);
-        QVERIFY(run_tool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                    QStringLiteral("sine=frequency=%1:duration=%2").arg(300 + 50 * i).arg(seconds),
-                                    song}));
+        QVERIFY(support::make_tone(song, seconds, 300 + 50 * i));
         const QString format = i % 2 ? QStringLiteral("flac") : QStringLiteral("mp3");
         jobs << Job(format, song, output_path_for(song, out, format)).audio(format).audio_only();
         lengths << qint64(seconds * 1000);

@@ -5,6 +5,8 @@
 // hangs while the batch is cancelled.
 #include "engine/probe/result_check.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/test_media.h"
+#include "tests/support/processes.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -17,16 +19,6 @@ Q_DECLARE_METATYPE(ResultVerdict::Kind)
 Q_DECLARE_METATYPE(ProbeResult::Kind)
 
 namespace {
-
-bool make(const QString &path, const QStringList &inputs_and_codecs)
-{
-    QProcess ffmpeg;
-    ffmpeg.setStandardInputFile(QProcess::nullDevice());
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} + inputs_and_codecs
-                     + QStringList{path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
 
 ProbeResult probed(ProbeResult::Kind kind, qint64 duration_ms, const QString &reason = QString())
 {
@@ -79,11 +71,12 @@ private:
 void TestResultCheck::initTestCase()
 {
     QVERIFY(dir.isValid());
-    const QStringList four_seconds{"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4",
-                                   "-f", "lavfi", "-i", "sine=duration=4", "-shortest"};
-    QVERIFY(make(dir.filePath("sound.mp4"), four_seconds + QStringList{"-c:v", "libx264", "-c:a", "aac"}));
-    QVERIFY(make(dir.filePath("short.mkv"), four_seconds + QStringList{"-t", "1", "-c:v", "mpeg4", "-c:a", "mp2"}));
-    QVERIFY(make(dir.filePath("tone.mp3"), {"-f", "lavfi", "-i", "sine=duration=4", "-c:a", "libmp3lame"}));
+    const QStringList four_seconds = support::lavfi("testsrc=size=160x120:rate=25:duration=4")
+                                     + support::lavfi("sine=duration=4") + QStringList{"-shortest"};
+    QVERIFY(support::make_media(dir.filePath("sound.mp4"), four_seconds + QStringList{"-c:v", "libx264", "-c:a", "aac"}));
+    QVERIFY(support::make_media(dir.filePath("short.mkv"), four_seconds + QStringList{"-t", "1", "-c:v", "mpeg4", "-c:a", "mp2"}));
+    QVERIFY(support::make_media(dir.filePath("tone.mp3"),
+                                support::lavfi("sine=duration=4") + QStringList{"-c:a", "libmp3lame"}));
     // An mp4 cut where its index begins, as a full disk leaves it.
     QFile sound(dir.filePath("sound.mp4"));
     QVERIFY(sound.open(QIODevice::ReadOnly));
@@ -211,7 +204,7 @@ void TestResultCheck::a_hanging_ffprobe_is_stopped()
     });
     QCOMPARE(verdict.kind, ResultVerdict::Kind::unchecked);
     QVERIFY(stop.load());
-    QTRY_VERIFY_WITH_TIMEOUT(stand_in::process_gone(stand_in::pid_in(bin.filePath("ffprobe.pid"))), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(support::process_gone(stand_in::pid_in(bin.filePath("ffprobe.pid"))), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestResultCheck)

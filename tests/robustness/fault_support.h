@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Helpers for the fault tests: files, tools, processes and the small file systems
-// that make a disk full or read-only.
+// Helpers for the fault tests: files, scripts, pid files, seeds and the small file
+// systems that make a disk full or read-only. Files, tools, media and processes of
+// every test are in tests/support.
+
+#include "tests/support/files.h"
+#include "tests/support/run_tool.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -24,18 +28,6 @@
 
 namespace fault {
 
-inline bool write_file(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-inline QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The names in a folder, hidden ones too, sorted.
 inline QStringList entries(const QString &dir)
 {
@@ -46,39 +38,15 @@ inline QStringList entries(const QString &dir)
 inline bool write_script(const QString &path, const QByteArray &script)
 {
     QFile::remove(path);
-    return write_file(path, script)
+    return support::write_file(path, script)
            && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Runs a tool to its end; true when it exited with status 0.
-inline bool run_tool(const QString &program, const QStringList &args, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(QLatin1Char(' ')) << "failed:" << process.readAllStandardError();
-        return false;
-    }
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-// A short tone made by FFmpeg's own source, as a WAV file.
-inline bool make_tone(const QString &path, double seconds = 0.3)
-{
-    return run_tool(QStringLiteral("ffmpeg"),
-                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                     QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
-                     QStringLiteral("-y"), path});
 }
 
 // The codec of the first audio stream as ffprobe reports it, or empty.
 inline QString audio_codec_of(const QString &path)
 {
     QByteArray out;
-    if (!run_tool(QStringLiteral("ffprobe"),
+    if (!support::run_tool(QStringLiteral("ffprobe"),
                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
                    QStringLiteral("a:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name"),
                    QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path},
@@ -87,78 +55,15 @@ inline QString audio_codec_of(const QString &path)
     return QString::fromUtf8(out).trimmed();
 }
 
-// The state letter of /proc/<pid>/stat ('R', 'S', 'Z', ...), or 0 when there is no
-// such process.
-inline char process_state(pid_t pid)
-{
-    const QByteArray stat = read_file(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int close = stat.lastIndexOf(')');
-    return close < 0 || close + 2 >= stat.size() ? 0 : stat.at(close + 2);
-}
-
-// Gone, or a zombie that nobody has reaped yet (an orphan's end in a container whose
-// first process does not reap): either way it runs no more.
-inline bool process_ended(pid_t pid)
-{
-    const char state = process_state(pid);
-    return state == 0 || state == 'Z' || state == 'X';
-}
-
-// Gone altogether: ended and reaped. What a child of this very process must be once
-// the worker is done with it.
-inline bool process_gone(pid_t pid)
-{
-    return process_state(pid) == 0;
-}
-
 // The process ids listed one per line in a file.
 inline QList<pid_t> pids_in(const QString &path)
 {
     QList<pid_t> pids;
-    for (const QByteArray &line : read_file(path).split('\n')) {
+    for (const QByteArray &line : support::read_file(path).split('\n')) {
         if (!line.trimmed().isEmpty())
             pids << pid_t(line.trimmed().toLongLong());
     }
     return pids;
-}
-
-// The children of a process, by a scan of /proc.
-inline QList<pid_t> children_of(pid_t parent)
-{
-    QList<pid_t> children;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toLongLong(&number));
-        if (!number)
-            continue;
-        const QByteArray stat = read_file(QStringLiteral("/proc/%1/stat").arg(pid));
-        const int close = stat.lastIndexOf(')');
-        if (close < 0)
-            continue;
-        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
-            children << pid;
-    }
-    return children;
-}
-
-// The children of `parent` that run ffmpeg.
-inline QList<pid_t> ffmpeg_children(pid_t parent)
-{
-    QList<pid_t> found;
-    for (pid_t pid : children_of(parent)) {
-        if (read_file(QStringLiteral("/proc/%1/comm").arg(pid)).trimmed() == "ffmpeg")
-            found << pid;
-    }
-    return found;
-}
-
-// The one child of this process when it is stopped (state 'T', as after SIGSTOP), else 0.
-inline pid_t stopped_child()
-{
-    const QList<pid_t> children = children_of(getpid());
-    return children.size() == 1 && process_state(children.first()) == 'T' ? children.first() : 0;
 }
 
 // The seed of a randomised test: TARNWHISTLE_TEST_SEED when set, else the clock.

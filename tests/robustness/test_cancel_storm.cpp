@@ -10,6 +10,7 @@
 #include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
+#include "tests/support/processes.h"
 
 #include <QtTest>
 
@@ -89,7 +90,7 @@ void TestCancelStorm::initTestCase()
     saved_path = qgetenv("PATH");
     QVERIFY(QDir().mkpath(dir.filePath("bin")));
     QVERIFY(fault::write_script(dir.filePath("bin/ffmpeg"), standin));
-    QVERIFY(stand_in::install_sound_ffprobe(dir.filePath("bin")));
+    QVERIFY(stand_in::install_ffprobe(dir.filePath("bin")));
     qputenv("PATH", QFile::encodeName(dir.filePath("bin")) + ':' + saved_path);
 }
 
@@ -222,7 +223,7 @@ QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QStrin
 
     // No child outlives its batch.
     for (pid_t pid : fault::pids_in(batch_dir + QStringLiteral("/pids"))) {
-        if (!fault::process_gone(pid))
+        if (!support::process_gone(pid))
             return QStringLiteral("child %1 is still there (running, or never reaped); ").arg(pid) + context;
     }
     QDir(batch_dir).removeRecursively();

@@ -13,6 +13,8 @@
 #include "tests/support/bounded_wait.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
+#include "tests/support/processes.h"
+#include "tests/support/test_media.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -199,14 +201,14 @@ void TestDriveFaults::full_disk_waits_for_space()
     QStringList inputs;
     for (const auto &[name, seconds] : {std::pair{"a.wav", 1.0}, {"b.wav", 12.0}, {"c.wav", 1.0}}) {
         inputs << path(QStringLiteral("in/") + name);
-        QVERIFY(fault::make_tone(inputs.last(), seconds));
+        QVERIFY(support::make_tone(inputs.last(), seconds));
     }
     const QString out = path("out");
     const auto fs = mount(out, "400k");
     if (!fs->mounted())
         QSKIP("cannot mount a tmpfs here: a real full disk needs root");
     const QString filler = QDir(out).filePath("other files.bin");
-    QVERIFY(fault::write_file(filler, QByteArray(200 * 1024, 'x')));
+    QVERIFY(support::write_file(filler, QByteArray(200 * 1024, 'x')));
 
     QList<EncodingJob> batch;
     for (const QString &input : std::as_const(inputs))
@@ -259,9 +261,7 @@ void TestDriveFaults::full_disk_at_the_index()
     // room the file is converted.
     QFETCH(bool, with_ffprobe);
     const QString input = path("in/clip.mkv");
-    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4",
-                                       "-f", "lavfi", "-i", "sine=duration=4", "-c:v", "mpeg4", "-c:a", "mp2",
-                                       "-shortest", input}));
+    QVERIFY(support::make_clip(input, "320x240", 4));
     const QByteArray saved_path = qgetenv("PATH");
     const auto restore_path = qScopeGuard([&] { qputenv("PATH", saved_path); });
     if (!with_ffprobe) {
@@ -279,7 +279,7 @@ void TestDriveFaults::full_disk_at_the_index()
         QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 60000);
         QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::converted});
     }
-    const QByteArray converted = fault::read_file(room_job.output_file);
+    const QByteArray converted = support::read_file(room_job.output_file);
     qint64 index = -1;
     for (qint64 at = 0; at + 8 <= converted.size();) {
         const qint64 size = qFromBigEndian<quint32>(converted.constData() + at);
@@ -299,11 +299,11 @@ void TestDriveFaults::full_disk_at_the_index()
     if (!fs->mounted())
         QSKIP("cannot mount a tmpfs here: a real full disk needs root");
     const QString older_output = QDir(out).filePath("clip_encoded.mp4");
-    QVERIFY(fault::write_file(older_output, older));
+    QVERIFY(support::write_file(older_output, older));
     const QString filler = QDir(out).filePath("other files.bin");
     const QStorageInfo disk(out);
     QVERIFY(disk.bytesAvailable() > room);
-    QVERIFY(fault::write_file(filler, QByteArray(disk.bytesAvailable() - room, 'x')));
+    QVERIFY(support::write_file(filler, QByteArray(disk.bytesAvailable() - room, 'x')));
     QStorageInfo after(out);
     QCOMPARE(after.bytesAvailable(), room);
 
@@ -316,7 +316,7 @@ void TestDriveFaults::full_disk_at_the_index()
     QVERIFY(QTest::qWaitFor([&] { return recorder.events.contains(held) || recorder.done; }, 60000));
     QCOMPARE(recorder.events, (QStringList{"started 1/1 clip.mkv", held}));
     QVERIFY(worker.paused());
-    QCOMPARE(fault::read_file(older_output), older);
+    QCOMPARE(support::read_file(older_output), older);
     QCOMPARE(fault::entries(out), (QStringList{"clip_encoded.mp4", "other files.bin"}));
 
     QVERIFY(QFile::remove(filler));
@@ -328,7 +328,7 @@ void TestDriveFaults::full_disk_at_the_index()
     qputenv("PATH", saved_path);
     QCOMPARE(fault::audio_codec_of(older_output), QStringLiteral("aac"));
     QByteArray seconds;
-    QVERIFY(fault::run_tool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
+    QVERIFY(support::run_tool("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
                                         "default=nw=1:nk=1", older_output},
                             &seconds));
     QVERIFY2(qAbs(seconds.trimmed().toDouble() - 4.0) < 0.2, seconds.constData());
@@ -351,7 +351,7 @@ void TestDriveFaults::drive_that_goes_away()
     QFETCH(QString, inside);
     QFETCH(bool, made_again);
     for (const char *name : {"a.wav", "b.wav"})
-        QVERIFY(fault::make_tone(path(QStringLiteral("in/") + name)));
+        QVERIFY(support::make_tone(path(QStringLiteral("in/") + name)));
     const QString drive = path("drive");
     auto fs = mount(drive, "1m");
     if (!fs->mounted())
@@ -404,7 +404,7 @@ void TestDriveFaults::drive_goes_away_during_a_file()
 {
     // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
     const QString input = path("in/long tone.flac");
-    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", input}));
+    QVERIFY(support::make_tone(input, 600));
     const QString drive = path("drive");
     auto fs = mount(drive, "32m");
     if (!fs->mounted())
@@ -417,7 +417,7 @@ void TestDriveFaults::drive_goes_away_during_a_file()
     BOUNDED_VERIFY(well_into_first_job(recorder, job), wait_ms);
     QVERIFY2(!recorder.done, "the conversion ended before the drive could go");
     worker.pause();
-    BOUNDED_VERIFY(fault::stopped_child() != 0, wait_ms);
+    BOUNDED_VERIFY(support::stopped_child() != 0, wait_ms);
 
     // Unmounted while FFmpeg still has its file open: it finishes on the drive that
     // went, and its file is not where the batch looks.
@@ -445,7 +445,7 @@ void TestDriveFaults::drive_goes_away_during_a_file()
 // drive that went: the batch waits at the file, which has not failed.
 void TestDriveFaults::folder_that_answers_eio_is_unreachable()
 {
-    QVERIFY(fault::make_tone(path("in/a.wav")));
+    QVERIFY(support::make_tone(path("in/a.wav")));
     QVERIFY(QDir().mkpath(path("out")));
     const QString share = path("share");
     FailingFolder folder(share);
@@ -478,7 +478,7 @@ void TestDriveFaults::folder_that_answers_eio_is_unreachable()
 
 void TestDriveFaults::missing_file_on_a_drive_still_there_fails_alone()
 {
-    QVERIFY(fault::make_tone(path("in/b.wav")));
+    QVERIFY(support::make_tone(path("in/b.wav")));
     QVERIFY(QDir().mkpath(path("out")));
     const QList<EncodingJob> batch{mp3_job(path("in/gone.wav"), path("out")), mp3_job(path("in/b.wav"), path("out"))};
     EncodingThread worker(batch);

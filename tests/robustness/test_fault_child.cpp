@@ -8,6 +8,7 @@
 #include "tests/support/stand_in.h"
 #include "tests/engine/batch_recorder.h"
 #include "tests/engine/job_builder.h"
+#include "tests/support/processes.h"
 
 #include <QtTest>
 
@@ -109,7 +110,7 @@ void TestFaultChild::misbehaving_child()
     QFETCH(QString, message);
 
     QVERIFY(fault::write_script(path("bin/ffmpeg"), "#!/bin/sh\necho $$ > \"$2.pid\"\nfor out in \"$@\"; do :; done\n" + body));
-    QVERIFY(stand_in::install_sound_ffprobe(path("bin")));
+    QVERIFY(stand_in::install_ffprobe(path("bin")));
     const QString input = path("clip.wav");
     const EncodingJob job = Job(QStringLiteral("mp3"), input, path("clip_encoded.mp3"))
                                 .audio(QStringLiteral("mp3"))
@@ -131,7 +132,7 @@ void TestFaultChild::misbehaving_child()
                                            "all_complete", "finished"}));
     const QList<pid_t> child = fault::pids_in(input + ".pid");
     QCOMPARE(child.size(), 1);
-    QVERIFY(fault::process_gone(child.first()));
+    QVERIFY(support::process_gone(child.first()));
 }
 
 QTEST_GUILESS_MAIN(TestFaultChild)

@@ -7,6 +7,7 @@
 #include "engine/worker/encoding_thread.h"
 #include "fault_support.h"
 #include "tests/engine/job_builder.h"
+#include "tests/support/test_media.h"
 
 #include <QtTest>
 
@@ -102,8 +103,8 @@ void TestFaultFiles::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable("ffprobe").isEmpty(), "ffprobe is not installed");
     saved_path = qgetenv("PATH");
     QTemporaryDir scratch;
-    QVERIFY(fault::make_tone(scratch.filePath("tone.wav")));
-    tone = fault::read_file(scratch.filePath("tone.wav"));
+    QVERIFY(support::make_tone(scratch.filePath("tone.wav")));
+    tone = support::read_file(scratch.filePath("tone.wav"));
     QVERIFY(!tone.isEmpty());
 }
 
@@ -250,8 +251,8 @@ void TestFaultFiles::output()
 
     // Three seconds of sound: far more than the full disk's 64 KiB as PCM.
     const QString input = path("in/take one.wav");
-    QVERIFY(fault::make_tone(input, 3.0));
-    const QByteArray input_bytes = fault::read_file(input);
+    QVERIFY(support::make_tone(input, 3.0));
+    const QByteArray input_bytes = support::read_file(input);
     const QString out_dir = path("out/chosen dir");
     QVERIFY(QDir().mkpath(out_dir));
 
@@ -263,7 +264,7 @@ void TestFaultFiles::output()
     }
     const QString neighbour = QDir(out_dir).filePath("keep me.txt");
     if (fault != "vanished" && fault != "file")
-        QVERIFY(fault::write_file(neighbour, "not FFmpeg's to touch"));
+        QVERIFY(support::write_file(neighbour, "not FFmpeg's to touch"));
 
     if (fault == "read-only mount") {
         QVERIFY(fs->make_read_only());
@@ -275,7 +276,7 @@ void TestFaultFiles::output()
         QVERIFY(QDir(out_dir).removeRecursively());
     } else if (fault == "file") {
         QVERIFY(QDir(out_dir).removeRecursively());
-        QVERIFY(fault::write_file(out_dir, "a file now"));
+        QVERIFY(support::write_file(out_dir, "a file now"));
     }
 
     const QString output = output_path_for(input, out_dir, QStringLiteral("wav"));
@@ -286,7 +287,7 @@ void TestFaultFiles::output()
                  "Error writing trailer of " + output + ": No space left on device\n"
                  "Conversion failed!\n";
         QVERIFY(QDir().mkpath(path("bin")));
-        QVERIFY(fault::write_file(path("bin/report.txt"), report.toUtf8()));
+        QVERIFY(support::write_file(path("bin/report.txt"), report.toUtf8()));
         QVERIFY(fault::write_script(path("bin/ffmpeg"), "#!/bin/sh\ncat \"${0%/*}/report.txt\" >&2\nexit 1\n"));
         qputenv("PATH", QFile::encodeName(path("bin")) + ':' + saved_path);
     }
@@ -302,11 +303,11 @@ void TestFaultFiles::output()
     QVERIFY2(result.second.startsWith(ffmpeg_error), qPrintable(result.second));
     QVERIFY2(result.second.contains(words), qPrintable(result.second));
     QVERIFY(result.second.size() <= longest_message);
-    QCOMPARE(fault::read_file(input), input_bytes);
+    QCOMPARE(support::read_file(input), input_bytes);
     if (QFile::exists(neighbour))
-        QCOMPARE(fault::read_file(neighbour), QByteArray("not FFmpeg's to touch"));
+        QCOMPARE(support::read_file(neighbour), QByteArray("not FFmpeg's to touch"));
     if (fault == "file")
-        QCOMPARE(fault::read_file(out_dir), QByteArray("a file now"));
+        QCOMPARE(support::read_file(out_dir), QByteArray("a file now"));
     // Never created, or (the full disk) half-written and then removed.
     QVERIFY(!QFile::exists(output));
 }

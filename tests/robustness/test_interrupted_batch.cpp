@@ -7,6 +7,8 @@
 #include "fault_support.h"
 
 #include "engine/files/output_files.h"
+#include "tests/support/processes.h"
+#include "tests/support/test_media.h"
 
 #include <QtTest>
 
@@ -17,7 +19,7 @@ namespace {
 qint64 duration_ms_of(const QString &file)
 {
     QByteArray text;
-    fault::run_tool(QStringLiteral("ffprobe"),
+    support::run_tool(QStringLiteral("ffprobe"),
                     {"-v", "error", "-show_entries", "format=duration", "-of", "default=noprint_wrappers=1:nokey=1", file},
                     &text);
     return qRound64(text.trimmed().toDouble() * 1000);
@@ -46,10 +48,10 @@ void TestInterruptedBatch::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable("ffmpeg").isEmpty(), "ffmpeg is not installed");
     QVERIFY(sources.isValid());
     short_tone = sources.filePath("first.wav");
-    QVERIFY(fault::make_tone(short_tone, 1));
+    QVERIFY(support::make_tone(short_tone, 1));
     // Ten minutes of sound, small as FLAC: its conversion runs for seconds.
     long_tone = sources.filePath("long tone.flac");
-    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600", long_tone}));
+    QVERIFY(support::make_tone(long_tone, 600));
 }
 
 void TestInterruptedBatch::cut_off_mid_file_data()
@@ -82,7 +84,7 @@ void TestInterruptedBatch::cut_off_mid_file()
     const QString film_out = dir.filePath("long tone_encoded.mp3");
     const QByteArray older_bytes("an older good result of the long tone\n");
     if (older)
-        QVERIFY(fault::write_file(film_out, older_bytes));
+        QVERIFY(support::write_file(film_out, older_bytes));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -113,8 +115,8 @@ void TestInterruptedBatch::cut_off_mid_file()
     const QString unfinished = unfinished_path(film_out);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(unfinished).size() > 0 || app.state() == QProcess::NotRunning, 60000);
     QVERIFY2(app.state() == QProcess::Running, "the application ended before it could be cut off");
-    QList<pid_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = fault::ffmpeg_children(pid_t(app.processId()))).isEmpty(), 10000);
+    QList<qint64> children;
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = support::ffmpeg_children(app.processId())).isEmpty(), 10000);
     QVERIFY(::kill(pid_t(app.processId()), signal) == 0);
     QVERIFY(app.waitForFinished(30000));
     if (signal == SIGTERM) {
@@ -125,12 +127,12 @@ void TestInterruptedBatch::cut_off_mid_file()
     } else {
         QCOMPARE(app.exitStatus(), QProcess::CrashExit);
     }
-    for (pid_t child : children)
-        QTRY_VERIFY2_WITH_TIMEOUT(fault::process_ended(child), "FFmpeg outlived the application", 10000);
+    for (const qint64 child : children)
+        QTRY_VERIFY2_WITH_TIMEOUT(support::process_ended(child), "FFmpeg outlived the application", 10000);
 
     // Nothing under the output's name but the older output, byte for byte.
     if (older)
-        QCOMPARE(fault::read_file(film_out), older_bytes);
+        QCOMPARE(support::read_file(film_out), older_bytes);
     else
         QVERIFY(!QFile::exists(film_out));
 

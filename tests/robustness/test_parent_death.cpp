@@ -8,6 +8,8 @@
 // waits. (A named pipe as input would hold it longer still, but the worker refuses to
 // hand FFmpeg anything that is not a regular file.)
 #include "fault_support.h"
+#include "tests/support/processes.h"
+#include "tests/support/test_media.h"
 
 #include <QtTest>
 
@@ -51,8 +53,8 @@ void TestParentDeath::ffmpeg_dies_with_the_application()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString feed = dir.filePath("live feed.flac");
-    QVERIFY(fault::run_tool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono", "-t", "7200",
-                                       "-c:a", "flac", feed}));
+    QVERIFY(support::make_media(feed, support::lavfi("anullsrc=r=8000:cl=mono")
+                                          + QStringList{"-t", "7200", "-c:a", "flac"}));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -82,17 +84,17 @@ void TestParentDeath::ffmpeg_dies_with_the_application()
     });
 
     // FFmpeg runs once the application has shown its splash screen for a few seconds.
-    QList<pid_t> children;
-    QTRY_VERIFY_WITH_TIMEOUT(!(children = fault::ffmpeg_children(pid_t(app.processId()))).isEmpty(), 30000);
+    QList<qint64> children;
+    QTRY_VERIFY_WITH_TIMEOUT(!(children = support::ffmpeg_children(app.processId())).isEmpty(), 30000);
     QCOMPARE(children.size(), 1);
-    const pid_t ffmpeg = children.first();
-    QVERIFY(!fault::process_ended(ffmpeg));
+    const qint64 ffmpeg = children.first();
+    QVERIFY(!support::process_ended(ffmpeg));
 
     QVERIFY(::kill(pid_t(app.processId()), signal) == 0);
     QVERIFY(app.waitForFinished(10000));
     QCOMPARE(app.exitStatus(), QProcess::CrashExit);
 
-    QTRY_VERIFY2_WITH_TIMEOUT(fault::process_ended(ffmpeg), "FFmpeg outlived the application", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(support::process_ended(ffmpeg), "FFmpeg outlived the application", 10000);
 }
 
 QTEST_GUILESS_MAIN(TestParentDeath)

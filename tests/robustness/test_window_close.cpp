@@ -5,6 +5,7 @@
 // and leave no child running. The seed is printed; TARNWHISTLE_TEST_SEED repeats a run.
 #include "fault_support.h"
 #include "tests/support/stand_in.h"
+#include "tests/support/processes.h"
 
 #include <QtTest>
 
@@ -42,7 +43,7 @@ void TestWindowClose::close_at_random_moments()
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath("bin")));
     QVERIFY(fault::write_script(dir.filePath("bin/ffmpeg"), standin));
-    QVERIFY(stand_in::install_sound_ffprobe(dir.filePath("bin")));
+    QVERIFY(stand_in::install_ffprobe(dir.filePath("bin")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", dir.filePath("bin") + ':' + environment.value("PATH"));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -85,7 +86,7 @@ void TestWindowClose::close_at_random_moments()
             const QStringList allowed{"boxes: ", "boxes: Complete", "boxes: Tarnwhistle", "boxes: Tarnwhistle,Complete"};
             QVERIFY2(allowed.contains(boxes), qPrintable(detail));
             for (pid_t pid : fault::pids_in(QDir(run.dir).filePath("pids")))
-                QVERIFY2(fault::process_ended(pid), qPrintable(QStringLiteral("child %1 left running; ").arg(pid) + detail));
+                QVERIFY2(support::process_ended(pid), qPrintable(QStringLiteral("child %1 left running; ").arg(pid) + detail));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "tests/ui/window_test_support.h"
 
 #include "ui/window/encoder_window.h"
+#include "tests/support/test_media.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -74,9 +75,9 @@ void TestWindowFaults::messy_batch_logs_a_line_per_file()
     for (const File &file : files) {
         const QString input = path(file.name);
         if (file.content == "text")
-            QVERIFY(fault::write_file(input, "not sound at all\n"));
+            QVERIFY(support::write_file(input, "not sound at all\n"));
         else
-            QVERIFY(fault::make_tone(input));
+            QVERIFY(support::make_tone(input));
         window->file_list->addItem(input);
     }
     QVERIFY(QFile::remove(path("vanished.wav")));
@@ -115,7 +116,7 @@ void TestWindowFaults::read_only_output_folder_is_named_in_the_box()
     const QStringList inputs{path("in/tone.wav"), path("in/second tone.wav")};
     QVERIFY(QDir().mkpath(path("in")));
     for (const QString &input : inputs)
-        QVERIFY(fault::make_tone(input));
+        QVERIFY(support::make_tone(input));
     const QString out_dir = path("read-only");
     // As root, permission bits do not keep anything from writing: only a read-only
     // file system does.

@@ -19,13 +19,6 @@
 #include <QString>
 #include <QStringList>
 
-#if defined(Q_OS_WIN)
-#include <qt_windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#endif
-
 namespace stand_in {
 
 inline QString program_name()
@@ -44,23 +37,30 @@ inline QString built_program()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(STAND_IN_FFMPEG));
 }
 
-// Copies the stand-in into `dir` as the ffmpeg program, and as the ffprobe program that
-// checks a finished output (with orders of its own, none yet: every file it is asked
-// about is sound), and puts `dir` in front of `path_after` as the executable search
+// Copies the stand-in into `dir` as the ffprobe program that checks a finished output,
+// with orders of its own (none yet: every file it is asked about is sound), for a test
+// whose ffmpeg is the stand-in (install()) or a program of the test's own that writes
+// no real media.
+inline bool install_ffprobe(const QString &dir)
+{
+    const QString ffprobe = QDir(dir).filePath(QString(program_name()).replace(QLatin1String("ffmpeg"),
+                                                                                QLatin1String("ffprobe")));
+    QFile::remove(ffprobe);
+    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), ffprobe))
+        return false;
+    QFile orders(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
+    return orders.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+// Copies the stand-in into `dir` as the ffmpeg program and as the ffprobe program
+// (install_ffprobe()), and puts `dir` in front of `path_after` as the executable search
 // path. No orders file yet: every run succeeds.
 inline bool install(const QString &dir, const QByteArray &path_after = qgetenv("PATH"))
 {
     const QString program = QDir(dir).filePath(program_name());
-    const QString ffprobe = QDir(dir).filePath(QString(program_name()).replace(QLatin1String("ffmpeg"),
-                                                                                QLatin1String("ffprobe")));
     QFile::remove(program);
-    QFile::remove(ffprobe);
-    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), program) || !QFile::copy(built_program(), ffprobe))
+    if (!QDir().mkpath(dir) || !QFile::copy(built_program(), program) || !install_ffprobe(dir))
         return false;
-    QFile orders(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
-    if (!orders.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    orders.close();
     QByteArray path = QFile::encodeName(QDir::toNativeSeparators(dir));
     if (!path_after.isEmpty())
         path += QDir::listSeparator().toLatin1() + path_after;
@@ -83,21 +83,6 @@ inline bool set_ffprobe_orders(const QString &dir, const QString &orders)
     QFile file(QDir(dir).filePath(QStringLiteral("stand-in-ffprobe.txt")));
     const QByteArray bytes = orders.toUtf8();
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Writes into `dir` an ffprobe that describes every file as one audio stream of
-// unknown length, for a test whose ffmpeg is a script of its own that writes no real
-// media: the check of a finished output then passes what that script writes. A shell
-// script: the tests that use it run on Linux only (their code builds everywhere).
-inline bool install_sound_ffprobe(const QString &dir)
-{
-    QFile script(QDir(dir).filePath(QStringLiteral("ffprobe")));
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    script.write("#!/bin/sh\n"
-                 "echo '{\"streams\": [{\"codec_type\": \"audio\", \"codec_name\": \"pcm_s16le\"}], \"format\": {}}'\n");
-    script.close();
-    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A value for an order line: the bytes of the text, with line ends, backslashes,
@@ -144,41 +129,6 @@ inline qint64 pid_in(const QString &pid_file)
 {
     QFile file(pid_file);
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
-}
-
-// True once the process has ended (and, on Linux, been reaped by its parent).
-inline bool process_gone(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-#if defined(Q_OS_WIN)
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-    if (!process)
-        return GetLastError() == ERROR_INVALID_PARAMETER; // no such process
-    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-    CloseHandle(process);
-    return ended;
-#else
-    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
-#endif
-}
-
-// True once the process runs no more: gone, or on Linux also a zombie that nobody has
-// reaped yet (an orphan's end in a container whose first process does not reap).
-inline bool process_ended(qint64 pid)
-{
-#if defined(Q_OS_LINUX)
-    if (process_gone(pid))
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() || line.at(close + 2) == 'Z' || line.at(close + 2) == 'X';
-#else
-    return process_gone(pid);
-#endif
 }
 
 } // namespace stand_in

@@ -9,20 +9,28 @@
 // the pattern ("*" any run of characters, "?" any one character). Lines before the
 // first heading apply to every run. Every applying section is read in file order, so a
 // later line overrides an earlier one of the same kind. Each line is "order value";
-// "#" starts a comment line. In values, "{input}" stands for the input path, "{dir}" for
-// the stand-in's own folder, and \n \r \t \\ \xHH for those characters. Relative paths
-// are taken from the stand-in's folder.
+// "#" starts a comment line. In values, "{input}" stands for the input path, "{output}"
+// for the output path (the last argument, as given), "{dir}" for the stand-in's own
+// folder, and \n \r \t \\ \xHH for those characters. Relative paths are taken from the
+// stand-in's folder.
 //
+//   unless FILE       the lines after it, up to the next heading, apply only when FILE
+//                     does not exist as the run starts (a run that meets a full disk
+//                     until the test makes room, say)
 //   log FILE          append every argument on a line of its own, then "--end--"
 //   inputs FILE       append the input on a line of its own
 //   pid FILE          write the process id (the file appears whole, never half-written)
 //   job FILE          write "kill-on-close" if the process is in a job object that
 //                     kills it when the job closes, "job" in any other job, "none"
 //                     outside any job (always "none" on other systems than Windows)
-//   output TEXT       write TEXT to the output file (the last argument)
-//   script FILE       carry out the steps in FILE, one a line: "after SECONDS [TEXT]"
-//                     waits (fractions allowed), then writes TEXT (escaped as above)
-//                     to standard error on its own; "hang SECONDS" waits
+//   output TEXT       write TEXT to the output file (the last argument) at once
+//   script FILE       carry out the steps in FILE, one a line, with the placeholders
+//                     and escapes of the orders:
+//                       after SECONDS [TEXT]  wait (fractions allowed), then write TEXT
+//                                             to standard error on its own
+//                       hang SECONDS          wait
+//                       wait SECONDS FILE     wait until FILE exists, at most SECONDS
+//                                             (looked for every 50 ms), then go on
 //   stdin FILE        read standard input to its end, then write what it was to FILE
 //                     (Linux: the path it is open on; Windows: disk, char, pipe)
 //   stdout BYTES      write that many zero bytes to standard output
@@ -39,15 +47,19 @@
 //   signal NAME       end abnormally: on Linux by the signal NAME (SEGV, KILL, ...),
 //                     on Windows as a crash (SEGV: access violation) or a forced end
 //   exit CODE         exit with that status (0 when not given)
+//   output_at_end TEXT
+//                     when the run exits with 0, write TEXT to the output file as its
+//                     last act, after every wait (a failure writes nothing)
 //
-// A conversion (a run with "-i") that exits with 0 and has no "output" order leaves an
-// empty output file, as FFmpeg leaves one.
+// A conversion (a run with "-i") that exits with 0 and has neither "output" nor
+// "output_at_end" leaves an empty output file, as FFmpeg leaves one.
 //
 // Copied as "ffprobe" ("ffprobe.exe") it stands in for ffprobe: it reads its orders
 // from "stand-in-ffprobe.txt" beside it where that file is there (else from
 // "stand-in.txt"), the file it describes being the input; it never writes that file
-// ("output" is not carried out), and when it exits with 0 it describes the file on
-// standard output as one audio stream of unknown length, in the JSON ffprobe writes.
+// ("output" and "output_at_end" are not carried out), and when it exits with 0 it
+// describes the file on standard output as one audio stream of unknown length, in the
+// JSON ffprobe writes.
 // The orders are carried out in the order of that list, whatever their order in the file.
 
 #include <chrono>
@@ -152,11 +164,30 @@ bool glob_match(const char *pattern, const char *text)
     return false;
 }
 
-std::string replace_all(std::string text, const std::string &from, const std::string &to)
+// What "{input}", "{output}" and "{dir}" stand for in a run.
+using Placeholders = std::map<std::string, std::string>;
+
+// The text with each placeholder replaced, in one pass: a value that holds a
+// placeholder's name is left as it is.
+std::string expand(const std::string &text, const Placeholders &placeholders)
 {
-    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-        text.replace(pos, from.size(), to);
-    return text;
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text[i] == '{') {
+            for (const auto &[name, value] : placeholders) {
+                if (text.compare(i, name.size(), name) == 0) {
+                    out += value;
+                    i += name.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += text[i++];
+    }
+    return out;
 }
 
 std::string unescape(const std::string &value)
@@ -185,7 +216,7 @@ std::string unescape(const std::string &value)
 
 // The orders that apply to a run with this input.
 std::map<std::string, std::string> read_orders(const fs::path &file, const std::string &input,
-                                               const std::string &folder)
+                                               const Placeholders &placeholders, const fs::path &folder)
 {
     std::map<std::string, std::string> orders;
     std::ifstream in(file, std::ios::binary);
@@ -207,7 +238,13 @@ std::map<std::string, std::string> read_orders(const fs::path &file, const std::
         const std::string key = line.substr(0, space);
         std::string value = space == std::string::npos ? std::string() : line.substr(space + 1);
         // Escapes first: a Windows folder's backslashes are not escapes.
-        orders[key] = replace_all(replace_all(unescape(value), "{input}", input), "{dir}", folder);
+        value = expand(unescape(value), placeholders);
+        if (key == "unless") {
+            std::error_code ignored;
+            applies = !fs::exists(path_of(value, folder), ignored);
+            continue;
+        }
+        orders[key] = value;
     }
     return orders;
 }
@@ -287,19 +324,32 @@ void sleep_ms(long long ms)
 }
 
 // The steps of a "script" order.
-void run_script(const fs::path &file)
+void run_script(const fs::path &file, const Placeholders &placeholders, const fs::path &folder)
 {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const size_t space = line.find(' ');
         const std::string step = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
         const size_t text_at = rest.find(' ');
         const double seconds = std::atof(rest.substr(0, text_at).c_str());
+        const std::string text =
+            text_at == std::string::npos ? std::string() : expand(unescape(rest.substr(text_at + 1)), placeholders);
+        if (step == "wait") {
+            const fs::path awaited = path_of(text, folder);
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds((long long)(seconds * 1000));
+            std::error_code ignored;
+            while (!fs::exists(awaited, ignored) && std::chrono::steady_clock::now() < until)
+                sleep_ms(50);
+            continue;
+        }
         sleep_ms((long long)(seconds * 1000));
         if (step == "after" && text_at != std::string::npos)
-            write_to(stderr, unescape(rest.substr(text_at + 1)));
+            write_to(stderr, text);
     }
 }
 
@@ -342,8 +392,11 @@ int main(int argc, char **argv)
     const fs::path folder = own_folder();
     const bool as_ffprobe = !args.empty() && fs::u8path(args[0]).stem() == "ffprobe";
     const fs::path own_orders = folder / "stand-in-ffprobe.txt";
+    const Placeholders placeholders = {{"{input}", input},
+                                       {"{output}", args.size() > 1 ? args.back() : std::string()},
+                                       {"{dir}", folder.u8string()}};
     auto orders = read_orders(as_ffprobe && fs::exists(own_orders) ? own_orders : folder / "stand-in.txt", input,
-                              folder.u8string());
+                              placeholders, folder);
     const auto has = [&](const char *key) { return orders.count(key) > 0; };
     const auto path = [&](const char *key) { return path_of(orders[key], folder); };
     const auto number = [&](const char *key) { return std::atoll(orders[key].c_str()); };
@@ -363,7 +416,7 @@ int main(int argc, char **argv)
     if (has("output") && args.size() > 1 && !as_ffprobe)
         write_file(path_of(args.back(), fs::current_path()), orders["output"]);
     if (has("script"))
-        run_script(path("script"));
+        run_script(path("script"), placeholders, folder);
     if (has("stdin")) {
         const std::string where = describe_stdin();
         char buffer[4096];
@@ -423,7 +476,9 @@ int main(int argc, char **argv)
         return code;
     }
     // As FFmpeg, a conversion that succeeds leaves an output file.
-    if (code == 0 && !input.empty() && !has("output") && args.size() > 1)
+    if (code == 0 && has("output_at_end") && args.size() > 1)
+        write_file(path_of(args.back(), fs::current_path()), orders["output_at_end"]);
+    else if (code == 0 && !input.empty() && !has("output") && args.size() > 1)
         write_file(path_of(args.back(), fs::current_path()), "");
     return code;
 }

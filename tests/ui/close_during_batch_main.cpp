@@ -5,7 +5,7 @@
 // whether to stop the batch is answered "Stop and Close"; the exit code is the event
 // loop's.
 
-#include "stand_in_ffmpeg.h"
+#include "tests/support/batch_stand_in.h"
 
 #include "ui/window/encoder_window.h"
 

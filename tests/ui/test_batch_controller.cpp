@@ -4,7 +4,7 @@
 // order and gathered, and the file's and batch's times leaving a pause out (on a clock
 // the test moves by hand); with several files at once, each file's reports kept apart.
 
-#include "stand_in_ffmpeg.h"
+#include "tests/support/batch_stand_in.h"
 
 #include "engine/job/format_rules.h"
 #include "tests/engine/job_builder.h"
@@ -12,6 +12,7 @@
 #include "ui/batch/batch_estimate.h"
 #include "ui/batch/file_progress.h"
 #include "ui/batch/when_done.h"
+#include "tests/support/processes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ private:
 void TestBatchController::initTestCase()
 {
     QVERIFY(dir.isValid());
-    QVERIFY(stand_in::install(dir.path()));
+    QVERIFY(stand_in::install_batch(dir.path()));
     qRegisterMetaType<BatchController::State>();
 }
 
@@ -248,7 +249,7 @@ void TestBatchController::cancel_while_paused_ends_at_once()
     QCOMPARE(controller.state(), BatchController::State::stopping);
     QVERIFY(!controller.can_pause());
     QVERIFY(ended.wait(30000));
-    QVERIFY(stand_in::process_gone(stand_in::slow_pid(dir.path())));
+    QVERIFY(support::process_gone(stand_in::slow_pid(dir.path())));
     QCOMPARE(controller.outcome().counts(), QStringLiteral("1 cancelled, 1 not started (cancelled)"));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/results/job_messages.h"
 #include "engine/files/output_files.h"
 #include "ui/window/encoder_window.h"
+#include "tests/support/processes.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,13 +72,6 @@ private slots:
     void several_files_at_once_data();
     void several_files_at_once();
     void cancel_with_several_files_running();
-
-private:
-    bool wait_for_status(const QString &status, int timeout_ms = 20000)
-    {
-        return QTest::qWaitFor([&] { return window->status_label->text() == status; }, timeout_ms);
-    }
-
 };
 
 void TestWindowBatch::initTestCase()
@@ -183,9 +177,14 @@ void TestWindowBatch::end_of_batch_tells_what_happened_data()
     }
     QTest::newRow("more than five failures") << many << true << "" << "Done: 1 converted, 7 failed."
                                              << "1 converted, 7 failed.\n" + first_five + "\n\u2026 and 2 more";
-    QTest::newRow("names that look like markup")
-        << QStringList{"bad <i>one<i> &amp; <b>.wav"} << true << "" << "Done: 1 failed."
-        << "1 failed.\n\nbad <i>one<i> &amp; <b>.wav: " + invalid;
+#if defined(Q_OS_WIN)
+    // Windows allows no "<" or ">" in a name: markup of entities alone.
+    const QString markup = QStringLiteral("bad &lt;i&gt;one&lt;i&gt; &amp; &lt;b&gt;.wav");
+#else
+    const QString markup = QStringLiteral("bad <i>one<i> &amp; <b>.wav");
+#endif
+    QTest::newRow("names that look like markup") << QStringList{markup} << true << "" << "Done: 1 failed."
+                                                  << "1 failed.\n\n" + markup + ": " + invalid;
 }
 
 void TestWindowBatch::end_of_batch_tells_what_happened()
@@ -209,7 +208,7 @@ void TestWindowBatch::end_of_batch_tells_what_happened()
     if (!cancel_during.isEmpty()) {
         const int position = int(files.indexOf(cancel_during)) + 1;
         QVERIFY(wait_for_status(QStringLiteral("Encoding file %1/%2: %3").arg(position).arg(files.size()).arg(cancel_during)));
-        QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
+        QVERIFY(wait_for_slow_run() > 0);
         window->cancel_btn->click();
     }
     QVERIFY(QTest::qWaitFor([&] { return watcher->count("Complete") == 1; }, 30000));
@@ -237,8 +236,8 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
     window->encode_btn->click();
 
     QVERIFY(wait_for_status("Encoding file 2/3: slow.wav"));
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     // A file is encoding: the bar is busy.
     QCOMPARE(window->progress_bar->minimum(), 0);
@@ -266,7 +265,7 @@ void TestWindowBatch::busy_bar_and_cancel_during_a_file()
 
     // The third file never ran and the killed child is gone.
     QCOMPARE(stand_in::runs(dir.path()).size(), 2);
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
 
     // Cancel after the end does nothing.
     window->cancel_encoding();
@@ -357,7 +356,8 @@ void TestWindowBatch::arguments_received()
     QCOMPARE(runs.size(), 1);
     // FFmpeg writes the unfinished file, which then takes the output's name.
     const QString out_path = QDir(to_out_dir ? out_dir : dir.path()).filePath(output);
-    const QStringList expected = QStringList{"-i", path(input), "-y"} + options + QStringList{unfinished_path(out_path)};
+    const QStringList expected =
+        QStringList{"-i", path(input), "-y"} + options + QStringList{QDir::toNativeSeparators(unfinished_path(out_path))};
     QCOMPARE(runs.first(), expected);
     QCOMPARE(contents(out_path), QByteArray("encoded\n"));
     QVERIFY(!QFile::exists(unfinished_path(out_path)));
@@ -412,7 +412,8 @@ void TestWindowBatch::output_that_is_an_input_is_left_alone()
         QCOMPARE(contents(path("song_encoded_encoded.mp3")), QByteArray("encoded\n"));
         // Only the second job ever reaches FFmpeg; a second round overwrites its output again.
         QCOMPARE(stand_in::runs(dir.path()).size(), round);
-        QCOMPARE(stand_in::runs(dir.path()).last().last(), unfinished_path(path("song_encoded_encoded.mp3")));
+        QCOMPARE(stand_in::runs(dir.path()).last().last(),
+                 QDir::toNativeSeparators(unfinished_path(path("song_encoded_encoded.mp3"))));
     }
 }
 
@@ -530,7 +531,7 @@ void TestWindowBatch::output_folder_that_has_gone()
             continue;
         }
         QCOMPARE(lines.at(2), QStringLiteral("--- Starting file 1/2: a.wav ---"));
-        QVERIFY2(lines.at(3).startsWith("Could not create the output folder " + folder + ": "),
+        QVERIFY2(lines.at(3).startsWith("Could not create the output folder " + QDir::toNativeSeparators(folder) + ": "),
                  qPrintable(lines.join('\n')));
         QCOMPARE(lines.filter(failure_mark + " a_encoded.mp3: Could not create the output folder: ").size(), 1);
         QCOMPARE(lines.last(), QStringLiteral("Done: 2 failed."));
@@ -557,8 +558,8 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
     QVERIFY(wait_for_status("Encoding file 1/2: slow.wav"));
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     // The close is put off; nothing waits for the worker meanwhile.
     QVERIFY(!window->close());
@@ -575,7 +576,7 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
         QVERIFY(window->isVisible());
         QVERIFY(window->batch_running());
         QVERIFY(!window->encoding_thread->cancelled());
-        QVERIFY(!stand_in::process_gone(child));
+        QVERIFY(!support::process_gone(child));
         QVERIFY(window->cancel_btn->isEnabled());
         // A second close asks again; this time the batch is stopped.
         watcher->close_answer = QStringLiteral("stop_and_close_btn");
@@ -584,7 +585,7 @@ void TestWindowBatch::closing_during_a_batch_asks_first()
     }
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     QVERIFY(window->encoding_thread->isFinished());
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QCOMPARE(stand_in::runs(dir.path()).size(), 1);
     QCOMPARE(log_lines(*window).mid(3),
              (QStringList{"Cancelling encoding...", failure_mark + " slow_encoded.mp3: Cancelled by user",
@@ -602,13 +603,13 @@ void TestWindowBatch::ending_session_closes_without_asking()
 {
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     // What the system's request to end the application calls.
     window->stop_and_close();
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QVERIFY(watcher->boxes.isEmpty());
     QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 cancelled, 1 not started (cancelled)."));
 }
@@ -629,8 +630,8 @@ void TestWindowBatch::close_question_keys_keep_converting()
     watcher->close_answer = ModalWatcher::leave_it;
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     QVERIFY(!window->close());
     QMessageBox *question = nullptr;
@@ -644,7 +645,7 @@ void TestWindowBatch::close_question_keys_keep_converting()
     QVERIFY(window->isVisible());
     QVERIFY(window->batch_running());
     QVERIFY(!window->encoding_thread->cancelled());
-    QVERIFY(!stand_in::process_gone(child));
+    QVERIFY(!support::process_gone(child));
 
     window->cancel_encoding();
     QTRY_VERIFY_WITH_TIMEOUT(!window->batch_running(), 30000);
@@ -656,13 +657,13 @@ void TestWindowBatch::session_end_closes_without_a_question()
     window->set_session_ending([] { return true; });
     window->file_list->addItems({path("slow.wav"), path("a.wav")});
     window->encode_btn->click();
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0; }, 20000));
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = wait_for_slow_run();
+    QVERIFY(child > 0);
 
     QVERIFY(!window->close());
     QVERIFY(window->encoding_thread->cancelled());
     QVERIFY(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
-    QVERIFY(stand_in::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QVERIFY(watcher->boxes.isEmpty());
     QCOMPARE(log_lines(*window).last(), QStringLiteral("Done: 1 cancelled, 1 not started (cancelled)."));
 }
@@ -683,7 +684,7 @@ void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
     QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(dir.path()) > 0 || app.state() == QProcess::NotRunning; },
                             20000));
     QVERIFY2(stand_in::slow_pid(dir.path()) > 0, "the batch never reached FFmpeg");
-    const pid_t child = stand_in::slow_pid(dir.path());
+    const qint64 child = stand_in::slow_pid(dir.path());
 
     if (!app.waitForFinished(30000)) {
         app.kill();
@@ -692,7 +693,7 @@ void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
     }
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(child); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return support::process_gone(child); }, 5000));
 }
 
 // With ffmpeg missing every job ends at once, so notifications pile up faster than the

@@ -5,6 +5,7 @@
 
 #include "engine/job/format_rules.h"
 #include "engine/files/media_files.h"
+#include "tests/support/stand_in.h"
 #include "ui/queue/file_list_panel.h"
 #include "ui/window/encoder_window.h"
 
@@ -144,6 +145,8 @@ private slots:
 private:
     void make_window();
     QString abs(const QString &relative) const { return tree.filePath(relative); }
+    // A dropped file's entry, as the list shows it: in the system's separators.
+    QString entry_of(const QString &relative) const { return QDir::toNativeSeparators(abs(relative)); }
 
     QTemporaryDir tree;
     QByteArray saved_path;
@@ -294,7 +297,7 @@ void TestWindowExtras::drop()
     window->file_list->addItem(existing);
     QStringList expected{existing};
     for (const QString &relative : added)
-        expected << abs(relative);
+        expected << entry_of(relative);
 
     QWidget *viewport = window->file_list->viewport();
     QVERIFY(viewport->acceptDrops());
@@ -328,7 +331,7 @@ void TestWindowExtras::move_proposed_is_taken_as_copy()
     QCOMPARE(result.proposed, Qt::MoveAction);
     QVERIFY(result.dropped);
     QCOMPARE(result.action, Qt::CopyAction);
-    QTRY_COMPARE_WITH_TIMEOUT(entries(window->file_list), QStringList{abs(QStringLiteral("loose/two.mp3"))}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(entries(window->file_list), QStringList{entry_of(QStringLiteral("loose/two.mp3"))}, 30000);
 }
 
 void TestWindowExtras::folder_order_is_stable_across_drops()
@@ -343,7 +346,7 @@ void TestWindowExtras::folder_order_is_stable_across_drops()
     QStringList expected{QStringLiteral("/first/entry.wav")};
     for (int round = 0; round < 2; ++round) {
         for (const QString &relative : media_sorted)
-            expected << abs(relative);
+            expected << entry_of(relative);
     }
     QTRY_COMPARE_WITH_TIMEOUT(entries(window->file_list), expected, 30000);
 }
@@ -404,15 +407,16 @@ void TestWindowExtras::ffmpeg_start_up_line()
     } else {
         QTemporaryDir bin;
         QVERIFY(bin.isValid());
+        // The file that cannot be run is "ffmpeg" on every system: on Windows one
+        // without a program's ending, elsewhere one without the permission to run.
         const QString program = bin.filePath(QStringLiteral("ffmpeg"));
         if (ffmpeg == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(program));
+        } else if (ffmpeg == QLatin1String("executable")) {
+            QVERIFY(stand_in::install(bin.path()));
         } else if (ffmpeg != QLatin1String("none")) {
             QVERIFY(write_file(program, "#!/bin/sh\nexit 0\n"));
-            QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-            if (ffmpeg == QLatin1String("executable"))
-                permissions |= QFile::ExeOwner;
-            QVERIFY(QFile::setPermissions(program, permissions));
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner));
         }
         qputenv("PATH", QFile::encodeName(bin.path()));
         make_window();
@@ -421,9 +425,10 @@ void TestWindowExtras::ffmpeg_start_up_line()
     const QString log = window->log_text->toPlainText();
     if (reported) {
 #if defined(Q_OS_WIN)
-        QCOMPARE(log,
-                 QStringLiteral("FFmpeg was not found on the executable search path (PATH). Install FFmpeg and make "
-                                "sure the folder that holds ffmpeg.exe is on PATH, then restart Tarnwhistle."));
+        QCOMPARE(log, QStringLiteral("FFmpeg was not found. Put ffmpeg.exe in the folder of Tarnwhistle (")
+                          + QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
+                          + QStringLiteral("), or install FFmpeg, put the folder that holds ffmpeg.exe on PATH and "
+                                           "restart Tarnwhistle."));
 #else
         QCOMPARE(log,
                  QStringLiteral("FFmpeg was not found on the executable search path (PATH). Install FFmpeg (for "
@@ -519,6 +524,13 @@ void TestWindowExtras::tab_order()
     QFETCH(bool, all_controls);
     QFETCH(QStringList, order);
 
+    // "Keep all tracks" is a stop only where the window finds an ffprobe as it starts.
+    QTemporaryDir probe;
+    QVERIFY(probe.isValid());
+    QVERIFY(stand_in::install_ffprobe(probe.path()));
+    qputenv("PATH", QFile::encodeName(QDir::toNativeSeparators(probe.path())) + QDir::listSeparator().toLatin1()
+                        + saved_path);
+    make_window();
     if (all_controls) {
         window->format_combo->setCurrentText(QStringLiteral("wav"));
         window->audio_only_check->setChecked(false);

@@ -7,6 +7,7 @@
 
 #include "ui/batch/file_progress.h"
 #include "ui/window/encoder_window.h"
+#include "tests/support/test_media.h"
 
 #include <QDir>
 #include <QLabel>
@@ -61,10 +62,6 @@ private:
         return false;
     }
 
-    bool wait_for_status(const QString &status)
-    {
-        return QTest::qWaitFor([&] { return window->status_label->text() == status; }, 20000);
-    }
     bool batch_bar_busy() const
     {
         return window->progress_bar->minimum() == 0 && window->progress_bar->maximum() == 0;
@@ -264,12 +261,10 @@ void TestWindowFileProgress::real_ffmpeg_shows_its_progress()
     // An hour of 8 kHz 8-bit tone is made at once and takes FFmpeg many seconds to
     // turn into 44.1 kHz mp3, which it reports twice a second.
     const QString input = path("hour of tone.wav");
-    QProcess make;
-    make.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                          "sine=frequency=440:sample_rate=8000:duration=3600", "-c:a", "pcm_u8",
-                                          input});
-    QVERIFY(make.waitForFinished(120000));
-    QCOMPARE(make.exitCode(), 0);
+    QVERIFY(support::make_media(input,
+                                support::lavfi("sine=frequency=440:sample_rate=8000:duration=3600")
+                                    + QStringList{"-c:a", "pcm_u8"},
+                                120000));
 
     window->file_list->addItem(input);
     window->encode_btn->click();

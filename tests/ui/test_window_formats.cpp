@@ -8,6 +8,7 @@
 #include "window_test_support.h"
 
 #include "ui/window/encoder_window.h"
+#include "tests/support/test_media.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,23 +27,6 @@
 namespace {
 
 constexpr bool with_video = FORMATS_WITH_VIDEO != 0;
-
-// Runs a tool to its end; returns its standard output, or a null array on failure.
-QByteArray run_tool(const QString &program, const QStringList &args, QString *error = nullptr)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(process.readAllStandardError());
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    QByteArray out = process.readAllStandardOutput();
-    return out.isNull() ? QByteArray("") : out;
-}
 
 } // namespace
 
@@ -71,14 +55,9 @@ void TestWindowFormats::initTestCase()
 
     // Half a second of 160x120 picture at 10 frames per second, with a tone.
     input = QDir(dir.path()).filePath(QStringLiteral("clip.mkv"));
-    QString error;
-    const QByteArray made = run_tool(
-        QStringLiteral("ffmpeg"),
-        {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=0.5", "-f", "lavfi", "-i",
-         "sine=frequency=440:sample_rate=44100:duration=0.5", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest",
-         input},
-        &error);
-    QVERIFY2(!made.isNull(), qPrintable(error));
+    QVERIFY(support::make_media(input, support::lavfi("testsrc=size=160x120:rate=10:duration=0.5")
+                                           + support::lavfi("sine=frequency=440:sample_rate=44100:duration=0.5")
+                                           + QStringList{"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest"}));
 }
 
 void TestWindowFormats::format_through_window_data()
@@ -128,11 +107,10 @@ void TestWindowFormats::format_through_window()
 
     QCOMPARE(lines.last(), result == success_line ? QStringLiteral("Done: 1 converted.") : QStringLiteral("Done: 1 failed."));
     if (result == success_line) {
-        QString error;
-        const QByteArray streams =
-            run_tool(QStringLiteral("ffprobe"),
-                     {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", output}, &error);
-        QVERIFY2(!streams.isNull(), qPrintable(error));
+        QByteArray streams;
+        QVERIFY(support::run_tool(QStringLiteral("ffprobe"),
+                                  {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", output},
+                                  &streams));
         QList<QByteArray> types;
         for (const QByteArray &line : streams.split('\n')) {
             if (!line.trimmed().isEmpty())

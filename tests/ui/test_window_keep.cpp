@@ -7,6 +7,7 @@
 
 #include "engine/files/output_files.h"
 #include "ui/window/encoder_window.h"
+#include "tests/support/test_media.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -47,12 +48,10 @@ void TestWindowKeep::initTestCase()
     srt.write("1\n00:00:00,200 --> 00:00:00,800\nHello\n");
     srt.close();
     film = dir.filePath("film.mkv");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
-                            "sine=frequency=660:duration=1", "-i", dir.filePath("lines.srt"), "-map", "0", "-map",
-                            "1", "-map", "2", "-c:a", "flac", "-c:s", "srt", "-metadata:s:a:0", "language=eng",
-                            "-metadata:s:a:1", "language=deu", film});
-    QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    QVERIFY(support::make_media(film, support::lavfi("sine=duration=1") + support::lavfi("sine=frequency=660:duration=1")
+                                          + QStringList{"-i", dir.filePath("lines.srt"), "-map", "0", "-map", "1",
+                                                        "-map", "2", "-c:a", "flac", "-c:s", "srt", "-metadata:s:a:0",
+                                                        "language=eng", "-metadata:s:a:1", "language=deu"}));
     QFile file(film);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime(QDate(2019, 3, 4), QTime(5, 6, 7)), QFileDevice::FileModificationTime));

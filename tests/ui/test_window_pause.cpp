@@ -9,6 +9,7 @@
 
 #include "desktop/batch_desktop.h"
 #include "ui/window/encoder_window.h"
+#include "tests/support/processes.h"
 
 #include <QDir>
 #include <QLabel>
@@ -42,7 +43,7 @@ private slots:
 private:
     // Starts a batch of a file that waits on the stand-in's holds and a quick one, and
     // pauses it while the first runs; returns its stopped child, or 0.
-    pid_t start_and_pause();
+    qint64 start_and_pause();
 
 };
 
@@ -59,10 +60,10 @@ void TestWindowPause::init()
 void TestWindowPause::cleanup()
 {
     close_window();
-    QVERIFY(fault::children_of(getpid()).isEmpty());
+    QVERIFY(support::children_of(getpid()).isEmpty());
 }
 
-pid_t TestWindowPause::start_and_pause()
+qint64 TestWindowPause::start_and_pause()
 {
     window->file_list->addItems({path("a-progress.wav"), path("c.wav")});
     window->encode_btn->click();
@@ -72,21 +73,21 @@ pid_t TestWindowPause::start_and_pause()
     if (!QTest::qWaitFor(
             [&] {
                 return window->status_label->text() == QStringLiteral("Encoding file 1/2: a-progress.wav")
-                       && fault::children_of(getpid()).size() == 1;
+                       && support::children_of(getpid()).size() == 1;
             },
             20000))
         return 0;
     window->pause_btn->click();
     if (!window->batch_paused() || window->pause_btn->text() != QStringLiteral("Resume"))
         return 0;
-    return QTest::qWaitFor([] { return fault::stopped_child() != 0; }, 20000) ? fault::stopped_child() : 0;
+    return QTest::qWaitFor([] { return support::stopped_child() != 0; }, 20000) ? support::stopped_child() : 0;
 }
 
 void TestWindowPause::pause_and_resume_a_batch()
 {
     QCOMPARE(window->pause_btn->text(), QStringLiteral("Pause"));
     QVERIFY(!window->pause_btn->isEnabled());
-    const pid_t child = start_and_pause();
+    const qint64 child = start_and_pause();
     QVERIFY(child > 0);
     QVERIFY(window->pause_btn->isEnabled());
     QCOMPARE(window->status_label->text(), QStringLiteral("Paused: file 1/2: a-progress.wav"));
@@ -109,7 +110,7 @@ void TestWindowPause::pause_and_resume_a_batch()
     QTest::qWait(2 * PlainBar::frame_ms + 100);
     QCOMPARE(window->progress_bar->frame(), frame);
     QCOMPARE(window->batch_time_label->text(), batch_held);
-    QCOMPARE(fault::process_state(child), 'T');
+    QCOMPARE(support::process_state(child), 'T');
     QVERIFY(!log_lines(*window).contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
     QCOMPARE(window->status_label->text(), QStringLiteral("Paused: file 1/2: a-progress.wav"));
 
@@ -139,7 +140,7 @@ void TestWindowPause::pause_and_resume_a_batch()
                                             "Completed 2/2 files",
                                             "Done: 2 converted.",
                                         }));
-    QVERIFY(fault::process_gone(child));
+    QVERIFY(support::process_gone(child));
 }
 
 void TestWindowPause::paused_batch_ends_at_once_data()
@@ -152,7 +153,7 @@ void TestWindowPause::paused_batch_ends_at_once_data()
 void TestWindowPause::paused_batch_ends_at_once()
 {
     QFETCH(bool, closed);
-    const pid_t child = start_and_pause();
+    const qint64 child = start_and_pause();
     QVERIFY(child > 0);
 
     if (closed) {
@@ -181,7 +182,7 @@ void TestWindowPause::paused_batch_ends_at_once()
                                   "Completed 1/2 files",
                               }));
     QVERIFY(!lines.contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
-    QVERIFY(fault::process_gone(child));
+    QVERIFY(support::process_gone(child));
     QVERIFY(!window->desktop->sleep_inhibitor()->wanted());
 }
 
@@ -202,14 +203,14 @@ void TestWindowPause::full_disk_pauses_the_batch()
     QVERIFY(!log_lines(*window).contains(QStringLiteral("--- Starting file 2/2: c.wav ---")));
     QCOMPARE(watcher->count(complete), 0);
 
-    QVERIFY(fault::write_file(path("full.wav.space"), QByteArray()));
+    QVERIFY(support::write_file(path("full.wav.space"), QByteArray()));
     window->pause_btn->click();
     QTRY_COMPARE_WITH_TIMEOUT(watcher->count(complete), 1, 60000);
     QCOMPARE(window->status_label->text(), QStringLiteral("Encoding complete!"));
     // The file ran again from its beginning and was converted; nothing failed.
     QCOMPARE(log_lines(*window).count(QStringLiteral("--- Starting file 1/2: full.wav ---")), 2);
     QVERIFY(log_lines(*window).contains(QStringLiteral("Done: 2 converted.")));
-    QCOMPARE(fault::read_file(path("full_encoded.mp3")), QByteArray("encoded\n"));
+    QCOMPARE(support::read_file(path("full_encoded.mp3")), QByteArray("encoded\n"));
 }
 
 QTEST_MAIN(TestWindowPause)

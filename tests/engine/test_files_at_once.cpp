@@ -16,6 +16,12 @@
 
 #include <memory>
 
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#else
+#include <csignal>
+#endif
+
 using namespace std::chrono_literals;
 using support::read_file;
 using support::write_file;
@@ -37,6 +43,25 @@ int most_at_once(const QStringList &events)
             --running;  // the held file starts again after the hold
     }
     return most;
+}
+
+// Stops the process where it is, as a hung FFmpeg stands: it says nothing more and
+// ends only when it is killed.
+bool suspend(qint64 pid)
+{
+#if defined(Q_OS_WIN)
+    using NtProcessCall = LONG(NTAPI *)(HANDLE);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const auto suspend_process =
+        ntdll ? reinterpret_cast<NtProcessCall>(GetProcAddress(ntdll, "NtSuspendProcess")) : nullptr;
+    const HANDLE process = OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, DWORD(pid));
+    const bool done = suspend_process && process && suspend_process(process) >= 0;
+    if (process)
+        CloseHandle(process);
+    return done;
+#else
+    return ::kill(pid_t(pid), SIGSTOP) == 0;
+#endif
 }
 
 } // namespace
@@ -223,20 +248,31 @@ void TestFilesAtOnce::full_disk_holds_the_whole_batch()
 
 void TestFilesAtOnce::stalled_child_alone_is_stopped()
 {
-    // a.wav hangs without a word; the others take a while but end.
-    const QList<EncodingJob> jobs = batch(3, QStringLiteral("sleep 1200\n[a.wav]\nhang 60\n"));
+    // a.wav advances, its limit starting again with each report, until the others
+    // have been converted; then it hangs without a word. Its hang begins only once
+    // they have ended, so that its limit cannot run out before they are checked and
+    // moved into place, however slow the machine.
+    const QList<EncodingJob> jobs = batch(3, QStringLiteral("[a.wav]\nprogress 600 600000 6000\n"));
     EncodingThread worker(jobs);
     worker.set_files_at_once(3);
     worker.set_time_limit(2000ms);
     BatchRecorder recorder(worker);
     recorder.several_at_once = true;
     worker.start();
+    QVERIFY(QTest::qWaitFor([&] { return (recorder.kinds.size() >= 2 && pid_of("a.wav") > 0) || recorder.done; },
+                            30000));
+    QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted}));
+    const qint64 hung = pid_of("a.wav");
+    QVERIFY(hung > 0);
+    QVERIFY(!stand_in::process_gone(hung));
+    QVERIFY(suspend(hung));
     QVERIFY(QTest::qWaitFor([&] { return recorder.done; }, 30000));
     // The stalled file ends last, as timed out; the others, whatever their order,
     // were converted meanwhile.
     QCOMPARE(recorder.positions.size(), 3);
     QCOMPARE(recorder.positions.last(), 1);
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted, JobKind::timed_out}));
+    QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(hung); }, 10000));
 }
 
 QTEST_GUILESS_MAIN(TestFilesAtOnce)

@@ -686,7 +686,10 @@ void TestWindowBatch::closing_during_a_batch_ends_the_process_cleanly()
     QVERIFY2(stand_in::slow_pid(dir.path()) > 0, "the batch never reached FFmpeg");
     const qint64 child = stand_in::slow_pid(dir.path());
 
-    if (!app.waitForFinished(30000)) {
+    // The application closes its window the moment FFmpeg runs, and may have ended
+    // before this process looked: its end may already have come through the event
+    // loop above, and waitForFinished() answers false for a process already ended.
+    if (!QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 30000)) {
         app.kill();
         app.waitForFinished();
         QFAIL("the application did not end after its window was closed");

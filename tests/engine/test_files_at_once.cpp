@@ -264,7 +264,7 @@ void TestFilesAtOnce::stalled_child_alone_is_stopped()
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted}));
     const qint64 hung = pid_of("a.wav");
     QVERIFY(hung > 0);
-    QVERIFY(!stand_in::process_gone(hung));
+    QVERIFY(!support::process_gone(hung));
     QVERIFY(suspend(hung));
     QVERIFY(QTest::qWaitFor([&] { return recorder.done; }, 30000));
     // The stalled file ends last, as timed out; the others, whatever their order,
@@ -272,7 +272,7 @@ void TestFilesAtOnce::stalled_child_alone_is_stopped()
     QCOMPARE(recorder.positions.size(), 3);
     QCOMPARE(recorder.positions.last(), 1);
     QCOMPARE(recorder.kinds, (QList<JobKind>{JobKind::converted, JobKind::converted, JobKind::timed_out}));
-    QVERIFY(QTest::qWaitFor([&] { return stand_in::process_gone(hung); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return support::process_gone(hung); }, 10000));
 }
 
 QTEST_GUILESS_MAIN(TestFilesAtOnce)

@@ -375,7 +375,6 @@ video even "$even_input"
 # the rows give how far (the slowest tenth of the input against the fastest).
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
   || { echo "could not make the input sound" >&2; exit 1; }
-video two "$two_input"
 batch=()
 n=0
 for length in $batch_inputs; do
@@ -395,6 +394,20 @@ estimate() {
 }
 for i in $(seq "$slow_reps"); do
   estimate 9even 0 "$work/even.avi"
+  if [ "$i" = 1 ]; then
+    # The two-pace input converts with the even one's encoder, at the pace just seen:
+    # long enough that it would take 150 s unhindered, so that, halved from half way,
+    # the time from the change to 90 % of the input is two minutes (the settled row
+    # counts from a minute after the change on); at least two_input, at most half an
+    # hour. The smoke keeps its size.
+    two_length=$two_input
+    if [ "$smoke" = 0 ]; then
+      two_length=$(values wall_ms "$work/9even" | awk -v even="$even_input" -v least="$two_input" '
+        NR == 1 && $1 > 0 { need = even / ($1 / 1000) * 150 }
+        END { if (need > 1800) need = 1800; print (need > least) ? int(need + 0.999) : least }')
+    fi
+    video two "$two_length"
+  fi
   estimate 9sound 0 "$work/sound.flac"
   estimate 9two 0.5 "$work/two.avi"
   estimate 9batch 0 "${batch[@]}"
@@ -424,7 +437,7 @@ row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, %
   "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")" "$(no_share_note file_within_pct "$work/9sound" "estimate from 10 to 90 %")"
 f=$(share file_within_pct "$work/9two")
 o=$(share old_file_within_pct "$work/9two")
-row "9 two-pace input ($two_input s, FFmpeg given half the processor from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
+row "9 two-pace input ($two_length s, FFmpeg given half the processor from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
   "$(calc "$o") (whole-file pace)" "-" "-" "-" "$(no_share_note file_within_pct "$work/9two" "estimate from 10 to 90 %")"
 f=$(share settled_within_pct "$work/9two")
 row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")" \

@@ -14,7 +14,9 @@
 //                                        rss_growth_kib and progress_reports
 //   bench_engine cancel WORKDIR DELAY_MS REPS
 //       REPS times: runs the long job, cancels it DELAY_MS after job_started arrives and
-//       prints latency_ms from cancel() to job_complete arriving on this thread
+//       prints latency_ms from cancel() to job_complete arriving on this thread; a
+//       repetition whose job converted before the cancel prints ran_out 1 instead (the
+//       input was too short for this machine)
 //   bench_engine check WORKDIR SHORT_SECONDS LONG_SECONDS REPS
 //       converts a SHORT_SECONDS and a LONG_SECONDS sine file to mp3 through
 //       encode_file() (which checks the result) and times the check of each output
@@ -158,21 +160,30 @@ int cancel(const QString &workdir, int delay_ms, int reps)
         EncodingThread thread({long_job(workdir)});
         double cancelled_at = 0;
         double latency = -1;
+        bool converted = false;
         QString message;
         QObject::connect(&thread, &EncodingThread::job_started, qApp, [&] {
-            QTimer::singleShot(delay_ms, Qt::PreciseTimer, qApp, [&] {
+            // Tied to this repetition's worker: a job that ends first leaves no timer
+            // behind for the next one.
+            QTimer::singleShot(delay_ms, Qt::PreciseTimer, &thread, [&] {
                 cancelled_at = now_ms();
                 thread.cancel();
             });
         });
         QObject::connect(&thread, &EncodingThread::job_complete, qApp,
-                         [&](const QString &, bool, const QString &text) {
+                         [&](const QString &, bool success, const QString &text) {
                              latency = now_ms() - cancelled_at;
+                             converted = success;
                              message = text;
                          });
         run_to_finished(thread);
+        // Converted to its end before the cancel took effect: no latency to measure.
+        if (converted) {
+            print("ran_out", 1);
+            continue;
+        }
         if (cancelled_at == 0 || message != QLatin1String("Cancelled by user"))
-            fail(QStringLiteral("the long job was not cancelled (input too short?): ") + message.left(200));
+            fail(QStringLiteral("the long job was not cancelled: ") + message.left(200));
         print("latency_ms", latency);
     }
     return 0;

@@ -22,13 +22,18 @@
 //       shown: the batch bar's busy pattern, the file bar, its text and the batch's time
 //       left. The process's own CPU time (FFmpeg's is its own) over SECONDS while the
 //       file converts and over SECONDS while the batch is paused, in % of one core:
-//       converting_cpu_pct, paused_cpu_pct; frames of the busy pattern meanwhile
-//   bench_window cpu_at_once SECONDS K INPUT
-//       the shown window converting K copies of INPUT (a long sound) to mp3, K files at
-//       once (real ffmpeg), everything shown: the process's own CPU time over SECONDS
-//       once the batch's time left is shown (converting_cpu_pct; the UI thread's alone:
-//       ui_thread_cpu_pct, the rest is the worker's reading of FFmpeg's output), and how
-//       many files ran at once meanwhile at the least (running_files)
+//       converting_cpu_pct, paused_cpu_pct; frames of the busy pattern meanwhile. A file
+//       that converts in less (too short for this machine) is measured over the time it
+//       ran, given as ran_out_ms, and not paused
+//   bench_window cpu_at_once SECONDS K COPIES INPUT
+//       the shown window converting K times COPIES copies of INPUT (a long sound) to mp3,
+//       K files at once (real ffmpeg), everything shown: the process's own CPU time over
+//       SECONDS once the batch's time left is shown (converting_cpu_pct; the UI thread's
+//       alone: ui_thread_cpu_pct, the rest is the worker's reading of FFmpeg's output),
+//       and how many files ran at once meanwhile at the least and on average
+//       (running_files, running_files_mean). A batch that ends before SECONDS have passed
+//       (the copies converted too fast for this machine) is measured over the time it
+//       ran, given as ran_out_ms
 //   bench_window estimate CHANGE INPUT...
 //       the inputs converted one after another by EncodingThread (to mkv with libx265,
 //       FLAC inputs to mp3 as at the window's start-up settings),
@@ -394,6 +399,22 @@ bool spin_until(Done done, double ms)
     return done();
 }
 
+// For a batch that ended by itself before it had been measured for as long as asked
+// (its input converted faster than that on this machine): prints how long it was
+// measured for and checks that it ended as it should, every file converted.
+int ran_out(EncoderWindow &window, const CompleteBoxCloser &closer, int files, double measured_ms)
+{
+    print("ran_out_ms", measured_ms);
+    if (!spin_until([&] { return closer.shown_at > 0; }, 60000) || closer.title != QLatin1String("Complete"))
+        fail(QStringLiteral("the batch ended without its \"Complete\" box"));
+    spin(500);
+    const QString summary = window.log_text->document()->lastBlock().text();
+    if (summary != QStringLiteral("Done: %1 converted.").arg(files))
+        fail(QStringLiteral("the batch ended early with \"%1\"; its log:\n%2")
+                 .arg(summary, window.log_text->toPlainText().right(2000)));
+    return 0;
+}
+
 int cpu(double seconds, const QString &input)
 {
     EncoderWindow window;
@@ -409,13 +430,17 @@ int cpu(double seconds, const QString &input)
     CompleteBoxCloser closer(loop);
     window.start_encoding();
     // Everything shown: the file's time left and the batch's.
-    if (!spin_until([&] { return window.file_progress_label->text().contains(QStringLiteral(" left"))
-                                 && window.batch_time_label->text().startsWith(QStringLiteral("about ")); },
+    if (!spin_until([&] { return !window.batch_running()
+                                 || (window.file_progress_label->text().contains(QStringLiteral(" left"))
+                                     && window.batch_time_label->text().startsWith(QStringLiteral("about "))); },
                     120000))
         fail(QStringLiteral("no time left shown: \"%1\", \"%2\"")
                  .arg(window.file_progress_label->text(), window.batch_time_label->text()));
     spin(1000);
+    if (!window.batch_running())
+        return ran_out(window, closer, 1, 0);
 
+    // Measures until `seconds` have passed or the batch has ended (the input ran out).
     auto measure = [&](const char *key) {
         const int frame = window.progress_bar->frame();
         int moves = 0;
@@ -423,24 +448,28 @@ int cpu(double seconds, const QString &input)
         const double cpu_start = process_cpu_ms();
         const double start = now_ms();
         const double end = start + seconds * 1000;
-        while (now_ms() < end) {
+        while (now_ms() < end && window.batch_running()) {
             spin(std::min(500.0, end - now_ms()));
             if (window.progress_bar->frame() != last)
                 ++moves;
             last = window.progress_bar->frame();
         }
         print(key, (process_cpu_ms() - cpu_start) / (now_ms() - start) * 100);
-        return moves;
+        return std::make_pair(moves, now_ms() - start);
     };
-    const int moving = measure("converting_cpu_pct");
-    if (!window.batch_running() || !window.progress_bar->busy() || moving == 0)
-        fail(QStringLiteral("the file did not convert for the whole time with the busy pattern moving"));
+    const auto [moving, converting_ms] = measure("converting_cpu_pct");
+    // The file converted faster than the time measured: the figure covers the time there
+    // was, and the paused part cannot be measured.
+    if (!window.batch_running())
+        return ran_out(window, closer, 1, converting_ms);
+    if (!window.progress_bar->busy() || moving == 0)
+        fail(QStringLiteral("the busy pattern did not move while the file converted"));
     print("pattern_moves", moving);
     window.pause_encoding();
     if (!window.batch_paused())
         fail(QStringLiteral("the batch could not be paused"));
     spin(500);
-    if (measure("paused_cpu_pct") != 0)
+    if (measure("paused_cpu_pct").first != 0)
         fail(QStringLiteral("the busy pattern moved while paused"));
     window.cancel_encoding();
     // Waited for by polling: the box may come and go before a loop of its own would run.
@@ -449,16 +478,17 @@ int cpu(double seconds, const QString &input)
     return 0;
 }
 
-int cpu_at_once(double seconds, int count, const QString &input)
+int cpu_at_once(double seconds, int count, int per_file, const QString &input)
 {
     EncoderWindow window;
     show_and_settle(window);
     QTemporaryDir out;
-    // The same input K times under names of their own, so that no output is another's.
+    // The same input PER_FILE times K under names of their own, so that no output is
+    // another's and each of the K runs on to a next copy while the time is measured.
     QStringList copies;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count * per_file; ++i) {
         const QString copy = out.filePath(QStringLiteral("in_%1.%2").arg(i).arg(QFileInfo(input).suffix()));
-        if (!QFile::link(input, copy))
+        if (!QFile::link(QFileInfo(input).absoluteFilePath(), copy))
             fail(QStringLiteral("cannot link ") + copy);
         copies.append(copy);
     }
@@ -469,26 +499,40 @@ int cpu_at_once(double seconds, int count, const QString &input)
     QEventLoop loop;
     CompleteBoxCloser closer(loop);
     window.start_encoding();
-    if (!spin_until([&] { return window.batch_time_label->text().startsWith(QStringLiteral("about "))
-                                 && window.controller->running_count() >= 1; },
+    if (!spin_until([&] { return !window.batch_running()
+                                 || (window.batch_time_label->text().startsWith(QStringLiteral("about "))
+                                     && window.controller->running_count() >= 1); },
                     120000))
         fail(QStringLiteral("no time left shown: \"%1\"").arg(window.batch_time_label->text()));
     spin(1000);
+    if (!window.batch_running())
+        return ran_out(window, closer, int(copies.size()), 0);
+    // Measured until `seconds` have passed or the batch has ended (its copies ran out).
     int fewest = window.controller->running_count();
+    double running_sum = 0;
+    int samples = 0;
     const double cpu_start = process_cpu_ms();
     const double ui_start = thread_cpu_ms();
     const double start = now_ms();
     const double end = start + seconds * 1000;
-    while (now_ms() < end) {
+    while (now_ms() < end && window.batch_running()) {
         spin(std::min(250.0, end - now_ms()));
+        if (!window.batch_running())
+            break;
         fewest = std::min(fewest, window.controller->running_count());
+        running_sum += window.controller->running_count();
+        ++samples;
     }
     const double wall = now_ms() - start;
     print("converting_cpu_pct", (process_cpu_ms() - cpu_start) / wall * 100);
     print("ui_thread_cpu_pct", (thread_cpu_ms() - ui_start) / wall * 100);
     print("running_files", fewest);
-    if (!window.batch_running() || fewest < 1)
-        fail(QStringLiteral("the files did not convert for the whole time"));
+    if (samples > 0)
+        print("running_files_mean", running_sum / samples);
+    if (!window.batch_running())
+        return ran_out(window, closer, int(copies.size()), wall);
+    if (running_sum == 0)
+        fail(QStringLiteral("no file was converting while the batch ran"));
     window.cancel_encoding();
     if (!spin_until([&] { return closer.shown_at > 0; }, 60000) || closer.title != QLatin1String("Complete"))
         fail(QStringLiteral("the batch did not end"));
@@ -897,8 +941,8 @@ int main(int argc, char **argv)
         return progress(args[1], args[2].toDouble(), args[3].toDouble(), args[4].toDouble());
     if (mode == QLatin1String("cpu") && args.size() == 3)
         return cpu(args[1].toDouble(), args[2]);
-    if (mode == QLatin1String("cpu_at_once") && args.size() == 4)
-        return cpu_at_once(args[1].toDouble(), args[2].toInt(), args[3]);
+    if (mode == QLatin1String("cpu_at_once") && args.size() == 5)
+        return cpu_at_once(args[1].toDouble(), args[2].toInt(), args[3].toInt(), args[4]);
     if (mode == QLatin1String("estimate") && args.size() >= 3)
         return estimate(args[1].toDouble(), args.mid(2));
     if (mode == QLatin1String("drop") && args.size() == 4)
@@ -908,7 +952,7 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("startup") && args.size() == 2)
         return startup(args[1]);
     std::fprintf(stderr, "usage: bench_window cost window|thread COUNT | gaps window|thread COUNT SECONDS"
-                         " | progress window|ignored SECONDS RATE SPEED | cpu SECONDS INPUT | cpu_at_once SECONDS K INPUT"
+                         " | progress window|ignored SECONDS RATE SPEED | cpu SECONDS INPUT | cpu_at_once SECONDS K COPIES INPUT"
                          " | estimate CHANGE INPUT..."
                          " | drop window|plain COUNT DIR | probe COUNT | startup window|bare\n");
     return 2;

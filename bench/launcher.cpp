@@ -8,7 +8,10 @@
 //   bench_launcher drain PROGRAM ARGS  runs one child; prints wall_ms and rss_growth_kib
 //   bench_launcher kill DELAY_MS REPS PROGRAM ARGS
 //                                      REPS times: starts the child, kills it after
-//                                      DELAY_MS, prints latency_ms from kill to reaped
+//                                      DELAY_MS, prints latency_ms from kill to reaped;
+//                                      a child that finished first prints ran_out 1
+//                                      instead (its input was too short for this
+//                                      machine), one that failed ends the run
 
 #include "proc_status.h"
 
@@ -170,8 +173,13 @@ int run_kill(int delay_ms, int reps, const std::vector<std::string> &args)
 {
     for (int rep = 0; rep < reps; ++rep) {
         Child child = spawn(args);
-        if (drain(child.error_fd, delay_ms))
-            fail("the child ended before it was killed; use a longer input");
+        if (drain(child.error_fd, delay_ms)) {
+            const int status = reap(child);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                fail("the child failed before it was killed");
+            std::printf("ran_out 1\n");
+            continue;
+        }
         const auto start = Clock::now();
         kill(child.pid, SIGKILL);
         drain(child.error_fd, -1);

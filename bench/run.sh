@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in a Release tree and runs them, printing one table:
-# measurement, figure, baseline, ratio, target, met?. Each figure is the median of
-# several repetitions. Timings never make this script fail; a benchmark that crashes
-# or gets wrong results does.
+# measurement, figure, baseline, ratio, target, met? (and a note where a row needs
+# one). Each figure is the median of several repetitions. Timings never make this
+# script fail; a benchmark that crashes or gets wrong results does. A benchmark whose
+# input converted before the time it measures over had passed (a machine faster than
+# its sizes foresaw) gives what it measured, and its row says so in the note.
 #
 #   bench/run.sh            full run (a few minutes)
 #   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
@@ -40,25 +42,27 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+# Absolute, for the links made to its programs.
+build=$(realpath -m "$build")
 
 if [ "$smoke" = 1 ]; then
   reps=1
   batch_files=5 instant_files=20 flood_bytes=$((16 * 1024 * 1024)) cancel_reps=2
   small_batch=20 large_batch=200 large_reps=1 gap_files=3 gap_seconds=0.5
   long_files=1 long_seconds=30 progress_seconds=1
-  cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
+  cancel_input=3600 cpu_seconds=2 cpu_input=40 even_input=12 sound_input=1200 two_input=24 batch_inputs="2 4 6 4" slow_reps=1
   drop_sizes="200 2000" probe_files=20 plan_files=20
   check_short=2 check_long=20
-  songs=4 song_seconds=1 videos=2 video_seconds=1 at_once_cpu_seconds=2 at_once_cpu_input=900
+  songs=4 song_seconds=1 videos=2 video_seconds=1 at_once_cpu_seconds=2 at_once_cpu_input=900 at_once_copies=3
 else
   batch_files=50 instant_files=1000 flood_bytes=$((256 * 1024 * 1024)) cancel_reps=15
   small_batch=1000 large_batch=10000 large_reps=$((reps < 3 ? reps : 3)) gap_files=40 gap_seconds=1
   long_files=3 long_seconds=600 progress_seconds=10
-  cpu_seconds=20 cpu_input=150 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
+  cancel_input=3600 cpu_seconds=20 cpu_input=600 even_input=120 sound_input=9000 two_input=240 batch_inputs="15 30 45 30"
   slow_reps=$((reps < 3 ? reps : 3))
   drop_sizes="10000 100000" probe_files=1000 plan_files=300
   check_short=10 check_long=600
-  songs=64 song_seconds=30 videos=4 video_seconds=10 at_once_cpu_seconds=20 at_once_cpu_input=3600
+  songs=64 song_seconds=30 videos=4 video_seconds=10 at_once_cpu_seconds=20 at_once_cpu_input=10800 at_once_copies=3
 fi
 wanted() { [[ ",$only," == *",$1,"* ]]; }
 
@@ -93,18 +97,55 @@ run() {
 # values KEY FILE: every value of KEY in FILE, one a line.
 values() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 
+# count KEY FILE...: how many lines of KEY the files hold (0 for files not there).
+count() { local k=$1; shift; cat "$@" 2>/dev/null | awk -v k="$k" '$1 == k { n++ } END { print n + 0 }'; }
+
+# The median of the numbers on standard input, "nan" when there are none.
 median() {
   sort -g | awk '{ v[NR] = $1 } END {
     if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# calc EXPR: the value of an awk expression, rounded sensibly.
-calc() { awk "BEGIN { x = $1; printf (x >= 100 || x <= -100) ? \"%.0f\" : (x >= 10 || x <= -10) ? \"%.1f\" : \"%.3g\", x }"; }
+# Standard input's values that are not negative (a share of no samples is given as -1).
+counted() { awk '$1 >= 0'; }
+
+# calc EXPR: the value of an awk expression, rounded sensibly; "-" when it uses a value
+# not measured (nan) or divides by zero.
+calc() {
+  case $1 in *nan*) echo "-"; return ;; esac
+  awk "BEGIN { x = $1; if (x \"\" ~ /nan|inf/) print \"-\"; else printf (x >= 100 || x <= -100) ? \"%.0f\" : (x >= 10 || x <= -10) ? \"%.1f\" : \"%.3g\", x }" 2>/dev/null \
+    || echo "-"
+}
 
 rows=()
-# row MEASUREMENT FIGURE BASELINE RATIO TARGET MET
-row() { rows+=("$1|$2|$3|$4|$5|$6"); }
-met() { awk "BEGIN { exit !($1) }" && echo yes || echo NO; }
+notes=0
+# row MEASUREMENT FIGURE BASELINE RATIO TARGET MET [NOTE]
+row() {
+  rows+=("$1|$2|$3|$4|$5|$6|${7:-}")
+  [ -z "${7:-}" ] || notes=1
+}
+# met EXPR: yes or NO, and "-" when the expression uses a value not measured.
+met() {
+  case $1 in *nan*) echo "-"; return ;; esac
+  local rc=0
+  awk "BEGIN { exit !($1) }" 2>/dev/null || rc=$?
+  case $rc in 0) echo yes ;; 1) echo NO ;; *) echo "-" ;; esac
+}
+
+# ran_out_note REPS SECONDS FILE...: the note for a row whose benchmark measures over
+# SECONDS, when the input of some of its repetitions converted before that (their
+# ran_out_ms lines); nothing when none did.
+ran_out_note() {
+  local reps=$1 seconds=$2 n ms; shift 2
+  n=$(count ran_out_ms "$@")
+  [ "$n" -gt 0 ] || return 0
+  ms=$(cat "$@" | awk '$1 == "ran_out_ms" { print $2 }' | median)
+  if awk "BEGIN { exit !($ms > 0) }"; then
+    echo "input ran out early in $n of $reps repetition(s): measured over $(calc "$ms / 1000") s of $seconds s (median)"
+  else
+    echo "input ran out early in $n of $reps repetition(s): converted before the measurement began"
+  fi
+}
 
 progress() { echo "  $*" >&2; }
 
@@ -128,7 +169,7 @@ gap_rows() {
 
 # --- 1. batch overhead ----------------------------------------------------------
 if wanted 1 || wanted 3; then
-  run "$work/prepare" "$bin/bench_engine" prepare "$work/in" "$batch_files" 0.2 600
+  run "$work/prepare" "$bin/bench_engine" prepare "$work/in" "$batch_files" 0.2 "$cancel_input"
 fi
 if wanted 1; then
 progress "1: batch of $batch_files conversions, EncodingThread against the plain launcher"
@@ -145,7 +186,7 @@ for i in $(seq "$reps"); do
     run "$work/1e.$i" env PATH="$work/no-ffprobe" "$bin/bench_engine" batch "$work/in" "$batch_files"
     run "$work/1l.$i" env PATH="$work/no-ffprobe" "$bin/bench_launcher" batch "$work/in/batch.args"
   fi
-  paste <(values wall_ms "$work/1e.$i") <(values wall_ms "$work/1l.$i") | awk '{ print $1 / $2 }' >>"$work/1r"
+  paste <(values wall_ms "$work/1e.$i") <(values wall_ms "$work/1l.$i") | awk '$2 > 0 { print $1 / $2 }' >>"$work/1r"
 done
 e=$(cat "$work"/1e.* | awk '$1 == "wall_ms" { print $2 }' | median)
 l=$(cat "$work"/1l.* | awk '$1 == "wall_ms" { print $2 }' | median)
@@ -189,13 +230,17 @@ fi
 
 # --- 3. cancel latency ---------------------------------------------------------
 if wanted 3; then
-progress "3: cancel during a long conversion, $cancel_reps times"
+progress "3: cancel 400 ms into a conversion of a $cancel_input s sound, $cancel_reps times"
 run "$work/3e" "$bin/bench_engine" cancel "$work/in" 400 "$cancel_reps"
 IFS=$'\t' read -r -a long_args <"$work/in/long.args"
 run "$work/3l" "$bin/bench_launcher" kill 400 "$cancel_reps" "${long_args[@]}"
 e=$(values latency_ms "$work/3e" | median)
 l=$(values latency_ms "$work/3l" | median)
-row "3 cancel() to job_complete, median ms" "$(calc "$e")" "$(calc "$l") (kill+reap)" "$(calc "$e / $l")" "< 50 ms" "$(met "$e < 50")"
+note=
+n=$(count ran_out "$work/3e")
+m=$(count ran_out "$work/3l")
+[ "$n" = 0 ] && [ "$m" = 0 ] || note="input ran out early: converted before the cancel in $n (worker) and $m (launcher) of $cancel_reps"
+row "3 cancel() to job_complete, median ms" "$(calc "$e")" "$(calc "$l") (kill+reap)" "$(calc "$e / $l")" "< 50 ms" "$(met "$e < 50")" "$note"
 fi
 
 # --- 4. window cost per file -----------------------------------------------------
@@ -260,9 +305,9 @@ for speed in 1.5 fast; do
     run "$work/7c.$speed.w.$i" "$bin/bench_window" progress window "$progress_seconds" 10 "$s"
     run "$work/7c.$speed.i.$i" "$bin/bench_window" progress ignored "$progress_seconds" 10 "$s"
     paste <(values cpu_ms "$work/7c.$speed.w.$i") <(values cpu_ms "$work/7c.$speed.i.$i") \
-      <(values wall_ms "$work/7c.$speed.w.$i") | awk '{ print ($1 - $2) / $3 * 100 }' >>"$work/7c.$speed.added"
+      <(values wall_ms "$work/7c.$speed.w.$i") | awk '$3 > 0 { print ($1 - $2) / $3 * 100 }' >>"$work/7c.$speed.added"
     paste <(values cpu_ms "$work/7c.$speed.i.$i") <(values wall_ms "$work/7c.$speed.i.$i") \
-      | awk '{ print $1 / $2 * 100 }' >>"$work/7c.$speed.ignored"
+      | awk '$2 > 0 { print $1 / $2 * 100 }' >>"$work/7c.$speed.ignored"
   done
   a=$(median <"$work/7c.$speed.added")
   b=$(median <"$work/7c.$speed.ignored")
@@ -308,8 +353,10 @@ for platform in $platforms; do
   done
   c=$(values converting_cpu_pct "$work/8.$platform" | median)
   p=$(values paused_cpu_pct "$work/8.$platform" | median)
-  row "8 window's own CPU converting, everything shown, $platform, % of a core" "$(calc "$c")" "-" "-" "< 1 %" "$(met "$c < 1")"
-  row "8 window's own CPU paused, $platform, % of a core" "$(calc "$p")" "-" "-" "next to nothing" "-"
+  note=$(ran_out_note "$slow_reps" "$cpu_seconds" "$work/8.$platform")
+  row "8 window's own CPU converting, everything shown, $platform, % of a core" "$(calc "$c")" "-" "-" "< 1 %" "$(met "$c < 1")" "$note"
+  row "8 window's own CPU paused, $platform, % of a core" "$(calc "$p")" "-" "-" "next to nothing" "-" \
+    "$([ -n "$note" ] && echo "not paused where the input ran out")"
 done
 if [ -n "$xvfb_pid" ]; then
   kill "$xvfb_pid" 2>/dev/null
@@ -328,7 +375,6 @@ video even "$even_input"
 # the rows give how far (the slowest tenth of the input against the fastest).
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
   || { echo "could not make the input sound" >&2; exit 1; }
-video two "$two_input"
 batch=()
 n=0
 for length in $batch_inputs; do
@@ -348,31 +394,57 @@ estimate() {
 }
 for i in $(seq "$slow_reps"); do
   estimate 9even 0 "$work/even.avi"
+  if [ "$i" = 1 ]; then
+    # The two-pace input converts with the even one's encoder, at the pace just seen:
+    # long enough that it would take 150 s unhindered, so that, halved from half way,
+    # the time from the change to 90 % of the input is two minutes (the settled row
+    # counts from a minute after the change on); at least two_input, at most half an
+    # hour. The smoke keeps its size.
+    two_length=$two_input
+    if [ "$smoke" = 0 ]; then
+      two_length=$(values wall_ms "$work/9even" | awk -v even="$even_input" -v least="$two_input" '
+        NR == 1 && $1 > 0 { need = even / ($1 / 1000) * 150 }
+        END { if (need > 1800) need = 1800; print (need > least) ? int(need + 0.999) : least }')
+    fi
+    video two "$two_length"
+  fi
   estimate 9sound 0 "$work/sound.flac"
   estimate 9two 0.5 "$work/two.avi"
   estimate 9batch 0 "${batch[@]}"
 done
-f=$(values file_within_pct "$work/9even" | median)
-o=$(values old_file_within_pct "$work/9even" | median)
+# share KEY FILE: the median of the shares KEY in FILE, leaving out repetitions that had
+# no estimate to count (given as -1).
+share() { values "$1" "$2" | counted | median; }
+# no_share_note KEY FILE WHAT: the note for the repetitions that had none.
+no_share_note() {
+  local n w
+  n=$(values "$1" "$2" | awk '$1 < 0' | wc -l)
+  [ "$n" -gt 0 ] || return 0
+  w=$(values wall_ms "$2" | median)
+  echo "input ran out early in $n of $slow_reps repetition(s): no $3 (converted in $(calc "$w / 1000") s)"
+}
+f=$(share file_within_pct "$work/9even")
+o=$(share old_file_within_pct "$work/9even")
 r=$(values rises "$work/9even" | median)
 d=$(values pace_spread_pct "$work/9even" | median)
 row "9 even input ($even_input s), file estimates 10-90 % within 15 %, % (rises > 10 %; slowest tenth's pace, + %)" "$(calc "$f") ($(calc "$r"); +$(calc "$d"))" \
-  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
-f=$(values file_within_pct "$work/9sound" | median)
-o=$(values old_file_within_pct "$work/9sound" | median)
+  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")" "$(no_share_note file_within_pct "$work/9even" "estimate from 10 to 90 %")"
+f=$(share file_within_pct "$work/9sound")
+o=$(share old_file_within_pct "$work/9sound")
 r=$(values rises "$work/9sound" | median)
 d=$(values pace_spread_pct "$work/9sound" | median)
 row "9 even sound ($sound_input s to mp3), file estimates 10-90 % within 15 %, % (rises > 10 %; slowest tenth's pace, + %)" "$(calc "$f") ($(calc "$r"); +$(calc "$d"))" \
-  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")"
-f=$(values file_within_pct "$work/9two" | median)
-o=$(values old_file_within_pct "$work/9two" | median)
-row "9 two-pace input ($two_input s, FFmpeg given half the processor from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
-  "$(calc "$o") (whole-file pace)" "-" "-" "-"
-f=$(values settled_within_pct "$work/9two" | median)
-row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")"
-b=$(values batch_within_pct "$work/9batch" | median)
+  "$(calc "$o") (whole-file pace)" "-" ">= 95 %" "$(met "$f >= 95")" "$(no_share_note file_within_pct "$work/9sound" "estimate from 10 to 90 %")"
+f=$(share file_within_pct "$work/9two")
+o=$(share old_file_within_pct "$work/9two")
+row "9 two-pace input ($two_length s, FFmpeg given half the processor from half way), 10-90 % within 15 %, %" "$(calc "$f")" \
+  "$(calc "$o") (whole-file pace)" "-" "-" "-" "$(no_share_note file_within_pct "$work/9two" "estimate from 10 to 90 %")"
+f=$(share settled_within_pct "$work/9two")
+row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")" \
+  "$(no_share_note settled_within_pct "$work/9two" "estimate a minute after the change")"
+b=$(share batch_within_pct "$work/9batch")
 row "9 batch of $(echo "$batch_inputs" | tr ' ' '+') s, estimates from file 2 within 20 %, %" "$(calc "$b")" "-" "-" \
-  ">= 90 %" "$(met "$b >= 90")"
+  ">= 90 %" "$(met "$b >= 90")" "$(no_share_note batch_within_pct "$work/9batch" "estimate from file 2 on")"
 fi
 
 # --- 10. big drops -------------------------------------------------------------------
@@ -519,16 +591,21 @@ row "13 $videos videos to mkv (libx264), 2 at once, wall ms (gain)" "$(calc "$v2
 rm -rf "$work/films"
 
 progress "13: the window's own CPU with $cores files converting at once, ${at_once_cpu_seconds} s"
+# Each of the files at once has $at_once_copies long sounds to convert in turn, so that
+# even a fast machine is still converting when the time is up.
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$at_once_cpu_input" -c:a flac "$work/long.flac" \
   || { echo "could not make the long sound" >&2; exit 1; }
 for i in $(seq "$slow_reps"); do
-  run "$work/13c" "$bin/bench_window" cpu_at_once "$at_once_cpu_seconds" "$cores" "$work/long.flac"
+  run "$work/13c" "$bin/bench_window" cpu_at_once "$at_once_cpu_seconds" "$cores" "$at_once_copies" "$work/long.flac"
 done
 c=$(values converting_cpu_pct "$work/13c" | median)
 u=$(values ui_thread_cpu_pct "$work/13c" | median)
 f=$(values running_files "$work/13c" | median)
-row "13 process's own CPU, $cores files at once (fewest running), % of a core" "$(calc "$c") ($(calc "$f"))" "-" "-" "-" "-"
-row "13 window's own CPU (UI thread), $cores files at once, % of a core" "$(calc "$u")" "-" "-" "< 1 %" "$(met "$u < 1")"
+a=$(values running_files_mean "$work/13c" | median)
+note=$(ran_out_note "$slow_reps" "$at_once_cpu_seconds" "$work/13c")
+row "13 process's own CPU, $cores files at once (running: fewest, mean), % of a core" "$(calc "$c") ($(calc "$f"), $(calc "$a"))" \
+  "-" "-" "-" "-" "$note"
+row "13 window's own CPU (UI thread), $cores files at once, % of a core" "$(calc "$u")" "-" "-" "< 1 %" "$(met "$u < 1")" "$note"
 fi
 
 # --- 14. the check of a finished output ---------------------------------------------
@@ -550,8 +627,9 @@ if [ -n "$raw" ]; then
 fi
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
-printf '%s\n' "measurement|figure|baseline|ratio|target|met?" "${rows[@]}" | awk -F'|' '
-  { for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NR; nf = NF }
+# The note column only when a row has a note.
+printf '%s\n' "measurement|figure|baseline|ratio|target|met?|note" "${rows[@]}" | awk -F'|' -v notes="$notes" '
+  { nf = notes ? NF : NF - 1; for (i = 1; i <= nf; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NR }
   END {
     for (r = 1; r <= n; ++r) {
       line = "|"

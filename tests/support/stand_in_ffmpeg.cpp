@@ -22,7 +22,10 @@
 //   output TEXT       write TEXT to the output file (the last argument)
 //   script FILE       carry out the steps in FILE, one a line: "after SECONDS [TEXT]"
 //                     waits (fractions allowed), then writes TEXT (escaped as above)
-//                     to standard error on its own; "hang SECONDS" waits
+//                     to standard error on its own; "hang SECONDS" waits; "wait PATH"
+//                     waits until PATH (absolute, or from the stand-in's folder) exists,
+//                     at most a minute, for a test that lets its children go on at a
+//                     moment of its choosing
 //   stdin FILE        read standard input to its end, then write what it was to FILE
 //                     (Linux: the path it is open on; Windows: disk, char, pipe)
 //   stdout BYTES      write that many zero bytes to standard output
@@ -286,8 +289,8 @@ void sleep_ms(long long ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The steps of a "script" order.
-void run_script(const fs::path &file)
+// The steps of a "script" order; `folder` is the stand-in's own.
+void run_script(const fs::path &file, const fs::path &folder)
 {
     std::ifstream in(file, std::ios::binary);
     std::string line;
@@ -295,6 +298,14 @@ void run_script(const fs::path &file)
         const size_t space = line.find(' ');
         const std::string step = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+        if (step == "wait") {
+            const fs::path gate = path_of(rest, folder);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            std::error_code ignored;
+            while (!fs::exists(gate, ignored) && std::chrono::steady_clock::now() < until)
+                sleep_ms(2);
+            continue;
+        }
         const size_t text_at = rest.find(' ');
         const double seconds = std::atof(rest.substr(0, text_at).c_str());
         sleep_ms((long long)(seconds * 1000));
@@ -363,7 +374,7 @@ int main(int argc, char **argv)
     if (has("output") && args.size() > 1 && !as_ffprobe)
         write_file(path_of(args.back(), fs::current_path()), orders["output"]);
     if (has("script"))
-        run_script(path("script"));
+        run_script(path("script"), folder);
     if (has("stdin")) {
         const std::string where = describe_stdin();
         char buffer[4096];

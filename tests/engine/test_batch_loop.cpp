@@ -288,7 +288,7 @@ void TestBatchLoop::cancel_as_the_disk_fills_does_not_hold()
         QVERIFY(QTest::qWaitFor([&] { return recorder.done; }, 30000));
         QVERIFY2(recorder.holds.isEmpty(), qPrintable(recorder.events.join(" | ")));
         QCOMPARE(recorder.kinds, QList<JobKind>{JobKind::cancelled});
-        QVERIFY(recorder.events.filter("started ").size() == 1);
+        QCOMPARE(recorder.events.filter("started ").size(), 1);
         QVERIFY(!worker.paused());
         QVERIFY(!QFile::exists(unfinished_path(jobs.at(0).output_file)));
         after_the_end = ended_first;

@@ -106,10 +106,6 @@ void TestBatchLoop::files_ending_at_once_are_reported_one_by_one()
         return true;
     };
 
-    EncodingThread worker(jobs);
-    worker.set_files_at_once(count);
-    BatchRecorder recorder(worker);
-    recorder.several_at_once = true;
     // On the lanes' threads, as they report: how many files are between their
     // job_finished and their job_complete. The first file to report stays there until
     // every other child has ended, and then a while longer: a lane that reported
@@ -118,6 +114,10 @@ void TestBatchLoop::files_ending_at_once_are_reported_one_by_one()
     std::atomic<int> reporting{0};
     std::atomic<bool> overlapped{false};
     std::atomic<bool> first_seen{false};
+    EncodingThread worker(jobs);
+    worker.set_files_at_once(count);
+    BatchRecorder recorder(worker);
+    recorder.several_at_once = true;
     connect(
         &worker, &EncodingThread::job_finished, &worker,
         [&](int) {
@@ -270,9 +270,9 @@ void TestBatchLoop::cancel_as_the_disk_fills_does_not_hold()
     while (!after_the_end && ++attempt <= 3) {
         QFile::remove(gate);
         QFile::remove(in("a.wav.pid"));
+        std::atomic<bool> ended_first{false};
         EncodingThread worker(jobs);
         BatchRecorder recorder(worker, BatchRecorder::with_progress);
-        std::atomic<bool> ended_first{false};
         connect(
             &worker, &EncodingThread::job_progress, &worker,
             [&](int, qint64 position_ms) {

@@ -821,6 +821,9 @@ void TestEncodingThread::skip_existing_outputs()
                                              .arg(i + 1)
                                              .arg(job_messages::already_converted())));
         QCOMPARE(recorder.kinds.at(i), JobKind::already_converted);
+        // Its cause stays empty: the lane fills one in for a failure only, not for a
+        // job left out as already converted.
+        QCOMPARE(recorder.causes.at(i), QString());
         QCOMPARE(read_file(batch.at(i).output_file), QByteArray("an earlier result"));
     }
     if (run.contains("b.wav") && !existing.contains("b folder"))

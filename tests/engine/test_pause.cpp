@@ -29,8 +29,9 @@ namespace {
 // Writes its pid to <input>.pid and appends its input to runs.log beside itself, prints
 // a banner with an hour's Duration, then reports one more second of progress every
 // tenth of a second until <input>.go exists (at most a minute), writes "encoded" to
-// its output (the last argument) and succeeds. Everything runs in the script's own
-// process, so stopping that process stops the whole run.
+// its output (the last argument) and succeeds; or, while <input>.full exists, says
+// the disk is full and fails. Everything runs in the script's own process, so
+// stopping that process stops the whole run.
 const char standin_script[] = R"sh(#!/bin/sh
 in=$2
 for out in "$@"; do :; done
@@ -43,6 +44,10 @@ while [ ! -e "$in.go" ] && [ $t -lt 600 ]; do
   t=$((t + 1))
   printf 'size=    1kB time=00:%02d:%02d.00 bitrate=1.0kbits/s speed=10x    \r' $((t / 60)) $((t % 60)) >&2
 done
+if [ -e "$in.full" ]; then
+  printf 'Error writing trailer of %s: No space left on device\n' "$out" >&2
+  exit 1
+fi
 echo encoded > "$out"
 exit 0
 )sh";
@@ -80,6 +85,7 @@ private slots:
     void pause_holds_the_batch();
     void pause_and_resume_at_once();
     void held_time_does_not_count_toward_the_stall_guard();
+    void full_disk_stops_every_other_child();
     void paused_batch_ends_at_once_data();
     void paused_batch_ends_at_once();
     void real_conversion_paused_data();
@@ -245,6 +251,56 @@ void TestPause::held_time_does_not_count_toward_the_stall_guard()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 20000);
     QVERIFY(worker.wait(5000));
     QCOMPARE(completions(recorder), QStringList({"complete a_encoded.mp3 true 1 Success"}));
+}
+
+// Three files at once, each well into its file when b.wav finds the disk full: the
+// batch holds, and the children of a.wav and c.wav, recorded long before, are stopped
+// where they are (a hold that paused the batch without them would let them run on).
+void TestPause::full_disk_stops_every_other_child()
+{
+    const QList<EncodingJob> jobs{job("a.wav"), job("b.wav"), job("c.wav"), job("d.wav")};
+    QVERIFY(write_file(in("b.wav.full"), QByteArray()));
+    go("d.wav");
+    EncodingThread worker(jobs);
+    worker.set_files_at_once(3);
+    BatchRecorder recorder(worker, BatchRecorder::with_progress);
+    recorder.several_at_once = true;
+    const auto well_into = [&recorder](int current) {
+        return std::any_of(recorder.progress.cbegin(), recorder.progress.cend(), [current](const auto &report) {
+            return report.current == current && report.position_ms >= 2000;
+        });
+    };
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(well_into(1) && well_into(2) && well_into(3), 20000);
+    go("b.wav");
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.holds.size(), 1, 20000);
+    QCOMPARE(recorder.holds.first().kind, BatchHold::Kind::disk_full);
+    QVERIFY(worker.paused());
+    const pid_t a = pid_t(read_file(in("a.wav.pid")).trimmed().toLongLong());
+    const pid_t c = pid_t(read_file(in("c.wav.pid")).trimmed().toLongLong());
+    QVERIFY(a > 0 && c > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(process_state(a) == 'T' && process_state(c) == 'T', 20000);
+
+    // Running children would now finish at once: held, none ends and none starts.
+    go("a.wav");
+    go("c.wav");
+    QTest::qWait(1000);
+    QCOMPARE(recorder.kinds, QList<JobKind>());
+    QCOMPARE(recorder.events.filter("started"),
+             QStringList({"started 1/4 a.wav", "started 2/4 b.wav", "started 3/4 c.wav"}));
+    QCOMPARE(process_state(a), 'T');
+    QCOMPARE(process_state(c), 'T');
+    QVERIFY(!ran("d.wav"));
+
+    // Space freed: b.wav runs again, the others go on, d.wav follows.
+    QVERIFY(QFile::remove(in("b.wav.full")));
+    worker.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.done, 30000);
+    QVERIFY(worker.wait(5000));
+    QCOMPARE(recorder.kinds, QList<JobKind>(4, JobKind::converted));
+    QCOMPARE(recorder.events.filter("started 2/4 b.wav").size(), 2);
+    for (const EncodingJob &one : jobs)
+        QCOMPARE(read_file(one.output_file), QByteArray("encoded\n"));
 }
 
 void TestPause::paused_batch_ends_at_once_data()

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hundreds of short batches, each cancelled at a random moment: before the start,
 // while a child runs, between two jobs (from within the worker's own notifications),
-// just before a child is started, after the last job. Every batch must end with
-// all_complete and then finished, keep its notifications in order, start no job once
-// the cancel was in before the previous job's end, leave no child behind and never
-// hang. The seed is printed; TARNWHISTLE_TEST_SEED repeats a run.
+// just before a child is started, after the last job; one file at a time, and three
+// at once, whose lanes record their children while the others start theirs and the
+// cancel comes. Every batch must end with all_complete and then finished, keep its
+// notifications in order, start no job once the cancel was in before the previous
+// job's end, leave no child behind and never hang. The seed is printed;
+// TARNWHISTLE_TEST_SEED repeats a run.
 #include "engine/worker/encoding_thread.h"
 #include "fault_support.h"
 #include "tests/support/stand_in.h"
@@ -74,11 +76,13 @@ class TestCancelStorm : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cancel_at_random_moments_data();
     void cancel_at_random_moments();
 
 private:
-    // Runs one batch; returns an empty string when it behaved, else what went wrong.
-    QString run_batch(int number, std::mt19937 &random, QMap<QString, int> &moments);
+    // Runs one batch of `at_once` files at once; returns an empty string when it
+    // behaved, else what went wrong.
+    QString run_batch(int number, int at_once, std::mt19937 &random, QMap<QString, int> &moments);
 
     QByteArray saved_path;
     QTemporaryDir dir;
@@ -99,7 +103,7 @@ void TestCancelStorm::cleanupTestCase()
     qputenv("PATH", saved_path);
 }
 
-QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QString, int> &moments)
+QString TestCancelStorm::run_batch(int number, int at_once, std::mt19937 &random, QMap<QString, int> &moments)
 {
     const QString batch_dir = dir.filePath(QStringLiteral("batch%1").arg(number));
     QDir().mkpath(batch_dir);
@@ -122,10 +126,12 @@ QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QStrin
                                       : Moment::InAllComplete;
     const int at_job = std::uniform_int_distribution<int>(1, total)(random);
     // Up to a little past the batch's whole length, so some cancels come after it.
-    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, total * 30000)(random));
+    const int lasts_us = (total + at_once - 1) / at_once * 30000;
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, lasts_us)(random));
     moments[QString::fromLatin1(moment_name(moment))]++;
 
     EncodingThread worker(jobs);
+    worker.set_files_at_once(at_once);
     EmitLog log;
     const auto cancel_now = [&] {
         worker.cancel();
@@ -157,6 +163,7 @@ QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QStrin
         },
         Qt::DirectConnection);
     BatchRecorder recorder(worker);
+    recorder.several_at_once = at_once > 1;
 
     if (moment == Moment::BeforeStart)
         cancel_now();
@@ -167,55 +174,86 @@ QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QStrin
     }
     const bool ended = QTest::qWaitFor([&] { return recorder.done; }, 15000) && worker.wait(5000);
     const QStringList emitted = log.take();
-    const QString context = QStringLiteral("batch %1 of %2 jobs, cancelled %3 (job %4, %5 us):\n  emitted: %6\n  "
-                                           "received: %7")
+    const QString context = QStringLiteral("batch %1 of %2 jobs, %8 at once, cancelled %3 (job %4, %5 us):\n  "
+                                           "emitted: %6\n  received: %7")
                                 .arg(number)
                                 .arg(total)
                                 .arg(moment_name(moment))
                                 .arg(at_job)
                                 .arg(delay.count())
-                                .arg(emitted.join(QStringLiteral(" | ")), recorder.events.join(QStringLiteral(" | ")));
+                                .arg(emitted.join(QStringLiteral(" | ")), recorder.events.join(QStringLiteral(" | ")))
+                                .arg(at_once);
     if (!ended)
         return QStringLiteral("did not end in time; ") + context;
 
-    // What the window receives: pairs of started/complete in order, then the end.
+    // What the window receives: the files started in list order, each ended once after
+    // its start (one at a time: right after it), counted 1, 2, 3 ... as they end; then
+    // the end.
     const QStringList &events = recorder.events;
     if (events.size() < 2 || events.at(events.size() - 2) != QLatin1String("all_complete")
         || events.last() != QLatin1String("finished") || events.size() % 2 != 0)
         return QStringLiteral("does not end with all_complete then finished; ") + context;
     const int ran = int(events.size() - 2) / 2;
-    for (int k = 1; k <= ran; ++k) {
-        const QString name = QFileInfo(jobs.at(k - 1).input_file).fileName();
-        if (events.at(2 * k - 2) != QStringLiteral("started %1/%2 %3").arg(k).arg(total).arg(name)
-            || !events.at(2 * k - 1).startsWith(
-                QStringLiteral("complete %1 ").arg(QFileInfo(jobs.at(k - 1).output_file).fileName())))
-            return QStringLiteral("notifications out of order at job %1; ").arg(k) + context;
-        const QString result = events.at(2 * k - 1).section(QLatin1Char(' '), 2);
-        if (result != QStringLiteral("true %1 Success").arg(k)
-            && result != QStringLiteral("false %1 Cancelled by user").arg(k))
-            return QStringLiteral("job %1 ended as \"%2\"; ").arg(k).arg(result) + context;
+    int started = 0;
+    int completed = 0;
+    QSet<QString> done_outputs;
+    for (int i = 0; i < 2 * ran; ++i) {
+        const QString &event = events.at(i);
+        if (event.startsWith(QLatin1String("started "))) {
+            ++started;
+            const QString name = QFileInfo(jobs.value(started - 1).input_file).fileName();
+            if (started > total || event != QStringLiteral("started %1/%2 %3").arg(started).arg(total).arg(name))
+                return QStringLiteral("files started out of order at %1; ").arg(event) + context;
+            continue;
+        }
+        ++completed;
+        const QString output = event.section(QLatin1Char(' '), 1, 1);
+        int job = 0;
+        while (job < started && QFileInfo(jobs.at(job).output_file).fileName() != output)
+            ++job;
+        if (!event.startsWith(QLatin1String("complete ")) || job == started || done_outputs.contains(output)
+            || (at_once == 1 && (job != completed - 1 || started != completed)))
+            return QStringLiteral("notifications out of order at %1; ").arg(event) + context;
+        done_outputs.insert(output);
+        const QString result = event.section(QLatin1Char(' '), 2);
+        if (result != QStringLiteral("true %1 Success").arg(completed)
+            && result != QStringLiteral("false %1 Cancelled by user").arg(completed))
+            return QStringLiteral("job %1 ended as \"%2\"; ").arg(job + 1).arg(result) + context;
     }
-    if ((moment == Moment::InJobStarted || moment == Moment::InJobComplete) && ran != at_job)
+    if (started != completed)
+        return QStringLiteral("%1 files started, %2 ended; ").arg(started).arg(completed) + context;
+    // A cancel from the job's job_started holds the other lanes before their next turn;
+    // one from a job_complete only where no other file was running.
+    if ((moment == Moment::InJobStarted || (moment == Moment::InJobComplete && at_once == 1)) && ran != at_job)
         return QStringLiteral("the batch did not stop at job %1; ").arg(at_job) + context;
+    if (moment == Moment::InJobComplete && ran < at_job)
+        return QStringLiteral("the batch stopped before job %1 ended; ").arg(at_job) + context;
     if (moment == Moment::BeforeStart && ran != 0)
         return QStringLiteral("a job started after a cancel before the start; ") + context;
     if (moment == Moment::InAllComplete && ran != total)
         return QStringLiteral("a batch cancelled only at its end lost jobs; ") + context;
 
     // Against the emit log: a cancel that was in before job k started makes job k
-    // "Cancelled by user"; one that was in before job k's end starts no job k+1.
+    // "Cancelled by user"; one that was in before job k's end starts no job k+1 (one
+    // file at a time: with several, another lane may have taken its turn just before
+    // the cancel and announce it only after this end).
     const int cancel_at = int(emitted.indexOf(QStringLiteral("cancel")));
     if (cancel_at >= 0) {
         bool complete_after_cancel = false;
         for (int i = cancel_at + 1; i < emitted.size(); ++i) {
             const QString &entry = emitted.at(i);
             if (entry.startsWith(QLatin1String("complete "))) {
-                complete_after_cancel = true;
+                complete_after_cancel = at_once == 1;
             } else if (entry.startsWith(QLatin1String("started "))) {
                 if (complete_after_cancel)
                     return QStringLiteral("a job started after a cancel seen between jobs; ") + context;
+                // Its end as received, found by its output: with several at once its
+                // count is not its position.
                 const int k = entry.section(QLatin1Char(' '), 1, 1).toInt();
-                if (!emitted.contains(QStringLiteral("complete %1 Cancelled by user").arg(k)))
+                const QString output = QFileInfo(jobs.value(k - 1).output_file).fileName();
+                if (events.filter(QRegularExpression(QStringLiteral("^complete %1 false \\d+ Cancelled by user$")
+                                                         .arg(QRegularExpression::escape(output))))
+                        .isEmpty())
                     return QStringLiteral("job %1 started after the cancel and was not cancelled; ").arg(k) + context;
             }
         }
@@ -230,15 +268,26 @@ QString TestCancelStorm::run_batch(int number, std::mt19937 &random, QMap<QStrin
     return QString();
 }
 
+void TestCancelStorm::cancel_at_random_moments_data()
+{
+    QTest::addColumn<int>("at_once");
+    QTest::addColumn<int>("batches");
+    QTest::newRow("one file at a time") << 1 << 300;
+    // Each lane records its child while the others start theirs and the cancel runs
+    // through the records: under ThreadSanitizer, a record made without the mutex.
+    QTest::newRow("three at once") << 3 << 200;
+}
+
 void TestCancelStorm::cancel_at_random_moments()
 {
+    QFETCH(int, at_once);
+    QFETCH(int, batches);
     const uint seed = fault::test_seed();
     std::mt19937 random(seed);
 
-    constexpr int batches = 300;
     QMap<QString, int> moments;
     for (int number = 1; number <= batches; ++number) {
-        const QString fault = run_batch(number, random, moments);
+        const QString fault = run_batch(number, at_once, random, moments);
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1: ").arg(seed) + fault));
     }
     QStringList spread;

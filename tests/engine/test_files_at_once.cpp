@@ -216,10 +216,17 @@ void TestFilesAtOnce::pause_stops_every_child_and_resume_goes_on()
 
 void TestFilesAtOnce::full_disk_holds_the_whole_batch()
 {
-    // b.wav finds the disk full at once, while a.wav and c.wav still convert.
-    const QString full = QStringLiteral("[b.wav]\nsleep 0\nstderr Error writing trailer of {input}: No space left on device\\n\n"
-                                        "exit 1\n");
-    const QList<EncodingJob> jobs = batch(4, QStringLiteral("sleep 1500\n") + full);
+    // b.wav finds the disk full once c.wav has started, while a.wav and c.wav still
+    // convert: they go on only once the test lets them (the file "go"), so the order
+    // of events is the same on a machine of any speed and load.
+    QVERIFY(write_file(in("others.script"), "wait 60 " + stand_in::escaped(in("go").toUtf8()).toUtf8() + '\n'));
+    QVERIFY(write_file(in("b.script"), "wait 60 " + stand_in::escaped(in("c.wav.pid").toUtf8()).toUtf8() + '\n'));
+    const QString orders = QStringLiteral("script %1\n[b.wav]\nscript %2\n"
+                                          "stderr Error writing trailer of {input}: No space left on device\\n\n"
+                                          "exit 1\n")
+                               .arg(stand_in::escaped(in("others.script").toUtf8()),
+                                    stand_in::escaped(in("b.script").toUtf8()));
+    const QList<EncodingJob> jobs = batch(4, orders);
     EncodingThread worker(jobs);
     worker.set_files_at_once(3);
     BatchRecorder recorder(worker);
@@ -229,8 +236,9 @@ void TestFilesAtOnce::full_disk_holds_the_whole_batch()
     QCOMPARE(recorder.holds.first().kind, BatchHold::Kind::disk_full);
     QVERIFY(recorder.events.contains("held 2 disk_full " + QDir::toNativeSeparators(dir->path())));
     QVERIFY(worker.paused());
-    // The batch waits: the other children are stopped where they are, no file ends
-    // and none starts, and the held file left nothing behind.
+    // The batch waits: the other children, let go now, are stopped where they are, so
+    // no file ends and none starts; and the held file left nothing behind.
+    QVERIFY(write_file(in("go"), ""));
     QTest::qWait(2500);
     QVERIFY2(recorder.kinds.isEmpty(), qPrintable(recorder.events.join(" | ")));
     QCOMPARE(recorder.events.filter("started ").size(), 3);

@@ -16,6 +16,7 @@
 #include "tests/support/test_media.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -347,9 +348,20 @@ void TestRealFfmpeg::pause_holds_the_child()
     worker.pause();
 
     // Once held, FFmpeg uses no processor time and writes nothing; a running one uses
-    // most of a processor (reads a few tens of milliseconds apart differ).
+    // most of a processor, so that its reading changes within a few tens of
+    // milliseconds. The hold reaches the child through the worker's thread, some time
+    // after pause() returns: held is a reading that has stayed the same for a while.
     qint64 held_ms = -2;
-    QTRY_VERIFY_WITH_TIMEOUT(std::exchange(held_ms, child_times::processor_ms()) == held_ms, 20000);
+    QElapsedTimer unchanged;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (const qint64 now = child_times::processor_ms(); now != held_ms) {
+                held_ms = now;
+                unchanged.start();
+            }
+            return unchanged.elapsed() >= 300;
+        },
+        20000));
     QVERIFY(held_ms >= 0);
     const qint64 written = QFileInfo(unfinished_path(mp3.output_file)).size();
     const int reports = recorder.progress.size();

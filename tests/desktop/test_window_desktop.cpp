@@ -9,6 +9,7 @@
 
 #include "private_buses.h"
 #include "stand_in_services.h"
+#include "tests/support/processes.h"
 #include "tests/ui/stand_in_window.h"
 
 #include "desktop/batch_desktop.h"
@@ -100,7 +101,8 @@ void TestWindowDesktop::init()
 void TestWindowDesktop::cleanup()
 {
     close_window();
-    if (const pid_t slow = stand_in::slow_pid(dir.path()); slow > 0)
+    // Only a child of this test's, never a process that has since taken its number.
+    if (const pid_t slow = stand_in::slow_pid(dir.path()); support::is_own_child(slow))
         ::kill(slow, SIGKILL);
 }
 

@@ -11,6 +11,7 @@
 #include "mock_services.h"
 #include "private_buses.h"
 #include "stand_in_services.h"
+#include "tests/support/processes.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/ui/stand_in_window.h"
 
@@ -129,7 +130,8 @@ void TestWindowPower::cleanup()
 {
     close_window();
     notifications.reset();
-    if (const pid_t slow = stand_in::slow_pid(dir.path()); slow > 0)
+    // Only a child of this test's, never a process that has since taken its number.
+    if (const pid_t slow = stand_in::slow_pid(dir.path()); support::is_own_child(slow))
         ::kill(slow, SIGKILL);
 }
 

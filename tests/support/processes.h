@@ -68,6 +68,15 @@ inline QList<qint64> own_children()
     return children_of(qint64(getpid()));
 }
 
+// Whether `pid` is a child of this process. A child's number is not given to another
+// process before this one has reaped it, so a test may kill it by its number; a number
+// read from a file after its process has ended may already belong to anybody.
+inline bool is_own_child(qint64 pid)
+{
+    const QList<QByteArray> fields = stat_fields(pid);
+    return pid > 0 && fields.size() > 1 && fields.at(1).toLongLong() == qint64(getpid());
+}
+
 // The children of this process that still run (neither ended nor reaped).
 inline QList<qint64> running_children()
 {

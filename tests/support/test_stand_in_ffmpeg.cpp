@@ -265,6 +265,8 @@ void TestStandInFfmpeg::batch_orders()
         // The slow run says who it is and waits, until it is ended.
         ffmpeg.start(QDir(bin()).filePath(stand_in::program_name()),
                      {QStringLiteral("-i"), input_path, QStringLiteral("-y"), output_path()});
+        // Running once its start has been seen: the child may write its pid before that.
+        QVERIFY(ffmpeg.waitForStarted(60000));
         QVERIFY(QTest::qWaitFor([&] { return stand_in::slow_pid(bin()) > 0; }, 60000));
         QCOMPARE(stand_in::slow_pid(bin()), ffmpeg.processId());
         QCOMPARE(ffmpeg.state(), QProcess::Running);

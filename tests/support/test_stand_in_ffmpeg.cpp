@@ -179,6 +179,7 @@ void TestStandInFfmpeg::wait_ends_when_the_file_appears()
     QProcess ffmpeg;
     ffmpeg.start(QDir(bin()).filePath(stand_in::program_name()),
                  {QStringLiteral("-i"), input, QStringLiteral("-y"), output_path()});
+    QVERIFY(ffmpeg.waitForStarted(60000));
     QByteArray received;
     QVERIFY(QTest::qWaitFor(
         [&] {

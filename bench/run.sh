@@ -7,14 +7,15 @@
 # input converted before the time it measures over had passed (a machine faster than
 # its sizes foresaw) gives what it measured, and its row says so in the note.
 #
-#   bench/run.sh            full run (a few minutes)
+#   bench/run.sh            full run (half an hour or more)
 #   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
 #
 # Measurement 8 runs the window on the xcb platform too when Xvfb is installed.
 # Measurement 13 (several files at once) uses the cores the script may run on (nproc,
 # which follows taskset), at most 16.
 #
-# Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
+# Options: --reps N (repetitions, default 5; the 10,000-file batches and measurements 8
+# to 11, 13 and 14 run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
 # checkout), --build-type TYPE (default Release; CI's smoke run builds them in its test
 # build, RelWithDebInfo), --jobs N (build parallelism, default 4), --raw DIR (keep every

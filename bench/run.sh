@@ -648,4 +648,4 @@ printf '%s\n' "measurement|figure|baseline|ratio|target|met?|note" "${rows[@]}" 
     }
   }'
 echo
-echo "$(date -u +%Y-%m-%d), $(nproc) cores, median of $reps repetition(s)$([ "$smoke" = 1 ] && echo ' (smoke: sizes too small for the targets)'), load average before: $load_before, after: $load_after"
+echo "$(date -u +%Y-%m-%d), $(nproc) cores, median of $reps repetition(s)$([ "$slow_reps" != "$reps" ] && echo " ($slow_reps for 8 to 11, 13, 14 and the $large_batch-file batches)")$([ "$smoke" = 1 ] && echo ' (smoke: sizes too small for the targets)'), load average before: $load_before, after: $load_after"

@@ -7,14 +7,15 @@
 # input converted before the time it measures over had passed (a machine faster than
 # its sizes foresaw) gives what it measured, and its row says so in the note.
 #
-#   bench/run.sh            full run (a few minutes)
+#   bench/run.sh            full run (half an hour or more)
 #   bench/run.sh --smoke    tiny sizes, one repetition: checks that everything runs
 #
 # Measurement 8 runs the window on the xcb platform too when Xvfb is installed.
 # Measurement 13 (several files at once) uses the cores the script may run on (nproc,
 # which follows taskset), at most 16.
 #
-# Options: --reps N (repetitions, default 5; the 10,000-file batches run at most 3),
+# Options: --reps N (repetitions, default 5; the 10,000-file batches and measurements 8
+# to 11, 13 and 14 run at most 3),
 # --only LIST (measurements to run, e.g. 1,4), --build DIR (default build-bench in the
 # checkout), --build-type TYPE (default Release; CI's smoke run builds them in its test
 # build, RelWithDebInfo), --jobs N (build parallelism, default 4), --raw DIR (keep every
@@ -375,13 +376,6 @@ video even "$even_input"
 # the rows give how far (the slowest tenth of the input against the fastest).
 ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$sound_input" -c:a flac "$work/sound.flac" \
   || { echo "could not make the input sound" >&2; exit 1; }
-batch=()
-n=0
-for length in $batch_inputs; do
-  n=$((n + 1))
-  video "batch$n" "$length"
-  batch+=("$work/batch$n.avi")
-done
 # estimate NAME CHANGE INPUT...: one run into $work/NAME; with --raw its samples too.
 estimate() {
   local name=$1; shift
@@ -395,18 +389,33 @@ estimate() {
 for i in $(seq "$slow_reps"); do
   estimate 9even 0 "$work/even.avi"
   if [ "$i" = 1 ]; then
-    # The two-pace input converts with the even one's encoder, at the pace just seen:
+    # The two-pace input and the batch convert with the even one's encoder, at the pace
+    # just seen, and are sized from it (the smoke keeps its sizes). The two-pace input:
     # long enough that it would take 150 s unhindered, so that, halved from half way,
     # the time from the change to 90 % of the input is two minutes (the settled row
     # counts from a minute after the change on); at least two_input, at most half an
-    # hour. The smoke keeps its size.
+    # hour. The batch: its lengths in proportion, so that it takes two minutes or more
+    # (its last seconds, where a second is more than a fifth of the time left, are then
+    # a small share of it); at least batch_inputs.
     two_length=$two_input
+    batch_lengths=$batch_inputs
     if [ "$smoke" = 0 ]; then
-      two_length=$(values wall_ms "$work/9even" | awk -v even="$even_input" -v least="$two_input" '
-        NR == 1 && $1 > 0 { need = even / ($1 / 1000) * 150 }
-        END { if (need > 1800) need = 1800; print (need > least) ? int(need + 0.999) : least }')
+      pace=$(values wall_ms "$work/9even" | awk -v even="$even_input" 'NR == 1 && $1 > 0 { p = even / ($1 / 1000) } END { print p + 0 }')
+      two_length=$(awk -v p="$pace" -v least="$two_input" \
+        'BEGIN { need = p * 150; if (need > 1800) need = 1800; print (need > least) ? int(need + 0.999) : least }')
+      batch_lengths=$(echo "$batch_inputs" | awk -v p="$pace" '{
+        total = 0; for (k = 1; k <= NF; ++k) total += $k
+        f = p * 120 / total; if (f < 1) f = 1; if (f > 10) f = 10
+        for (k = 1; k <= NF; ++k) printf "%s%d", (k > 1 ? " " : ""), int($k * f + 0.5); print "" }')
     fi
     video two "$two_length"
+    batch=()
+    n=0
+    for length in $batch_lengths; do
+      n=$((n + 1))
+      video "batch$n" "$length"
+      batch+=("$work/batch$n.avi")
+    done
   fi
   estimate 9sound 0 "$work/sound.flac"
   estimate 9two 0.5 "$work/two.avi"
@@ -443,7 +452,7 @@ f=$(share settled_within_pct "$work/9two")
 row "9 two-pace input, the same after max(10 %, 1 min) from the change, %" "$(calc "$f")" "-" "-" "100 %" "$(met "$f >= 100")" \
   "$(no_share_note settled_within_pct "$work/9two" "estimate a minute after the change")"
 b=$(share batch_within_pct "$work/9batch")
-row "9 batch of $(echo "$batch_inputs" | tr ' ' '+') s, estimates from file 2 within 20 %, %" "$(calc "$b")" "-" "-" \
+row "9 batch of $(echo "$batch_lengths" | tr ' ' '+') s, estimates from file 2 within 20 %, %" "$(calc "$b")" "-" "-" \
   ">= 90 %" "$(met "$b >= 90")" "$(no_share_note batch_within_pct "$work/9batch" "estimate from file 2 on")"
 fi
 
@@ -639,4 +648,4 @@ printf '%s\n' "measurement|figure|baseline|ratio|target|met?|note" "${rows[@]}" 
     }
   }'
 echo
-echo "$(date -u +%Y-%m-%d), $(nproc) cores, median of $reps repetition(s)$([ "$smoke" = 1 ] && echo ' (smoke: sizes too small for the targets)'), load average before: $load_before, after: $load_after"
+echo "$(date -u +%Y-%m-%d), $(nproc) cores, median of $reps repetition(s)$([ "$slow_reps" != "$reps" ] && echo " ($slow_reps for 8 to 11, 13, 14 and the $large_batch-file batches)")$([ "$smoke" = 1 ] && echo ' (smoke: sizes too small for the targets)'), load average before: $load_before, after: $load_after"
